@@ -1,0 +1,10 @@
+// Registration of the builtin groups. The order of registration fixes every builtin's
+// call index for the run, so it is one fixed sequence.
+#pragma once
+
+// Registers every builtin group that exists, in the fixed order.
+void Builtins_RegisterAll();
+// The variable and struct builtins (part of the miscellaneous group).
+void VariableBuiltins_Register();
+// `method`, which makes method values from functions (part of the maths group).
+void MethodBuiltins_Register();

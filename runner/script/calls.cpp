@@ -1,0 +1,326 @@
+// Calls from compiled code: builtins by index, callable values and extension functions;
+// constructors and their static structs; method binding; the end of an uncaught exception.
+#include "runner/script/calls.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "runner/script/error_handler.h"
+#include "runner/value/array.h"
+#include "runner/script/gc_context.h"
+#include "runner/script/runtime.h"
+#include "runner/value/builtin_table.h"
+#include "runner/value/convert.h"
+#include "runner/value/extension_link.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_classes.h"
+#include "runner/value/hashmap.h"
+#include "runner/value/script_table.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/struct_runtime.h"
+#include "runner/value/variables.h"
+
+int32_t g_PendingConstructorCount = 0;
+bool g_BoundMethodOtherIsCallerSelf = true;
+
+namespace {
+
+// Builtins see a contiguous array. Most calls have few arguments, so the copy lives on
+// the stack; longer argument lists spill to the frame arena.
+constexpr int kStackArguments = 16;
+
+class ArgumentCopy {
+ public:
+  // A bitwise copy: no counts taken, the caller keeps owning its values for the call.
+  ArgumentCopy(int argc, BkValue** args) : argc_(argc) {
+    values_ = argc <= kStackArguments ? stack_ : static_cast<BkValue*>(GCNursery_Alloc(sizeof(BkValue) * static_cast<uint32_t>(argc)));
+    for (int i = 0; i < argc; ++i) values_[i] = *args[i];
+  }
+  // Counted copies, for callees that may keep or change what they receive.
+  ArgumentCopy(int argc, BkValue** args, bool counted) : ArgumentCopy(argc, args) {
+    counted_ = counted;
+    if (counted)
+      for (int i = 0; i < argc; ++i) {
+        values_[i].bits = 0;
+        values_[i].kind = KIND_UNDEFINED;
+        BkValue_Copy(values_[i], *args[i]);
+      }
+  }
+  ~ArgumentCopy() {
+    if (counted_)
+      for (int i = 0; i < argc_; ++i) {
+        BkValue_Free(values_[i]);
+        BkValue_SetUndefined(values_[i]);
+      }
+  }
+  ArgumentCopy(const ArgumentCopy&) = delete;
+  ArgumentCopy& operator=(const ArgumentCopy&) = delete;
+  BkValue* data() { return values_; }
+
+ private:
+  int argc_;
+  bool counted_ = false;
+  BkValue* values_;
+  BkValue stack_[kStackArguments];
+};
+
+struct CurrentBuiltinScope {
+  BuiltinEntry* saved = g_CurrentBuiltin;
+  explicit CurrentBuiltinScope(BuiltinEntry* entry) { g_CurrentBuiltin = entry; }
+  ~CurrentBuiltinScope() { g_CurrentBuiltin = saved; }
+};
+
+void ResetResult(BkValue* result) {
+  BkValue_Free(*result);
+  BkValue_SetUndefined(*result);
+}
+
+HashMap g_StaticStructCache;
+bool g_StaticStructCacheMade = false;
+
+BkObjectBase* g_PlainStructPrototype = nullptr;
+
+// Teardown frees every collectable object; these process-wide links must not outlive them.
+void ForgetCollectableCaches() {
+  g_PlainStructPrototype = nullptr;
+  if (g_StaticStructCacheMade) {
+    HashMap_Destroy(g_StaticStructCache);
+    g_StaticStructCacheMade = false;
+  }
+}
+
+BkObjectBase* PlainStructPrototype() {
+  if (g_PlainStructPrototype) return g_PlainStructPrototype;
+  GC_AddReleaseRootsHook(ForgetCollectableCaches);
+  BkObjectBase* prototype = StructObject_Alloc(1, KIND_UNSET, OBJECT_KIND_NATIVE_PROTOTYPE);
+  prototype->className = "___struct___";
+  prototype->getOwnMember = Struct_GetOwnMember;
+  prototype->SetMemberObject("toString", FunctionObject_Create(Struct_ToString, 0, false), 6);
+  GC_AddRootObject(prototype);
+  g_PlainStructPrototype = prototype;
+  return prototype;
+}
+
+}  // namespace
+
+BkValue* CallBuiltinByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, int32_t index, BkValue** args) {
+  ArgumentCopy copy(argc, args);
+  ResetResult(result);
+  BuiltinEntry* entry = &g_BuiltinEntries[index];
+  CurrentBuiltinScope scope(entry);
+  entry->function(*result, self, other, argc, copy.data());
+  return result;
+}
+
+BkValue* CallExtensionByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, int32_t index, BkValue** args) {
+  ArgumentCopy copy(argc, args, true);
+  const int32_t function = index - EXTENSION_INDEX_BASE;
+  switch (Extension_GetCallKind(function)) {
+    case 0:
+      External_CallFunction(self, other, Extension_GetLibraryFunctionId(function), argc, copy.data(), result);
+      break;
+    case 2:
+      Extension_CallByCallIndex(self, other, function, argc, copy.data(), result);
+      break;
+    default:
+      break;
+  }
+  return result;
+}
+
+BkValue* CallMethodValue(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, const BkValue& callee, BkValue** args) {
+  BkValue temporary;
+  temporary.flags = 0;
+  BkValue_ConstructUndefined(temporary);
+  struct TemporaryRelease {
+    BkValue& v;
+    ~TemporaryRelease() { BkValue_Free(v); }
+  } release{temporary};
+
+  const BkValue* method = &callee;
+  bool madeFromIndex = false;
+  const uint32_t kind = BkValue_Kind(callee);
+  if (kind == KIND_REF && BkValue_RefType(callee) != REFTYPE_SCRIPT) {
+    ShowRuntimeError("argument is not a method, unable to call");
+    return result;
+  }
+  if (kind == KIND_REF || kind == KIND_REAL || kind == KIND_INT32 || kind == KIND_INT64 || kind == KIND_BOOL) {
+    const int32_t index = BkValue_ToInt32(callee);
+    if (!FunctionIndex_IsValid(index)) {
+      ShowRuntimeError("attempting to call invalid function with script index %d", index);
+      ShowRuntimeError("argument is not a method, unable to call");
+      return result;
+    }
+    BkValue noSelf;
+    noSelf.flags = 0;
+    BkValue_ConstructUndefined(noSelf);
+    Method_FromFunctionIndex(temporary, self, other, noSelf, index);
+    method = &temporary;
+    madeFromIndex = true;
+  } else if (kind != KIND_STRUCT) {
+    ShowRuntimeError("argument is not a method, unable to call");
+    return result;
+  }
+
+  auto* ref = static_cast<CScriptRef*>(method->obj);
+  if (!ref || ref->objectKind != OBJECT_KIND_METHOD) {
+    ShowRuntimeError("argument is not a method, unable to call");
+    return result;
+  }
+  ResetResult(result);
+
+  BkObjectBase* callSelf = self;
+  BkObjectBase* callOther = other;
+  if (BkValue_Kind(ref->boundSelf) == KIND_STRUCT) {
+    callSelf = ref->boundSelf.obj;
+    if (!madeFromIndex && g_BoundMethodOtherIsCallerSelf) callOther = self;
+  }
+
+  if (ref->compiled) {
+    ref->compiled(callSelf, callOther, result, argc, args);
+    return result;
+  }
+  ArgumentCopy copy(argc, args, true);
+  if (ref->extensionCallIndex >= 0)
+    Extension_CallByIndex(callSelf, callOther, ref->extensionCallIndex, argc, copy.data(), result);
+  else
+    Method_CallScriptOrBuiltin(callSelf, callOther, result, ref, argc, copy.data());
+  return result;
+}
+
+BkObjectBase* GetScriptStaticStruct(int32_t functionIndex) {
+  if (functionIndex < SCRIPT_INDEX_BASE) return nullptr;
+  if (!g_StaticStructCacheMade) {
+    HashMap_Create(g_StaticStructCache, 8, HashKeyKind::Int32);
+    g_StaticStructCacheMade = true;
+    GC_AddReleaseRootsHook(ForgetCollectableCaches);
+  }
+  const uintptr_t key = static_cast<uint32_t>(functionIndex - SCRIPT_INDEX_BASE);
+  if (HashMapEntry* e = HashMap_Find(g_StaticStructCache, key)) return reinterpret_cast<BkObjectBase*>(e->value);
+  BkObjectBase* result = nullptr;
+  if (ScriptRecord* record = Script_GetByIndex(functionIndex - SCRIPT_INDEX_BASE)) {
+    if (!record->staticObject) {
+      record->staticObject = MethodObject_Create();
+      Struct_SetClassName(record->staticObject, record->name);
+    }
+    result = record->staticObject;
+  }
+  // A miss is cached too, so later calls for the same index answer without searching.
+  HashMap_Insert(g_StaticStructCache, key, reinterpret_cast<uintptr_t>(result));
+  return result;
+}
+
+void Constructor_NoteNew() { ++g_PendingConstructorCount; }
+
+void Constructor_Begin(BkObjectBase* self, BkObjectBase* staticObject) {
+  if (g_PendingConstructorCount-- <= 0)
+    ShowRuntimeError("calling a constructor directly - constructors should only be called using new\n");
+  self->prototype = staticObject;
+  GC_WriteBarrier(self, staticObject);
+}
+
+void Struct_SetClassName(BkObjectBase* object, const char* name) {
+  if (!object || (object->flags & OBJECT_FLAG_CLASS_NAMED)) return;
+  object->className = name;
+  object->flags |= OBJECT_FLAG_CLASS_NAMED;
+}
+
+void BkValue_SetMethod(BkValue& v, CompiledFunction function, BkObjectBase* boundSelf) {
+  auto* method = new CScriptRef(0, KIND_UNSET);
+  v.kind = KIND_STRUCT;
+  v.obj = method;
+  if (boundSelf) {
+    BkValue_ConstructStruct(method->boundSelf, boundSelf);
+    GC_WriteBarrier(method, boundSelf);
+  }
+  method->compiled = function;
+  ScriptRecord* record = Script_GetForBuiltin(reinterpret_cast<const void*>(function));
+  if (!record) return;
+  method->functionName = record->name;
+  // Compiled functions are native code: like every function without a script record of
+  // its own, their method values carry bit 2, which `new` reads as the constructor flag.
+  if (record->index < 0 || record->compiled == function) method->flags |= OBJECT_FLAG_NOT_SCRIPT;
+  if (!record->staticObject) {
+    record->staticObject = MethodObject_Create();
+    Struct_SetClassName(record->staticObject, record->name);
+  }
+  method->staticObject = record->staticObject;
+  GC_WriteBarrier(method, record->staticObject);
+}
+
+BkObjectBase* MethodObject_Create() {
+  BkValue v;
+  BkValue_ConstructNewStruct(v);
+  BkObjectBase* object = v.obj;
+  object->flags |= OBJECT_FLAG_WRITABLE;
+  object->className = "[[Method]]";
+  object->prototype = StructPrototype_GetBase();
+  object->getOwnMember = Struct_GetOwnMember;
+  GC_AddRootObject(object);
+  return object;
+}
+
+void Struct_InitPlainObject(BkValue& structValue) {
+  BkObjectBase* object = structValue.obj;
+  object->flags |= OBJECT_FLAG_WRITABLE;
+  object->className = "Object";
+  object->getOwnMember = Struct_GetOwnMember;
+  object->deleteMember = Struct_DeleteMember;
+  object->putMember = Struct_DefineOwnMember;
+  object->prototype = PlainStructPrototype();
+  GC_WriteBarrier(object, object->prototype);
+}
+
+BkObjectBase* LocalsObject_Create(int32_t count) {
+  if (count <= 0) return nullptr;
+  BkObjectBase* locals = StructObject_Alloc(count, KIND_UNSET, OBJECT_KIND_STRUCT);
+  locals->className = "Locals";
+  return locals;
+}
+
+void HandleUncaughtScriptException(const BkValue& exception) {
+  int exitCode = 1;
+  if (JS_IsCallable(g_UnhandledExceptionHandler)) {
+    g_ExceptionPending = false;
+    BkValue argument;
+    BkValue_InitCopy(argument, exception);
+    BkValue* arguments[1] = {&argument};
+    BkValue handlerResult;
+    handlerResult.flags = 0;
+    BkValue_ConstructUndefined(handlerResult);
+    CallMethodValue(g_GlobalObject, g_GlobalObject, &handlerResult, 1, g_UnhandledExceptionHandler, arguments);
+    g_ErrorsSuppressed = true;
+    exitCode = BkValue_ToInt32(handlerResult);
+    BkValue_Free(handlerResult);
+    BkValue_Free(argument);
+  } else {
+    std::string text;
+    if (BkValue_Kind(exception) == KIND_STRUCT && exception.obj && exception.obj->className &&
+        strcmp(exception.obj->className, "BkZVKException") == 0) {
+      const std::string rule(92, '#');
+      BkValue member;
+      member.flags = 0;
+      BkValue_ConstructUnset(member);
+      text = rule + "\n";
+      Variable_GetOnObject(exception.obj, VariableName_GetOrAddId("longMessage"), ARRAY_INDEX_NONE, &member, false, false);
+      text += BkValue_TextInFrameArena(member);
+      BkValue_Free(member);
+      text += "\n" + rule + "\n";
+      BkValue_ConstructUnset(member);
+      Variable_GetOnObject(exception.obj, VariableName_GetOrAddId("stacktrace"), ARRAY_INDEX_NONE, &member, false, false);
+      if (BkValue_Kind(member) == KIND_ARRAY && member.arr)
+        for (int32_t i = 0; i < member.arr->length; ++i) {
+          text += BkValue_TextInFrameArena(member.arr->elements[i]);
+          text += "\n";
+        }
+      BkValue_Free(member);
+    } else {
+      text = std::string(BkValue_TextInFrameArena(exception)) + "\n";
+    }
+    RuntimeError_Display(text.c_str(), true);
+  }
+  fflush(stdout);
+  std::exit(exitCode);
+}

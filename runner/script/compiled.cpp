@@ -1,0 +1,148 @@
+// Out-of-line parts of the compiled-code interface: link record registration and
+// resolution, script registration, literals of structs and arrays, run-time keys.
+#include "runner/script/compiled.h"
+
+#include <unordered_map>
+
+#include "runner/script/error_handler.h"
+#include "runner/value/script_table.h"
+
+namespace zvk {
+
+namespace {
+
+// Each list is built by the static initialisers of the compiled code, before main.
+VarLink*& VarLinks() {
+  static VarLink* head = nullptr;
+  return head;
+}
+BuiltinVarLink*& BuiltinVarLinks() {
+  static BuiltinVarLink* head = nullptr;
+  return head;
+}
+FunctionLink*& FunctionLinks() {
+  static FunctionLink* head = nullptr;
+  return head;
+}
+ScriptRegistration*& Registrations() {
+  static ScriptRegistration* head = nullptr;
+  return head;
+}
+
+}  // namespace
+
+FunctionLink fn_NewZVKObject{"@@NewZVKObject@@"};
+
+VarLink::VarLink(const char* variableName) : name(variableName), next(VarLinks()) { VarLinks() = this; }
+BuiltinVarLink::BuiltinVarLink(const char* variableName) : name(variableName), next(BuiltinVarLinks()) {
+  BuiltinVarLinks() = this;
+}
+FunctionLink::FunctionLink(const char* functionName) : name(functionName), next(FunctionLinks()) {
+  FunctionLinks() = this;
+}
+
+bool Links_Resolve(const char** missing) {
+  for (VarLink* v = VarLinks(); v; v = v->next) v->id = VariableName_GetOrAddId(v->name);
+  bool complete = true;
+  for (BuiltinVarLink* v = BuiltinVarLinks(); v; v = v->next) {
+    v->id = BuiltinVariable_FindByName(v->name);
+    if (v->id < 0 && complete) {
+      complete = false;
+      if (missing) *missing = v->name;
+    }
+  }
+  for (FunctionLink* f = FunctionLinks(); f; f = f->next) {
+    if (!Function_IndexFromName(f->name, &f->index) && complete) {
+      complete = false;
+      if (missing) *missing = f->name;
+    }
+  }
+  return complete;
+}
+
+ScriptRegistration::ScriptRegistration(const char* scriptName, CompiledFunction compiled)
+    : name(scriptName), function(compiled), next(Registrations()) {
+  Registrations() = this;
+}
+
+void Scripts_RegisterAll() {
+  // The list is newest first; scripts take their slots in registration order.
+  std::vector<ScriptRegistration*> ordered;
+  for (ScriptRegistration* r = Registrations(); r; r = r->next) ordered.push_back(r);
+  for (auto it = ordered.rbegin(); it != ordered.rend(); ++it) Script_Add((*it)->name, (*it)->function, -1);
+}
+
+void Scripts_DefineGlobalFunctions() {
+  constexpr size_t kPrefixLength = 11;  // "zvk_Script_"
+  GCContextScope scope(g_GlobalObject);
+  for (ScriptRegistration* r = Registrations(); r; r = r->next) {
+    BkValue* slot = g_GlobalObject->OwnSlot(VariableName_GetOrAddId(r->name + kPrefixLength));
+    BkValue method;
+    method.flags = 0;
+    BkValue_SetMethod(method, r->function, nullptr);
+    BkValue_Assign(*slot, method);
+  }
+}
+
+int32_t ScriptIndexOfCompiled(CompiledFunction function) {
+  for (int32_t slot = 0; slot < Script_GetCount(); ++slot)
+    if (Script_GetByIndex(slot)->compiled == function) return SCRIPT_INDEX_BASE + slot;
+  return -1;
+}
+
+const char* ScriptName(int32_t index) {
+  ScriptRecord* record = Script_GetByIndex(index - SCRIPT_INDEX_BASE);
+  return record ? record->name : "<undefined>";
+}
+
+Value NewStruct(std::initializer_list<std::pair<const VarLink*, Value>> members) {
+  Value result;
+  CallBuiltinByIndex(nullptr, nullptr, &result, 0, fn_NewZVKObject.index, nullptr);
+  BkObjectBase* object = result.obj;
+  GCContextScope scope(object);
+  for (const auto& [variable, value] : members) BkValue_Assign(*object->OwnSlot(variable->id), value);
+  return result;
+}
+
+Value NewArray(std::initializer_list<Value> elements) {
+  std::vector<const BkValue*> pointers;
+  pointers.reserve(elements.size());
+  for (const Value& e : elements) pointers.push_back(&e);
+  Value result;
+  BkValue_NewArrayLiteral(result, GCContextStack_Top(), static_cast<int32_t>(pointers.size()), pointers.data());
+  return result;
+}
+
+void Throw(const BkValue& value) { throw BkZVKException(value); }
+
+Index::operator Value() const {
+  BkValue& place = Place();
+  Value out;
+  if (key_.Kind() == KIND_STRING) {
+    const int32_t id = VariableName_FindId(key_.Text());
+    if (id < 0) return out;
+    BkValue_ConstructUnset(out);
+    if (!Variable_GetOnValue(place, id, ARRAY_INDEX_NONE, &out, false, false) || out.Kind() == KIND_UNSET)
+      BkValue_AssignUndefined(out);
+    return out;
+  }
+  if (BkValue* e = BkValue_ArrayAt(place, BkValue_ToInt32(key_))) out = *e;
+  return out;
+}
+
+Index& Index::operator=(const BkValue& v) {
+  BkValue& place = Place();
+  if (key_.Kind() == KIND_STRING) {
+    Variable_SetOnValue(place, VariableName_GetOrAddId(key_.Text()), ARRAY_INDEX_NONE, v);
+    return *this;
+  }
+  const Value aside(v);  // the source may live in the array being grown
+  BkValue* e = BkValue_ArrayElementForWrite(place, BkValue_ToInt32(key_));
+  if (e) {
+    GCContextScope scope(place.arr->holder);
+    BkValue_Assign(*e, aside);
+  }
+  return *this;
+}
+
+}  // namespace zvk

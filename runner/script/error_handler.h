@@ -1,0 +1,63 @@
+// The runtime error handler: turns an error text into a report with the script call
+// stack, then throws it as a script exception or shows it.
+#pragma once
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "runner/value/value.h"
+
+// A script exception, thrown through compiled code by value and caught by reference.
+// Its one payload is the thrown value; trace frames unwind with it (they are RAII in
+// compiled code), so a script's try, or the frame loop, can catch it.
+class BkZVKException : public std::exception {
+ public:
+  BkValue value;
+  // The text of the thrown value (the report, for a runtime error), for native handlers.
+  const char* what() const noexcept override { return text_.c_str(); }
+
+  // Takes a counted copy of the thrown value.
+  explicit BkZVKException(const BkValue& thrown);
+  BkZVKException(const BkZVKException& other);
+  BkZVKException& operator=(const BkZVKException&) = delete;
+  ~BkZVKException();
+
+  // Builds the exception struct of class "BkZVKException" into `result` (fresh storage):
+  // members message, longMessage, script, line and stacktrace (innermost frame first).
+  static void Create(BkValue& result, const char* message, const char* longMessage, const char* script, int line,
+                     const std::vector<std::string>& frames);
+
+ private:
+  std::string text_;
+};
+
+struct RuntimeErrorSettings {
+  bool reportOnly = false;         // show instead of throwing
+  bool showErrors = true;          // print shown reports on the console
+  bool scriptTablesExist = false;  // errors are thrown only once the game's code is linked
+};
+RuntimeErrorSettings& RuntimeError_Settings();
+
+// Builds the report and either throws a BkZVKException or shows it.
+void RuntimeError_Handle(const char* text, bool fatal, bool reportOnly);
+// Shows a runtime error text and keeps it as the last error text.
+void RuntimeError_Display(const char* text, bool flag);
+const std::string& RuntimeError_LastText();
+
+// "name (line n)" (the bare name for a negative line) from the innermost frame outward.
+std::vector<std::string> TraceFrames_CallStack();
+
+// A hook that sees every report that is shown rather than thrown; tests collect them.
+using RuntimeErrorObserver = void (*)(const char* text, void* user);
+void RuntimeError_SetObserver(RuntimeErrorObserver observer, void* user);
+
+// Where the error happened, for the headline; the event system installs a provider.
+struct ErrorPlace {
+  int eventType = 0;
+  const char* eventName = "";
+  const char* objectName = "<undefined>";
+  int actionNumber = 1;
+};
+using ErrorPlaceProvider = ErrorPlace (*)();
+void RuntimeError_SetPlaceProvider(ErrorPlaceProvider provider);

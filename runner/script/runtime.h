@@ -1,0 +1,55 @@
+// What compiled script code calls at run time: trace frames, runtime errors and
+// warnings, and the debug console.
+//
+// Each compiled function keeps a TraceFrame in its own stack frame and links it into one
+// global list, so an error anywhere can print the script call stack without any help
+// from the native stack.
+#pragma once
+
+#include <cstdint>
+
+struct TraceFrame {
+  TraceFrame* previous;
+  const char* name;
+  int32_t line;
+};
+
+extern TraceFrame* g_CurrentTraceFrame;
+
+inline TraceFrame* PushTraceFrame(TraceFrame* frame, const char* name, int32_t line) {
+  frame->name = name;
+  frame->line = line;
+  frame->previous = g_CurrentTraceFrame;
+  g_CurrentTraceFrame = frame;
+  return frame;
+}
+inline void PopTraceFrame(TraceFrame* frame) { g_CurrentTraceFrame = frame->previous; }
+
+// Reports a runtime error: formats (printf rules, truncated to 1024 bytes) and hands the
+// text to the runtime error handler, which either throws a catchable script exception
+// (control does not come back) or shows the error and returns. While errors are
+// suppressed it only sets the pending-error flag.
+[[gnu::format(printf, 1, 2)]] void ShowRuntimeError(const char* format, ...);
+void ShowRuntimeErrorText(const char* text);
+[[gnu::format(printf, 1, 2)]] void ReportScriptWarning(const char* format, ...);
+
+// Error suppression (the debugger's watch expressions, after the unhandled-exception
+// handler ran) and the flag every suppressed report sets.
+extern bool g_ErrorsSuppressed;
+extern bool g_ErrorPending;
+extern bool g_WarningsAsErrors;
+
+// ---- Debug console ----------------------------------------------------------------------
+// The console output interface: the debug console, the discarding console and the
+// error-report console all implement it.
+struct tagIConsole {
+  virtual ~tagIConsole() = default;
+  virtual bool IsOpen() { return true; }
+  [[gnu::format(printf, 2, 3)]] void Output(const char* format, ...);
+  virtual void Write(const char* text) = 0;
+};
+
+// The runner's debug console. Tests may swap it for one that records.
+tagIConsole* DebugConsole_Get();
+tagIConsole* DebugConsole_Set(tagIConsole* console);
+[[gnu::format(printf, 1, 2)]] void DebugConsole_Printf(const char* format, ...);

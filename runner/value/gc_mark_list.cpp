@@ -1,0 +1,42 @@
+// The mark list: objects found reachable and not yet scanned. Each object is queued at
+// most once per pass (flags bit 4 while queued), so cycles cost nothing extra.
+#include "runner/value/gc.h"
+#include "runner/value/gc_classes.h"
+#include "runner/value/memory.h"
+
+GCMarkState g_GCMark;
+int32_t g_GCDisposeSlotId = -1;
+
+void BkObjectBase::PushToMarkList(BkObjectBase* object, bool force) {
+  if (!object) return;
+  if ((object->flags & OBJECT_FLAG_ON_MARK_LIST) || object->markStamp == g_GCPassNumber) return;
+  if (!force && object->generation > g_GCMark.collectGeneration) return;
+  object->flags |= OBJECT_FLAG_ON_MARK_LIST;
+  if (g_GCMark.count == g_GCMark.capacity) {
+    g_GCMark.capacity = g_GCMark.capacity == 0 ? 64 : g_GCMark.capacity * 2;
+    g_GCMark.list = static_cast<GCMarkEntry*>(
+        ZV_REALLOC(g_GCMark.list, sizeof(GCMarkEntry) * static_cast<size_t>(g_GCMark.capacity)));
+  }
+  g_GCMark.list[g_GCMark.count++] = GCMarkEntry{object, force};
+}
+
+bool GCMarkList_Pop(GCMarkEntry* out) {
+  if (g_GCMark.count == 0) return false;
+  *out = g_GCMark.list[--g_GCMark.count];
+  out->object->flags &= ~OBJECT_FLAG_ON_MARK_LIST;
+  return true;
+}
+
+void BkValue_MarkReferenced(const BkValue& value, BkObjectBase* /*holder*/) {
+  switch (BkValue_Kind(value)) {
+    case KIND_ARRAY:
+      if (value.arr) BkObjectBase::PushToMarkList(value.arr->holder, false);
+      break;
+    case KIND_STRUCT:
+    case KIND_ACCESSOR:
+      BkObjectBase::PushToMarkList(value.obj, false);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,120 @@
+// The collector's object table: every registered object at a stable index.
+//
+// The sweep walks index ranges and the mark bitmap is indexed the same way, so indices
+// are handed out densely: freed indices are pushed as ranges on a stack and reused
+// first; when the stack runs dry a linear scan from the hint finds a hole. The table
+// grows by half again (plus a little) when every entry is live.
+#include <cstring>
+
+#include "runner/value/gc.h"
+#include "runner/value/memory.h"
+
+namespace {
+
+constexpr int32_t kInitialCapacity = 128;
+
+struct FreeRange {
+  int32_t next;  // next free index of the range
+  int32_t last;  // last index of the range
+};
+
+struct GCObjectTable {
+  BkObjectBase** entries = nullptr;
+  int32_t capacity = 0;
+  int32_t liveCount = 0;
+  int32_t scanHint = 0;
+  FreeRange* ranges = nullptr;
+  int32_t rangeCount = 0;
+  int32_t rangeCapacity = 0;
+  uint32_t* occupancy = nullptr;  // one bit per entry
+};
+
+GCObjectTable g_Table;
+
+void PushRange(int32_t first, int32_t last) {
+  if (g_Table.rangeCount == g_Table.rangeCapacity) {
+    g_Table.rangeCapacity = g_Table.rangeCapacity == 0 ? 16 : g_Table.rangeCapacity * 2;
+    g_Table.ranges = static_cast<FreeRange*>(ZV_REALLOC(g_Table.ranges, sizeof(FreeRange) * static_cast<size_t>(g_Table.rangeCapacity)));
+  }
+  g_Table.ranges[g_Table.rangeCount++] = FreeRange{first, last};
+}
+
+int32_t BitmapWords(int32_t capacity) { return (capacity + 31) / 32; }
+
+void GrowTo(int32_t capacity) {
+  const int32_t old = g_Table.capacity;
+  g_Table.entries = static_cast<BkObjectBase**>(ZV_REALLOC(g_Table.entries, sizeof(BkObjectBase*) * static_cast<size_t>(capacity)));
+  memset(g_Table.entries + old, 0, sizeof(BkObjectBase*) * static_cast<size_t>(capacity - old));
+  const int32_t oldWords = BitmapWords(old);
+  const int32_t words = BitmapWords(capacity);
+  g_Table.occupancy = static_cast<uint32_t*>(ZV_REALLOC(g_Table.occupancy, sizeof(uint32_t) * static_cast<size_t>(words)));
+  memset(g_Table.occupancy + oldWords, 0, sizeof(uint32_t) * static_cast<size_t>(words - oldWords));
+  g_Table.capacity = capacity;
+  PushRange(old, capacity - 1);
+}
+
+int32_t TakeFreeIndex() {
+  while (g_Table.rangeCount > 0) {
+    FreeRange& top = g_Table.ranges[g_Table.rangeCount - 1];
+    const int32_t index = top.next;
+    if (top.next == top.last)
+      --g_Table.rangeCount;
+    else
+      ++top.next;
+    if (!g_Table.entries[index]) return index;
+  }
+  for (int32_t n = 0; n < g_Table.capacity; ++n) {
+    const int32_t index = (g_Table.scanHint + n) % g_Table.capacity;
+    if (!g_Table.entries[index]) return index;
+  }
+  return -1;  // unreachable: the table grows before it is full
+}
+
+void SetOccupied(int32_t index, bool occupied) {
+  const uint32_t bit = 1u << (index % 32);
+  if (occupied)
+    g_Table.occupancy[index / 32] |= bit;
+  else
+    g_Table.occupancy[index / 32] &= ~bit;
+}
+
+}  // namespace
+
+void GCObjectTable_Add(BkObjectBase* object) {
+  if (g_Table.capacity == 0) GrowTo(kInitialCapacity);
+  if (g_Table.liveCount == g_Table.capacity) GrowTo((g_Table.capacity * 3 + 3) / 2);
+  const int32_t index = TakeFreeIndex();
+  g_Table.entries[index] = object;
+  g_Table.scanHint = index;
+  SetOccupied(index, true);
+  ++g_Table.liveCount;
+  object->tableIndex = index;
+}
+
+void GCObjectTable_Remove(BkObjectBase* object) {
+  const int32_t index = object->tableIndex;
+  if (index < 0 || index >= g_Table.capacity || g_Table.entries[index] != object) return;
+  g_Table.entries[index] = nullptr;
+  PushRange(index, index);
+  if (index < g_Table.scanHint) g_Table.scanHint = index;
+  SetOccupied(index, false);
+  --g_Table.liveCount;
+  object->tableIndex = -1;
+}
+
+int32_t GCObjectTable_LiveCount() { return g_Table.liveCount; }
+
+int32_t GCObjectTable_Capacity() { return g_Table.capacity; }
+
+BkObjectBase* GCObjectTable_Get(int32_t index) {
+  if (index < 0 || index >= g_Table.capacity) return nullptr;
+  return g_Table.entries[index];
+}
+
+// Teardown: the table must be empty; its storage goes and the next Add starts afresh.
+void GCObjectTable_FreeStorage() {
+  ZV_FREE(g_Table.entries);
+  ZV_FREE(g_Table.ranges);
+  ZV_FREE(g_Table.occupancy);
+  g_Table = GCObjectTable{};
+}

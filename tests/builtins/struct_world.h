@@ -1,0 +1,197 @@
+// A small runtime for the struct runtime and variable builtin tests: builtin variables,
+// variable tables, the collector's roots, a few objects and a room, the internal and
+// variable builtins registered, and helpers that call builtins by name. Everything is
+// torn down after each test, which must leave no object and no count behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "runner/builtins/builtin_groups.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_collections.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/room_instances.h"
+#include "runner/script/calls.h"
+#include "runner/script/error_handler.h"
+#include "runner/script/gc_context.h"
+#include "runner/script/runtime.h"
+#include "runner/value/array.h"
+#include "runner/value/builtin_table.h"
+#include "runner/value/convert.h"
+#include "runner/value/gc.h"
+#include "runner/value/gc_classes.h"
+#include "runner/value/script_table.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/struct_runtime.h"
+#include "runner/value/variables.h"
+#include "support/error_capture.h"
+
+namespace sw {
+
+inline BkValue Make(uint32_t kind, uint64_t bits) {
+  BkValue v;
+  v.bits = bits;
+  v.flags = 0;
+  v.kind = kind;
+  return v;
+}
+inline BkValue Real(double d) {
+  BkValue v = Make(KIND_REAL, 0);
+  v.real = d;
+  return v;
+}
+inline BkValue Undefined() { return Make(KIND_UNDEFINED, 0); }
+inline BkValue Unset() { return Make(KIND_UNSET, 0); }
+inline BkValue Struct(BkObjectBase* o) { return Make(KIND_STRUCT, reinterpret_cast<uintptr_t>(o)); }
+
+// A result or temporary the test owns; released when it goes.
+class Owned {
+ public:
+  Owned() { BkValue_SetUndefined(v); }
+  explicit Owned(const BkValue& value) { BkValue_InitCopy(v, value); }
+  Owned(Owned&& other) noexcept : v(other.v) { BkValue_SetUndefined(other.v); }
+  Owned& operator=(Owned&&) = delete;
+  Owned(const Owned&) = delete;
+  ~Owned() { BkValue_Free(v); }
+  uint32_t kind() const { return BkValue_Kind(v); }
+  BkObjectBase* object() const { return kind() == KIND_STRUCT ? v.obj : nullptr; }
+  std::string text() const { return kind() == KIND_STRING ? SharedString_Text(v.str) : "<" + std::to_string(kind()) + ">"; }
+  BkValue v;
+};
+
+// Records what the debug console is given.
+struct ConsoleRecorder final : tagIConsole {
+  std::string text;
+  tagIConsole* previous = DebugConsole_Set(this);
+  ~ConsoleRecorder() override { DebugConsole_Set(previous); }
+  void Write(const char* t) override { text += t; }
+};
+
+}  // namespace sw
+
+class StructWorld : public ::testing::Test {
+ protected:
+  ErrorCapture errors;
+  int32_t xId = -1;
+  int32_t parentObject = -1, childObject = -1;
+
+  void SetUp() override {
+    BuiltinVariables_ResetTable();
+    BuiltinVariable_Register("x", GetX, SetX);
+    BuiltinVariable_BeginGlobals();
+    BuiltinVariable_Register("room_speed", GetRoomSpeed, SetRoomSpeed);
+    xId = BuiltinVariable_FindByName("x");
+    VariableTables_Init(8, 8);
+    VariableTables_SetNewerFormat(true);
+    Variable_Global_Init();
+    g_CopyOnWriteEnabled = true;
+    g_CurrentArrayOwner = 0;
+    g_PendingConstructorCount = 0;
+    GC_InitRoots();
+    g_GlobalObject->memberCountHint = 16;
+    Function_ResetTable();
+    InternalBuiltins_Register();
+    VariableBuiltins_Register();
+    MethodBuiltins_Register();
+    parentObject = Object_Add("oParent", OBJECT_NO_PARENT)->index;
+    childObject = Object_Add("oChild", parentObject)->index;
+    Room_BeginCurrent();
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(g_GCContextStack.count, 0) << "unbalanced GC context pushes";
+    g_GCContextStack.count = 0;
+    for (BkValue& v : kept_) BkValue_Free(v);
+    kept_.clear();
+    ScriptException_Clear();
+    Instance_DestroyAll();
+    Instance_Collections() = InstanceCollections{};
+    Room_EndCurrent();
+    Objects_Clear();
+    GC_ReleaseRoots();
+    EXPECT_EQ(GCObjectTable_LiveCount(), 0);
+    Function_ResetTable();
+    Script_ClearAll();
+    BuiltinVariables_Clear();
+    BuiltinVariables_ResetTable();
+  }
+
+  // ---- Values the fixture keeps until the end of the test ----------------------------------
+  BkValue Str(const char* text) {
+    BkValue v = sw::Make(KIND_STRING, 0);
+    BkValue_ConstructCString(v, text);
+    kept_.push_back(v);
+    return v;
+  }
+  BkValue Array(std::initializer_list<BkValue> elements) {
+    BkValue v = sw::Make(KIND_ARRAY, 0);
+    v.arr = ValueArray_Create();
+    for (const BkValue& e : elements) BkValue_ArrayAppend(v, e);
+    kept_.push_back(v);
+    return v;
+  }
+  // A new standard struct with the members given as name/value pairs.
+  BkObjectBase* NewStruct(std::initializer_list<std::pair<const char*, BkValue>> members = {}) {
+    BkValue v;
+    v.flags = 0;
+    StructPrototype_Init(v);
+    for (const auto& [name, value] : members) v.obj->SetMemberValue(name, value, 7);
+    return v.obj;
+  }
+  // A method object over a compiled function, bound to `bound` when given.
+  static BkObjectBase* Method(CompiledFunction function, BkObjectBase* bound = nullptr) {
+    BkValue v;
+    v.flags = 0;
+    BkValue_SetMethod(v, function, bound);
+    return v.obj;
+  }
+
+  // ---- Calls ----------------------------------------------------------------------------------
+  static int32_t IndexOf(const char* name) {
+    int32_t index = -1;
+    EXPECT_TRUE(Function_IndexFromName(name, &index)) << name;
+    return index;
+  }
+  // Calls a builtin as compiled code does (a bitwise copy of the arguments).
+  sw::Owned Call(const char* name, std::initializer_list<BkValue> arguments, BkObjectBase* self = nullptr,
+                 BkObjectBase* other = nullptr) {
+    std::vector<BkValue> values(arguments);
+    std::vector<BkValue*> pointers;
+    for (BkValue& v : values) pointers.push_back(&v);
+    sw::Owned result;
+    CallBuiltinByIndex(self, other, &result.v, static_cast<int>(values.size()), IndexOf(name), pointers.data());
+    return result;
+  }
+
+  static int32_t Id(const char* name) { return VariableName_GetOrAddId(name); }
+  static const BkValue* Member(BkObjectBase* object, const char* name) { return object->FindSlot(VariableName_FindId(name)); }
+  static double RealMember(BkObjectBase* object, const char* name) {
+    const BkValue* m = Member(object, name);
+    return m && BkValue_Kind(*m) == KIND_REAL ? m->real : -12345.0;
+  }
+
+ private:
+  static bool GetX(BkObjectBase* self, int32_t, BkValue* out) {
+    BkValue_AssignReal(*out, static_cast<CObjInstance*>(self)->x);
+    return true;
+  }
+  static bool SetX(BkObjectBase* self, int32_t, BkValue* value) {
+    static_cast<CObjInstance*>(self)->x = static_cast<float>(BkValue_ToReal(*value));
+    return true;
+  }
+  static inline double roomSpeed_ = 60;
+  static bool GetRoomSpeed(BkObjectBase*, int32_t, BkValue* out) {
+    BkValue_AssignReal(*out, roomSpeed_);
+    return true;
+  }
+  static bool SetRoomSpeed(BkObjectBase*, int32_t, BkValue* value) {
+    roomSpeed_ = BkValue_ToReal(*value);
+    return true;
+  }
+
+  std::vector<BkValue> kept_;
+};

@@ -1,0 +1,214 @@
+// A small game script written on the compiled-code interface, as the game's scripts are,
+// with its results checked. It is the model that compiled game code follows:
+//
+//   function Upgrade(_key, _base) constructor {
+//     static upgradeCount = 0;
+//     key = _key; base = _base; tier = 0; tierValues = [_base, _base * 2, _base * 4];
+//     static describe = function() { return key + " tier " + string(tier); }
+//     upgradeCount += 1;
+//   }
+//   function advanceUpgradeTier(_upgrade) {
+//     _upgrade.tier += 1;
+//     _upgrade.value = _upgrade.tierValues[_upgrade.tier];
+//     return _upgrade.value;
+//   }
+//   function nameOf(_struct, _field) { return _struct[$ _field]; }
+//   function failDeep() { return real_add_of_struct(); }   // raises a runtime error
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "runner/script/compiled.h"
+#include "runner/script/core_startup.h"
+#include "runner/script/error_handler.h"
+#include "runner/value/gc.h"
+
+using namespace zvk;
+
+namespace {
+
+VarLink v_key{"key"};
+VarLink v_base{"base"};
+VarLink v_tier{"tier"};
+VarLink v_tierValues{"tierValues"};
+VarLink v_value{"value"};
+VarLink v_describe{"describe"};
+VarLink v_upgradeCount{"upgradeCount"};
+VarLink v_label{"label"};
+VarLink v_count{"count"};
+FunctionLink b_variable_struct_exists{"variable_struct_exists"};
+FunctionLink b_struct_names_count{"struct_names_count"};
+FunctionLink b_variable_struct_get{"variable_struct_get"};
+
+// static describe = function() { return key + " tier " + string(tier); }
+Value Upgrade_describe(Self self, Other, Args) {
+  Frame frame("zvk_Script_describe@Upgrade@Upgrades", 4);
+  Value tierText(BkValue_TextInFrameArena(self[v_tier]));
+  return self[v_key] + " tier "_s + tierText;
+}
+ZVK_SCRIPT(Upgrade_describe);
+
+Value Upgrade(Self self, Other, Args args) {
+  Frame frame("zvk_Script_Upgrade@Upgrades", 1);
+  ConstructorBegin<Upgrade>(self);
+  Self statics = StaticOf<Upgrade>();
+  if (!statics.Object()->FindSlot(v_upgradeCount.id)) statics[v_upgradeCount] = 0;
+  if (!statics.Object()->FindSlot(v_describe.id)) statics[v_describe] = MakeMethod<Upgrade_describe>(nullptr);
+  frame.line = 2;
+  self[v_key] = args[0];
+  self[v_base] = args[1];
+  self[v_tier] = 0;
+  self[v_tierValues] = NewArray({args[1], args[1] * 2.0, args[1] * 4.0});
+  frame.line = 5;
+  statics[v_upgradeCount] += 1.0;
+  return undefined;
+}
+ZVK_SCRIPT(Upgrade);
+
+Value advanceUpgradeTier(Self, Other, Args args) {
+  Frame frame("zvk_Script_advanceUpgradeTier@Upgrades", 8);
+  Value upgrade = args[0];
+  upgrade[v_tier] += 1.0;
+  frame.line = 9;
+  upgrade[v_value] = upgrade[v_tierValues][upgrade[v_tier]];
+  return upgrade[v_value];
+}
+ZVK_SCRIPT(advanceUpgradeTier);
+
+Value nameOf(Self, Other, Args args) {
+  Frame frame("zvk_Script_nameOf@Upgrades", 12);
+  Value target = args[0];
+  return target[args[1]];
+}
+ZVK_SCRIPT(nameOf);
+
+Value failInner(Self self, Other other, Args) {
+  Frame frame("zvk_Script_failInner@Upgrades", 15);
+  // variable_struct_get on a number that names no instance, then a string times a number.
+  Value text = "abc"_s;
+  text *= Value(2.0);
+  return Call(b_variable_struct_get, self, other, text, "key"_s);
+}
+ZVK_SCRIPT(failInner);
+
+Value failOuter(Self self, Other other, Args) {
+  Frame frame("zvk_Script_failOuter@Upgrades", 20);
+  return CallScript(failInner, self, other);
+}
+ZVK_SCRIPT(failOuter);
+
+class CompiledScript : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(CoreRuntime_Start()); }
+  void TearDown() override { CoreRuntime_Stop(); }
+};
+
+TEST_F(CompiledScript, ConstructorSharesStaticStructAndMethod) {
+  Value self(g_GlobalObject);
+  Value a = New<Upgrade>(g_GlobalObject, "gold"_s, 10.0);
+  Value b = New<Upgrade>(g_GlobalObject, "mithril"_s, 3.0);
+
+  // Both structs hang off the constructor's static struct, which counts them.
+  EXPECT_EQ(a.obj->prototype, StaticOf<Upgrade>());
+  EXPECT_EQ(b.obj->prototype, StaticOf<Upgrade>());
+  Self statics = StaticOf<Upgrade>();
+  EXPECT_EQ(Value(statics[v_upgradeCount]).Real(), 2.0);
+
+  // The static method is found through the prototype and runs with self = the struct.
+  Value describe = a[v_describe];
+  Value text = CallValue(describe, a.obj, a.obj);
+  EXPECT_STREQ(text.Text(), "gold tier 0");
+}
+
+TEST_F(CompiledScript, MemberAccessBySlotOnSelfAndOnAnotherStruct) {
+  Value up = New<Upgrade>(g_GlobalObject, "gold"_s, 10.0);
+  EXPECT_EQ(CallScript(advanceUpgradeTier, g_GlobalObject, g_GlobalObject, up).Real(), 20.0);
+  EXPECT_EQ(CallScript(advanceUpgradeTier, g_GlobalObject, g_GlobalObject, up).Real(), 40.0);
+  EXPECT_EQ(Value(up[v_tier]).Real(), 2.0);
+
+  // Self access writes own members through the slot operations.
+  Self global_self(g_GlobalObject);
+  global_self[v_count] = 5;
+  global_self[v_count] += 2.5;
+  EXPECT_EQ(Value(global[v_count]).Real(), 7.5);
+}
+
+TEST_F(CompiledScript, StructLiteralAndRunTimeKeys) {
+  Value s = NewStruct({{&v_label, "ore"_s}, {&v_count, Value(3)}});
+  EXPECT_STREQ(CallScript(nameOf, g_GlobalObject, g_GlobalObject, s, "label"_s).Text(), "ore");
+  EXPECT_TRUE(CallScript(nameOf, g_GlobalObject, g_GlobalObject, s, "missing"_s).IsUndefined());
+
+  // A builtin called by its index, with arguments from compiled code.
+  EXPECT_TRUE(static_cast<bool>(Call(b_variable_struct_exists, g_GlobalObject, g_GlobalObject, s, "count"_s)));
+  EXPECT_FALSE(static_cast<bool>(Call(b_variable_struct_exists, g_GlobalObject, g_GlobalObject, s, "weight"_s)));
+  EXPECT_EQ(Call(b_struct_names_count, g_GlobalObject, g_GlobalObject, s).Real(), 2.0);
+}
+
+TEST_F(CompiledScript, StringConcatenationMakesNewOwnedText) {
+  Value greeting = "dig"_s;
+  const SharedString* literal = greeting.str;
+  Value joined = greeting + " deeper"_s;
+  EXPECT_STREQ(joined.Text(), "dig deeper");
+  joined += "!"_s;
+  EXPECT_STREQ(joined.Text(), "dig deeper!");
+  // The literal never changes and was never copied.
+  EXPECT_STREQ(greeting.Text(), "dig");
+  EXPECT_EQ(greeting.str, literal);
+  EXPECT_LT(literal->length, 0) << "a literal does not own its text";
+}
+
+// Copy-on-write is steered by owner tags: the code running now (the interpreter sets
+// it to its self) owns the arrays it makes and shares, and a write through another
+// owner's shared array goes to a copy.
+struct ArrayOwner {
+  int64_t saved = g_CurrentArrayOwner;
+  explicit ArrayOwner(int64_t tag) { g_CurrentArrayOwner = tag; }
+  ~ArrayOwner() { g_CurrentArrayOwner = saved; }
+};
+
+TEST_F(CompiledScript, ArraysShareWithinOneOwnerAndCopyOnWriteAcrossOwners) {
+  ArrayOwner first(0x1);
+  Value a = NewArray({Value(1), Value(2), Value(3)});
+  Value b = a;  // the same owner: both see one array
+  b[0] = 10;
+  EXPECT_EQ(Value(a[0]).Real(), 10.0);
+  EXPECT_EQ(a.arr, b.arr);
+
+  Value c;
+  {
+    ArrayOwner second(0x2);
+    c = a;
+    c[1] = 20;
+  }
+  EXPECT_EQ(Value(a[1]).Real(), 2.0);
+  EXPECT_EQ(Value(c[1]).Real(), 20.0);
+  EXPECT_NE(a.arr, c.arr);
+
+  // Growing by writing past the end fills the gap with zeros.
+  b[5] = 6;
+  EXPECT_EQ(b.arr->length, 6);
+  EXPECT_EQ(Value(b[4]).Real(), 0.0);
+}
+
+TEST_F(CompiledScript, RuntimeErrorCarriesTheScriptCallStack) {
+  try {
+    CallScript(failOuter, g_GlobalObject, g_GlobalObject);
+    FAIL() << "the error was not thrown";
+  } catch (const BkZVKException& e) {
+    ASSERT_EQ(BkValue_Kind(e.value), KIND_STRUCT);
+    Value exception(e.value);
+    EXPECT_STREQ(exception.obj->className, "BkZVKException");
+    EXPECT_STREQ(Value(exception["message"_s]).Text(),
+                 "invalid type for *= lhs=abc (type=1), rhs=2 (type=0)");
+    EXPECT_STREQ(Value(exception["script"_s]).Text(), "zvk_Script_failInner@Upgrades");
+    Value stack = exception["stacktrace"_s];
+    ASSERT_TRUE(stack.IsArray());
+    ASSERT_EQ(stack.arr->length, 2);
+    EXPECT_STREQ(Value(stack[0]).Text(), "zvk_Script_failInner@Upgrades (line 15)");
+    EXPECT_STREQ(Value(stack[1]).Text(), "zvk_Script_failOuter@Upgrades (line 20)");
+  }
+  // Every frame was popped on the way out.
+  EXPECT_EQ(g_CurrentTraceFrame, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,74 @@
+// Shared set-up of the object-model tests: fresh variable tables, runtime errors shown
+// (not thrown) and collected, and a collector teardown after each test that must leave
+// no registered object behind.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "runner/script/gc_context.h"
+#include "runner/script/runtime.h"
+#include "runner/value/array.h"
+#include "runner/value/gc.h"
+#include "runner/value/object.h"
+#include "runner/value/shared_string.h"
+#include "runner/value/variables.h"
+#include "support/error_capture.h"
+
+inline BkValue RealValue(double d) {
+  BkValue v;
+  v.flags = 0;
+  BkValue_ConstructReal(v, d);
+  return v;
+}
+
+inline BkValue StructValueOf(BkObjectBase* object) {
+  BkValue v;
+  v.flags = 0;
+  BkValue_ConstructStruct(v, object);
+  return v;
+}
+
+inline BkValue UndefinedValue() {
+  BkValue v;
+  BkValue_SetUndefined(v);
+  return v;
+}
+
+// A string value owning a new record; the caller releases it.
+inline BkValue StringValue(const char* text) {
+  BkValue v;
+  v.flags = 0;
+  BkValue_ConstructCString(v, text);
+  return v;
+}
+
+class ObjectModelTest : public ::testing::Test {
+ protected:
+  ErrorCapture errors;
+
+  void SetUp() override {
+    // Tests elsewhere in the binary may leave objects registered; these tests count them.
+    GC_ReleaseRoots();
+    VariableTables_Init(8, 8);
+    VariableTables_SetNewerFormat(true);
+    GC_SetLoadingGameData(false);
+    GC_ClearDroppedReferenceMark();
+    g_CopyOnWriteEnabled = true;
+    g_CurrentArrayOwner = 0;
+    g_CurrentVariableOwner = nullptr;
+    g_PendingIndexError = {};
+    g_ErrorsSuppressed = false;
+    g_ErrorPending = false;
+  }
+
+  void TearDown() override {
+    EXPECT_EQ(g_GCContextStack.count, 0) << "unbalanced GC context pushes";
+    g_GCContextStack.count = 0;
+    g_ErrorsSuppressed = false;
+    GC_ReleaseRoots();
+    EXPECT_EQ(GCObjectTable_LiveCount(), 0);
+  }
+
+  static BkObjectBase* NewStruct() { return StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT); }
+  static int32_t Id(const char* name) { return VariableName_GetOrAddId(name); }
+};
