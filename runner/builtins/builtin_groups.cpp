@@ -1,10 +1,18 @@
-// The fixed registration order of the builtin groups.
+// The fixed registration order of the builtin groups: "Game..", "Math..", "Graphic..",
+// "File..", "Resource..", "Interaction..", "3D..", "Particle..", "Misc..", "Time..", "DS..",
+// "Sound..", "Physics..", "Gamepad..", "Buffers..", "Networking..", "Shaders..",
+// "Brennik..", "Multiplayer..". Groups whose subsystems are not built yet have no
+// registrar here yet; they take their place in this sequence as they arrive.
 #include "runner/builtins/builtin_groups.h"
 
+#include "runner/builtins/math_builtins.h"
+#include "runner/builtins/misc_builtins.h"
+#include "runner/builtins/resource_builtins.h"
 #include "runner/value/struct_runtime.h"
 
 void Builtins_RegisterAll() {
   InternalBuiltins_Register();
-  VariableBuiltins_Register();
-  MethodBuiltins_Register();
+  Function_Math_Register();
+  ResourceBuiltins_Register();
+  Function_Misc_Register();
 }

@@ -11,8 +11,21 @@
 namespace {
 
 BkObjectBase* g_MethodPrototype = nullptr;
+bool g_MethodPrototypeRooted = false;
 
-void ForgetMethodPrototype() { g_MethodPrototype = nullptr; }
+void ForgetMethodPrototype() {
+  g_MethodPrototype = nullptr;
+  g_MethodPrototypeRooted = false;
+}
+
+// The prototype may be made before the collector's root container exists (the base
+// struct prototype's toString is a method value, made while the roots are set up); it
+// becomes a root at the first use once the container is there.
+void RootMethodPrototype() {
+  if (!g_RootContainer) return;
+  GC_AddRootObject(g_MethodPrototype);
+  g_MethodPrototypeRooted = true;
+}
 
 }  // namespace
 
@@ -27,7 +40,10 @@ void Method_ToString(BkValue& result, BkObjectBase* self, BkObjectBase*, int, Bk
 }
 
 BkObjectBase* MethodPrototype_Get() {
-  if (g_MethodPrototype) return g_MethodPrototype;
+  if (g_MethodPrototype) {
+    if (!g_MethodPrototypeRooted) RootMethodPrototype();
+    return g_MethodPrototype;
+  }
   BkObjectBase* prototype = StructObject_Alloc(1, KIND_UNSET, OBJECT_KIND_NATIVE_PROTOTYPE);
   prototype->className = "[[Method]]";
   prototype->getOwnMember = Struct_GetOwnMember;
@@ -35,7 +51,7 @@ BkObjectBase* MethodPrototype_Get() {
   // value too, and takes this prototype.
   g_MethodPrototype = prototype;
   GC_AddReleaseRootsHook(ForgetMethodPrototype);
-  GC_AddRootObject(prototype);
+  RootMethodPrototype();
   prototype->SetMemberObject("toString", FunctionObject_Create(Method_ToString, 0, false), 0);
   return prototype;
 }

@@ -30,6 +30,9 @@ void InstanceIdMap_Remove(CObjInstance* instance) {
 }  // namespace
 
 CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool flag) : x(x_), y(y_) {
+  state.xstart = state.xprevious = x_;
+  state.ystart = state.yprevious = y_;
+  instanceFlags |= INSTANCE_FLAG_DRAWN_BY_SEQUENCE;
   objectKind = OBJECT_KIND_INSTANCE;
   defaultSlotKind = KIND_UNSET;
   instanceId = id;
@@ -37,17 +40,29 @@ CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool f
   GC_RegisterNewObject(this);
   GC_WriteBarrier(this, prototype);
   SetObjectIndex(index, flag);
+  UpdateSimpleDrawFlag();
 }
 
 CObjInstance::~CObjInstance() {
   PreFree();
+  delete state.pathTimeline;
+  state.pathTimeline = nullptr;
   if (tableIndex >= 0) GCObjectTable_Remove(this);
 }
 
 void CObjInstance::SetObjectIndex(int32_t index, bool /*flag*/) {
   objectIndex = index;
   object = Object_GetRecord(index);
-  if (object) object->instances.push_back(this);
+  if (!object) return;
+  object->instances.push_back(this);
+  // The object's template: mask, solidity, visibility, persistence, sprite, management.
+  state.maskIndex = object->maskIndex;
+  SetFlag(INSTANCE_FLAG_SOLID, (object->flags & OBJECT_RECORD_SOLID) != 0);
+  SetFlag(INSTANCE_FLAG_VISIBLE, (object->flags & OBJECT_RECORD_VISIBLE) != 0);
+  SetFlag(INSTANCE_FLAG_PERSISTENT, (object->flags & OBJECT_RECORD_PERSISTENT) != 0);
+  SetSpriteIndex(object->spriteIndex);
+  SetFlag(INSTANCE_FLAG_ROLLBACK_MANAGED, object->managed);
+  MarkBoundsDirty();
 }
 
 void CObjInstance::PreFree() {
@@ -96,6 +111,7 @@ CObjInstance* Instance_FindById(int32_t id) {
 void Instance_RemoveFromGlobalLists(CObjInstance* instance) {
   if (RoomInstanceList* room = Room_GetActiveInstances()) room->Remove(instance);
   InstanceCollections_Remove(instance);
+  DepthChangedList_Remove(instance);
 }
 
 void Instance_DestroyAll() {

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "runner/builtins/string_builtins.h"
+#include "runner/script/code_objects.h"
+#include "runner/script/err_stream_console.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/array.h"
 #include "runner/script/gc_context.h"
@@ -17,9 +20,11 @@
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/hashmap.h"
+#include "runner/value/object_protocol.h"
 #include "runner/value/script_table.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/struct_runtime.h"
+#include "runner/value/value_holder.h"
 #include "runner/value/variables.h"
 
 int32_t g_PendingConstructorCount = 0;
@@ -114,6 +119,13 @@ BkValue* CallBuiltinByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* re
   return result;
 }
 
+BkValue* CallStringFormatBuiltin(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args) {
+  ArgumentCopy copy(argc, args);
+  ResetResult(result);
+  F_internal_string(*result, self, other, argc, copy.data());
+  return result;
+}
+
 BkValue* CallExtensionByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, int32_t index, BkValue** args) {
   ArgumentCopy copy(argc, args, true);
   const int32_t function = index - EXTENSION_INDEX_BASE;
@@ -164,11 +176,11 @@ BkValue* CallMethodValue(BkObjectBase* self, BkObjectBase* other, BkValue* resul
     return result;
   }
 
-  auto* ref = static_cast<CScriptRef*>(method->obj);
-  if (!ref || ref->objectKind != OBJECT_KIND_METHOD) {
+  if (!Object_IsMethod(method->obj)) {
     ShowRuntimeError("argument is not a method, unable to call");
     return result;
   }
+  auto* ref = static_cast<CScriptRef*>(method->obj);
   ResetResult(result);
 
   BkObjectBase* callSelf = self;
@@ -206,6 +218,15 @@ BkObjectBase* GetScriptStaticStruct(int32_t functionIndex) {
       Struct_SetClassName(record->staticObject, record->name);
     }
     result = record->staticObject;
+  } else {
+    // A function without a script record: its code object keeps the static struct.
+    const int32_t codeIndex = functionIndex - SCRIPT_INDEX_BASE;
+    for (CCode* code = CodeObjects_Head(); code; code = code->next) {
+      if (code->index != codeIndex) continue;
+      if (!code->staticObject) code->staticObject = MethodObject_Create();
+      result = code->staticObject;
+      break;
+    }
   }
   // A miss is cached too, so later calls for the same index answer without searching.
   HashMap_Insert(g_StaticStructCache, key, reinterpret_cast<uintptr_t>(result));
@@ -280,46 +301,71 @@ BkObjectBase* LocalsObject_Create(int32_t count) {
   return locals;
 }
 
-void HandleUncaughtScriptException(const BkValue& exception) {
-  int exitCode = 1;
+void (*g_RunnerShutdownHook)() = nullptr;
+
+namespace {
+
+// The member of an exception struct as its text form.
+void WriteMemberText(TErrStreamConsole& console, BkObjectBase* object, const char* name, const char* format) {
+  ValueHolder member;
+  Variable_GetOnObject(object, VariableName_GetOrAddId(name), ARRAY_INDEX_NONE, &member.v, false, false);
+  ValueHolder text;
+  F_JS_ToString(&text.v, member.v);
+  console.Output(format, BkValue_StringText(text.v));
+}
+
+}  // namespace
+
+void UncaughtException_WriteText(TErrStreamConsole& console, const BkValue& exception) {
+  const bool isExceptionStruct = BkValue_Kind(exception) == KIND_STRUCT && exception.obj &&
+                                 exception.obj->className && strcmp(exception.obj->className, "BkZVKException") == 0;
+  if (!isExceptionStruct) {
+    ValueHolder text;
+    F_JS_ToString(&text.v, exception);
+    console.Output("%s\n", BkValue_StringText(text.v));
+    return;
+  }
+  static const std::string rule(92, '#');
+  console.Output("%s\n", rule.c_str());
+  WriteMemberText(console, exception.obj, "longMessage", "%s");
+  console.Output("%s\n", rule.c_str());
+  ValueHolder stack;
+  Variable_GetOnObject(exception.obj, VariableName_GetOrAddId("stacktrace"), ARRAY_INDEX_NONE, &stack.v, false, false);
+  if (BkValue_Kind(stack.v) != KIND_ARRAY || !stack.v.arr) return;
+  for (int32_t i = 0; i < stack.v.arr->length; ++i) {
+    ValueHolder text;
+    F_JS_ToString(&text.v, stack.v.arr->elements[i]);
+    console.Output("%s\n", BkValue_StringText(text.v));
+  }
+}
+
+int UncaughtException_Report(const BkValue& exception) {
   if (JS_IsCallable(g_UnhandledExceptionHandler)) {
     g_ExceptionPending = false;
-    BkValue argument;
-    BkValue_InitCopy(argument, exception);
-    BkValue* arguments[1] = {&argument};
-    BkValue handlerResult;
-    handlerResult.flags = 0;
-    BkValue_ConstructUndefined(handlerResult);
-    CallMethodValue(g_GlobalObject, g_GlobalObject, &handlerResult, 1, g_UnhandledExceptionHandler, arguments);
+    ValueHolder argument;
+    BkValue_InitCopy(argument.v, exception);
+    BkValue* arguments[1] = {&argument.v};
+    ValueHolder handlerResult;
+    BkValue_ConstructUndefined(handlerResult.v);
+    CallMethodValue(g_GlobalObject, g_GlobalObject, &handlerResult.v, 1, g_UnhandledExceptionHandler, arguments);
+    // The handler has had its say: a result that does not convert reports nothing.
     g_ErrorsSuppressed = true;
-    exitCode = BkValue_ToInt32(handlerResult);
-    BkValue_Free(handlerResult);
-    BkValue_Free(argument);
-  } else {
-    std::string text;
-    if (BkValue_Kind(exception) == KIND_STRUCT && exception.obj && exception.obj->className &&
-        strcmp(exception.obj->className, "BkZVKException") == 0) {
-      const std::string rule(92, '#');
-      BkValue member;
-      member.flags = 0;
-      BkValue_ConstructUnset(member);
-      text = rule + "\n";
-      Variable_GetOnObject(exception.obj, VariableName_GetOrAddId("longMessage"), ARRAY_INDEX_NONE, &member, false, false);
-      text += BkValue_TextInFrameArena(member);
-      BkValue_Free(member);
-      text += "\n" + rule + "\n";
-      BkValue_ConstructUnset(member);
-      Variable_GetOnObject(exception.obj, VariableName_GetOrAddId("stacktrace"), ARRAY_INDEX_NONE, &member, false, false);
-      if (BkValue_Kind(member) == KIND_ARRAY && member.arr)
-        for (int32_t i = 0; i < member.arr->length; ++i) {
-          text += BkValue_TextInFrameArena(member.arr->elements[i]);
-          text += "\n";
-        }
-      BkValue_Free(member);
-    } else {
-      text = std::string(BkValue_TextInFrameArena(exception)) + "\n";
+    return BkValue_ToInt32(handlerResult.v);
+  }
+  TErrStreamConsole console;
+  UncaughtException_WriteText(console, exception);
+  RuntimeError_Display(console.Text(), true);
+  return 1;
+}
+
+void HandleUncaughtScriptException(const BkValue& exception) {
+  const int exitCode = UncaughtException_Report(exception);
+  if (g_RunnerShutdownHook) {
+    try {
+      g_RunnerShutdownHook();
+    } catch (...) {
+      // The program ends either way; a failing teardown must not hide the exit code.
     }
-    RuntimeError_Display(text.c_str(), true);
   }
   fflush(stdout);
   std::exit(exitCode);

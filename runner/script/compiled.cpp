@@ -3,6 +3,7 @@
 #include "runner/script/compiled.h"
 
 #include <unordered_map>
+#include <vector>
 
 #include "runner/script/error_handler.h"
 #include "runner/value/script_table.h"

@@ -23,12 +23,16 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <initializer_list>
+#include <type_traits>
 #include <utility>
 
 #include "runner/script/calls.h"
+#include "runner/script/error_handler.h"
 #include "runner/script/gc_context.h"
 #include "runner/script/runtime.h"
+#include "runner/script/with_block.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/convert.h"
@@ -87,7 +91,9 @@ class Value : public BkValue {
   Value(double d) { flags = 0; kind = KIND_REAL; real = d; }
   Value(int i) { flags = 0; kind = KIND_REAL; real = i; }
   Value(int64_t i) { flags = 0; kind = KIND_INT64; i64 = i; }
-  Value(bool b) { flags = 0; kind = KIND_BOOL; real = b ? 1.0 : 0.0; }
+  // Exactly bool: a text or pointer must not turn into `true` through the bool conversion.
+  template <typename B, std::enable_if_t<std::is_same_v<B, bool>, int> = 0>
+  Value(B b) { flags = 0; kind = KIND_BOOL; real = b ? 1.0 : 0.0; }
   Value(BkObjectBase* o) { flags = 0; kind = KIND_STRUCT; obj = o; }
   // A new string holding a copy of the text. For literals use "text"_s, made once.
   explicit Value(const char* text) { flags = 0; BkValue_ConstructCString(*this, text); }
@@ -109,7 +115,8 @@ class Value : public BkValue {
   }
   Value& operator=(double d) { BkValue_AssignReal(*this, d); return *this; }
   Value& operator=(int i) { BkValue_AssignReal(*this, i); return *this; }
-  Value& operator=(bool b) { BkValue_AssignBool(*this, b); return *this; }
+  template <typename B, std::enable_if_t<std::is_same_v<B, bool>, int> = 0>
+  Value& operator=(B b) { BkValue_AssignBool(*this, b); return *this; }
 
   // Takes over a value the caller owns (a builtin's result), without a new count.
   static Value Adopt(BkValue& v) {
@@ -376,24 +383,36 @@ class Slot {
   int32_t id_;
 };
 
-// A builtin variable of self (x, image_index ...) or a global builtin (room_speed ...).
+// A builtin variable of self (x, image_index ...) or a global builtin (room_speed ...),
+// or one element of an array-capable builtin (alarm[0]). Instance builtins are written
+// through the object, which refuses read-only ones with a report; global builtins go
+// straight to their setter.
 class BuiltinSlot {
  public:
-  BuiltinSlot(BkObjectBase* object, int32_t id) : object_(object), id_(id) {}
+  BuiltinSlot(BkObjectBase* object, int32_t id, int32_t index = ARRAY_INDEX_NONE)
+      : object_(object), id_(id), index_(index) {}
+  BuiltinSlot(const BuiltinSlot&) = default;
   operator Value() const {
     Value out;
-    BuiltinVariable_Get(object_, id_, ARRAY_INDEX_NONE, &out);
+    BuiltinVariable_Get(object_, id_, index_, &out);
+    if (out.Kind() == KIND_UNSET) BkValue_SetUndefined(out);  // a getter that found nothing
     return out;
   }
   BuiltinSlot& operator=(const BkValue& v) {
-    object_->SetVariable(id_, ARRAY_INDEX_NONE, v);
+    if (id_ >= BuiltinVariable_FirstGlobalIndex())
+      BuiltinVariable_Set(object_, id_, index_, const_cast<BkValue*>(&v));
+    else
+      object_->SetVariable(id_, index_, v);
     return *this;
   }
+  BuiltinSlot& operator=(const BuiltinSlot& s) { return *this = static_cast<Value>(s); }
   BuiltinSlot& operator=(double d) { return *this = Value(d); }
+  BuiltinSlot operator[](int32_t index) const { return BuiltinSlot(object_, id_, index); }
 
  private:
   BkObjectBase* object_;
   int32_t id_;
+  int32_t index_;
 };
 
 class Self {
@@ -447,6 +466,59 @@ class Frame {
 
  private:
   TraceFrame frame_;
+};
+
+// ---- With-blocks -------------------------------------------------------------------------
+// `with (target) { body }` reads as
+//
+//   for (auto [self, other] : With(self, other, target)) { body }
+//
+// The loop's self and other shadow the function's: in the body self is each target in
+// turn and other is the self of the code around the block; after it both are the
+// function's again. The targets are gathered once, before the body first runs, so
+// instances the body creates or destroys do not change the iteration. Leaving the body
+// by break, return or an exception frees the gathered list.
+inline constexpr int all = TARGET_ALL;
+inline constexpr int noone = TARGET_NOONE;
+
+struct WithScope {
+  Self self;
+  Other other;
+};
+
+class With {
+ public:
+  With(Self self, Other other, const Value& target) : self_(self), other_(other) {
+    count_ = WithIterator_Begin(&iterator_, &self_, &other_, target);
+  }
+  ~With() { WithIterator_Destroy(&iterator_); }
+  With(const With&) = delete;
+  With& operator=(const With&) = delete;
+
+  // How many targets the block visits: 0 for none, -1 for noone and the like.
+  int32_t Count() const { return count_; }
+
+  class Iterator {
+   public:
+    explicit Iterator(With* with) : with_(with) {}
+    WithScope operator*() const { return WithScope{with_->self_, with_->other_}; }
+    Iterator& operator++() {
+      if (!WithIterator_Next(&with_->iterator_, &with_->self_)) with_ = nullptr;
+      return *this;
+    }
+    bool operator!=(const Iterator& end) const { return with_ != end.with_; }
+
+   private:
+    With* with_;
+  };
+  Iterator begin() { return Iterator(count_ > 0 ? this : nullptr); }
+  Iterator end() { return Iterator(nullptr); }
+
+ private:
+  WithIterator iterator_;
+  BkObjectBase* self_;
+  BkObjectBase* other_;
+  int32_t count_;
 };
 
 // ---- Calls ------------------------------------------------------------------------------
@@ -573,5 +645,54 @@ void ConstructorBeginWithParent(Self self, Other other, const A&... parentArgume
 }
 // `throw value`: a counted copy travels as the exception.
 [[noreturn]] void Throw(const BkValue& value);
+
+// ---- try / catch / finally ----------------------------------------------------------------
+// A script's try block is a native try block; its exception is BkZVKException, whose
+// payload is the thrown value (a runtime error throws an exception struct). `finally`
+// is a guard declared first in the block, so it runs on every way out, return and
+// exception included:
+//
+//   // try { a(); } catch (e) { b(e); } finally { c(); }
+//   {
+//     Finally finally([&] { c(); });
+//     try {
+//       a();
+//     } catch (BkZVKException& caught) {
+//       Value e = ScriptCatch(caught);
+//       b(e);
+//     }
+//   }
+
+// The catch variable: takes the thrown value over and ends the pending exception.
+inline Value ScriptCatch(BkZVKException& caught) {
+  ScriptException_Clear();
+  return Value::Adopt(caught.value);
+}
+
+template <typename Body>
+class Finally {
+ public:
+  explicit Finally(Body body) : body_(std::move(body)), inFlight_(std::uncaught_exceptions()) {}
+  Finally(const Finally&) = delete;
+  Finally& operator=(const Finally&) = delete;
+  // A throw from the block replaces a normal exit. While an exception passes, one
+  // native exception cannot replace another: the block's own error is shown instead
+  // and the passing exception goes on.
+  ~Finally() noexcept(false) {
+    if (std::uncaught_exceptions() == inFlight_) {
+      body_();
+      return;
+    }
+    try {
+      body_();
+    } catch (const BkZVKException& e) {
+      RuntimeError_Display(e.what(), true);
+    }
+  }
+
+ private:
+  Body body_;
+  int inFlight_;
+};
 
 }  // namespace zvk

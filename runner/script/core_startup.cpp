@@ -2,6 +2,23 @@
 #include "runner/script/core_startup.h"
 
 #include "runner/builtins/builtin_groups.h"
+#include "runner/audio/sound_table.h"
+#include "runner/draw/shader_table.h"
+#include "runner/draw/surface_table.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/path.h"
+#include "runner/room/room.h"
+#include "runner/room/tag_manager.h"
+#include "runner/room/tileset.h"
+#include "runner/room/timeline.h"
+#include "runner/sequence/sequence_names.h"
+#include "runner/sprite/sprite.h"
+#include "runner/texture/font.h"
+#include "runner/texture/texture_group.h"
+#include "runner/texture/texture_table.h"
+#include "runner/script/async_requests.h"
+#include "runner/script/builtin_variables.h"
+#include "runner/script/runner_globals.h"
 #include "runner/script/compiled.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runtime.h"
@@ -12,6 +29,25 @@
 #include "runner/value/variables.h"
 
 namespace {
+
+// Every asset table lets go of what it holds. Sprites first: they release their
+// nine-slice structs while the collector's roots still exist.
+void AssetTables_FreeAll() {
+  Sprites_FreeAll();
+  Fonts_FreeAll();
+  Textures_FreeAll();
+  TextureGroups_FreeAll();
+  Rooms_FreeAll();
+  Timelines_FreeAll();
+  Tilesets_FreeAll();
+  TagManager_Clear();
+  Paths_FreeAll();
+  Shaders_FreeAll();
+  Sounds_FreeAll();
+  Surfaces_FreeAll();
+  SequenceNames_FreeAll();
+}
+
 // Sizing of the variable-name table before compiled code adds its names.
 constexpr int32_t kInitialNameCapacity = 1024;
 }  // namespace
@@ -20,6 +56,8 @@ bool CoreRuntime_Start() {
   MemoryManager_EnablePools();
   Function_ResetTable();
   Builtins_RegisterAll();
+  BuiltinVariables_Init();
+  RunnerGlobals_Init();
   VariableTables_Init(0, kInitialNameCapacity);
   VariableTables_SetNewerFormat(true);
   Variable_Global_Init();
@@ -37,7 +75,12 @@ bool CoreRuntime_Start() {
 
 void CoreRuntime_Stop() {
   RuntimeError_Settings().scriptTablesExist = false;
+  AsyncRequests_Clear();
+  ObjectEvents_Clear();
+  AssetTables_FreeAll();
   GC_ReleaseRoots();
+  RunnerGlobals_Free();
+  WorkingDirectory_Free();
   Script_ClearAll();
   Function_ResetTable();
 }

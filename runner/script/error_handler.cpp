@@ -5,15 +5,19 @@
 #include <string>
 #include <thread>
 
+#include "runner/script/call_stack.h"
+#include "runner/script/err_stream_console.h"
 #include "runner/script/runtime.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
 #include "runner/value/variables.h"
 #include "runner/value/gc.h"
+#include "runner/value/memory.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/object.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/struct_runtime.h"
+#include "runner/value/value_holder.h"
 
 namespace {
 
@@ -31,9 +35,9 @@ std::string Format(const char* format, auto... args) {
   return text;
 }
 
-std::string FrameText(const TraceFrame* frame) {
-  return frame->line < 0 ? std::string(frame->name) : Format("%s (line %d)", frame->name, frame->line);
-}
+// Member flags: plain members 7; the prototype's "toString" 6 (hidden).
+constexpr uint32_t kPlainMemberFlags = 7;
+constexpr uint32_t kHiddenMemberFlags = 6;
 
 }  // namespace
 
@@ -56,43 +60,51 @@ BkZVKException::BkZVKException(const BkZVKException& other) : std::exception(oth
 }
 BkZVKException::~BkZVKException() { BkValue_Free(value); }
 
-void BkZVKException::Create(BkValue& result, const char* message, const char* longMessage, const char* script, int line,
-                            const std::vector<std::string>& frames) {
-  // A fresh prototype per exception, so scripts that change one cannot change another.
+void BkZVKException::Create(BkValue& result, const char* message, const char* longMessage, const char* script,
+                            int32_t line, char** frames, int32_t frameCount) {
+  BkValue exception;
+  exception.flags = 0;
+  StructPrototype_Init(exception);
+  BkObjectBase* object = exception.obj;
+
+  // A fresh prototype per exception, so a script that changes one changes no other. It
+  // is shaped like the base struct prototype but has no prototype of its own.
   BkObjectBase* prototype = StructObject_Alloc(1, KIND_UNSET, OBJECT_KIND_NATIVE_PROTOTYPE);
+  prototype->prototype = nullptr;
+  prototype->flags |= OBJECT_FLAG_WRITABLE;
   prototype->className = "[[BkZVKException]]";
   prototype->getOwnMember = Struct_GetOwnMember;
-  prototype->SetMemberObject("toString", FunctionObject_Create(Struct_ToString, 0, false), 0);
+  prototype->SetSlotObject(StructPrototype_ToStringId(), FunctionObject_Create(Struct_ToString, 0, false),
+                           kHiddenMemberFlags);
 
-  BkObjectBase* exception = StructObject_Alloc(5, KIND_UNSET, OBJECT_KIND_STRUCT);
-  exception->className = "BkZVKException";
-  exception->flags |= OBJECT_FLAG_CLASS_NAMED;
-  exception->getOwnMember = Struct_GetOwnMember;
-  exception->deleteMember = Struct_DeleteMember;
-  exception->putMember = Struct_DefineOwnMember;
-  exception->prototype = prototype;
-  GC_WriteBarrier(exception, prototype);
+  object->className = "BkZVKException";
+  object->prototype = prototype;
+  GC_WriteBarrier(object, prototype);
 
-  exception->SetMemberString("message", message ? message : "", 0);
-  exception->SetMemberString("longMessage", longMessage ? longMessage : "", 0);
-  exception->SetMemberString("script", script ? script : "", 0);
-  exception->SetMemberReal("line", line, 0);
+  object->SetMemberString("message", message ? message : "", kPlainMemberFlags);
+  object->SetMemberString("longMessage", longMessage ? longMessage : "", kPlainMemberFlags);
+  object->SetMemberString("script", script ? script : "", kPlainMemberFlags);
+  object->SetMemberReal("line", line, kPlainMemberFlags);
+
+  // Written from the last frame down, so the array takes its full length at once.
   BkValue stack;
   stack.flags = 0;
   stack.kind = KIND_ARRAY;
   stack.arr = ValueArray_Create();
-  for (int i = static_cast<int>(frames.size()) - 1; i >= 0; --i) {
+  for (int32_t i = frameCount - 1; i >= 0; --i) {
     BkValue text;
     text.flags = 0;
-    BkValue_ConstructCString(text, frames[static_cast<size_t>(i)].c_str());
-    ValueArray_StoreElement(stack, text, exception, i);
+    BkValue_ConstructCString(text, frames[i] ? frames[i] : "");
+    ValueArray_StoreElement(stack, text, object, i);
     BkValue_Free(text);
+    if (frames[i]) ZV_FREE(frames[i]);
+    frames[i] = nullptr;
   }
-  exception->SetMemberValue("stacktrace", stack, 0);
+  object->SetMemberValue("stacktrace", stack, kPlainMemberFlags);
   BkValue_Free(stack);
 
-  result.flags = 0;
-  BkValue_ConstructStruct(result, exception);
+  BkValue_Free(result);
+  result = exception;
 }
 
 RuntimeErrorSettings& RuntimeError_Settings() { return g_Settings; }
@@ -105,30 +117,26 @@ void RuntimeError_SetObserver(RuntimeErrorObserver observer, void* user) {
 
 void RuntimeError_SetPlaceProvider(ErrorPlaceProvider provider) { g_PlaceProvider = provider; }
 
-std::vector<std::string> TraceFrames_CallStack() {
-  std::vector<std::string> frames;
-  for (const TraceFrame* f = g_CurrentTraceFrame; f; f = f->previous) frames.push_back(FrameText(f));
-  return frames;
-}
-
 void RuntimeError_Handle(const char* text, bool fatal, bool reportOnly) {
   const ErrorPlace place = g_PlaceProvider ? g_PlaceProvider() : ErrorPlace{};
-  std::string report = Format("%sERROR in action number %d\nof %s for object %s:\n%s", "", place.actionNumber,
-                              place.eventName, place.objectName, text);
-  report += "\n";
+  const std::string header = Format("%sERROR in action number %d\nof %s for object %s:\n%s", "", place.actionNumber,
+                                    place.eventName, place.objectName, text);
+  TErrStreamConsole report;
+  report.Output("%s\n", header.c_str());
   const TraceFrame* innermost = g_CurrentTraceFrame;
-  if (innermost) report += Format("at %s\n", innermost->name);
+  if (innermost) report.Output("at %s\n", innermost->name);
 
   if (!reportOnly && g_Settings.scriptTablesExist && std::this_thread::get_id() == g_MainThread) {
-    BkValue exception;
-    BkZVKException::Create(exception, text, report.c_str(), innermost ? innermost->name : "unknown",
-                           innermost ? innermost->line : 0, TraceFrames_CallStack());
-    BkZVKException thrown(exception);
-    BkValue_Free(exception);
-    throw thrown;
+    int32_t frameCount = 0;
+    char** frames = TraceFrames_StackTraceTexts(&frameCount);
+    ValueHolder exception;
+    BkZVKException::Create(exception.v, text, report.Text(), innermost ? innermost->name : "unknown",
+                           innermost ? innermost->line : 0, frames, frameCount);
+    TraceFrames_FreeTexts(frames, frameCount);
+    throw BkZVKException(exception.v);
   }
   (void)fatal;
-  RuntimeError_Display(report.c_str(), true);
+  RuntimeError_Display(report.Text(), true);
 }
 
 void RuntimeError_Display(const char* text, bool /*flag*/) {

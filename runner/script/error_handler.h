@@ -2,15 +2,17 @@
 // stack, then throws it as a script exception or shows it.
 #pragma once
 
+#include <cstdint>
 #include <exception>
 #include <string>
-#include <vector>
+#include <vector>  // compiled.cpp uses std::vector through this header
 
 #include "runner/value/value.h"
 
 // A script exception, thrown through compiled code by value and caught by reference.
 // Its one payload is the thrown value; trace frames unwind with it (they are RAII in
-// compiled code), so a script's try, or the frame loop, can catch it.
+// compiled code), so a script's try, or the frame loop, can catch it. The catch site
+// takes the value over (zvk::ScriptCatch leaves it undefined here).
 class BkZVKException : public std::exception {
  public:
   BkValue value;
@@ -23,10 +25,13 @@ class BkZVKException : public std::exception {
   BkZVKException& operator=(const BkZVKException&) = delete;
   ~BkZVKException();
 
-  // Builds the exception struct of class "BkZVKException" into `result` (fresh storage):
-  // members message, longMessage, script, line and stacktrace (innermost frame first).
-  static void Create(BkValue& result, const char* message, const char* longMessage, const char* script, int line,
-                     const std::vector<std::string>& frames);
+  // Builds the exception struct (class "BkZVKException", a fresh prototype of class
+  // "[[BkZVKException]]" carrying "toString") into `result`, which is released first:
+  // members message, longMessage, script (null texts give empty strings), line, and
+  // stacktrace, an array of the frame texts, innermost first. The frame texts are
+  // memory-manager blocks: Create frees each one and clears its entry.
+  static void Create(BkValue& result, const char* message, const char* longMessage, const char* script, int32_t line,
+                     char** frames, int32_t frameCount);
 
  private:
   std::string text_;
@@ -44,9 +49,6 @@ void RuntimeError_Handle(const char* text, bool fatal, bool reportOnly);
 // Shows a runtime error text and keeps it as the last error text.
 void RuntimeError_Display(const char* text, bool flag);
 const std::string& RuntimeError_LastText();
-
-// "name (line n)" (the bare name for a negative line) from the innermost frame outward.
-std::vector<std::string> TraceFrames_CallStack();
 
 // A hook that sees every report that is shown rather than thrown; tests collect them.
 using RuntimeErrorObserver = void (*)(const char* text, void* user);

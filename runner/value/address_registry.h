@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <shared_mutex>
 
+#include "runner/value/slim_lock.h"
+
 class AddressRegistry {
  public:
   constexpr AddressRegistry() = default;
@@ -31,7 +33,7 @@ class AddressRegistry {
   uintptr_t* bounds_ = nullptr;  // 2 × capacity_ words
   int32_t count_ = 0;            // chunks entered
   int32_t capacity_ = 0;         // chunks the array has room for
-  mutable std::shared_mutex lock_;  // lookups share it; registration excludes them
+  mutable SlimLock lock_;  // lookups share it; registration excludes them
 };
 
 // The registry of every registered pool in the process. Never destroyed: blocks are freed

@@ -9,6 +9,7 @@
 #include <cstdarg>
 #include <cstring>
 #include <functional>
+#include <new>
 
 #include "runner/script/gc_context.h"
 #include "runner/script/runtime.h"
@@ -40,7 +41,11 @@ ValueArray* ValueArray_Create() {
 void ValueArray_Reserve(ValueArray* array, int32_t capacity) {
   if (capacity <= array->capacity) return;
   const int32_t old = array->capacity;
-  array->elements = static_cast<BkValue*>(ZV_REALLOC(array->elements, sizeof(BkValue) * static_cast<size_t>(capacity)));
+  auto* elements = static_cast<BkValue*>(ZV_REALLOC(array->elements, sizeof(BkValue) * static_cast<size_t>(capacity)));
+  // The memory manager has reported the failure (a script asked for an absurd index);
+  // the array keeps its storage and the write that wanted the room does not happen.
+  if (!elements) throw std::bad_alloc();
+  array->elements = elements;
   // Exposed elements are zero storage, which reads as the number 0.
   memset(static_cast<void*>(array->elements + old), 0, sizeof(BkValue) * static_cast<size_t>(capacity - old));
   array->capacity = capacity;
@@ -48,6 +53,8 @@ void ValueArray_Reserve(ValueArray* array, int32_t capacity) {
 
 void ValueArray_GrowLength(ValueArray* array, int32_t length, bool exactCapacity) {
   if (length <= array->length) return;
+  // Callers pass index + 1: the largest index wraps to a negative length.
+  if (length < 0) throw std::bad_alloc();
   if (length > array->capacity) {
     int32_t capacity = length;
     if (!exactCapacity && (array->flags & ARRAY_FLAG_GROW_BY_HALF))
@@ -106,7 +113,7 @@ BkValue* BkValue_ArrayElementForWrite(BkValue& v, int32_t index) {
   BkValue_MakeArrayWritable(v, TopContainerOrGlobal());
   ValueArray* array = v.arr;
   if (array->flags & ARRAY_FLAG_IMMUTABLE) ShowRuntimeError("Unable to write to immutable array");
-  if (index >= array->length) ValueArray_GrowLength(array, index + 1, false);
+  if (index >= array->length) ValueArray_GrowLength(array, ValueArray_LengthFor(index), false);
   if (index < 0) return nullptr;
   return &array->elements[index];
 }
@@ -128,7 +135,7 @@ void ValueArray_StoreIntoRecord(BkValue& arrayValue, const BkValue& source, BkOb
     const std::less<const BkValue*> before;
     const bool inside = array->elements && !before(from, array->elements) && before(from, array->elements + array->capacity);
     const ptrdiff_t offset = inside ? from - array->elements : 0;
-    ValueArray_GrowLength(array, index + 1, false);
+    ValueArray_GrowLength(array, ValueArray_LengthFor(index), false);
     if (inside) from = array->elements + offset;
   }
   if (index < 0) {
@@ -147,7 +154,7 @@ void ValueArray_StoreElement(BkValue& arrayValue, const BkValue& source, BkObjec
 
 // ---- Reading --------------------------------------------------------------------------
 
-BkValue* BkValue_ArrayAt(BkValue& v, int32_t index) {
+BkValue* BkValue_ArrayAtSlow(BkValue& v, int32_t index) {
   if (BkValue_Kind(v) != KIND_ARRAY || !v.arr) {
     ShowRuntimeError("trying to index variable that is not an array");
     return &v;

@@ -64,7 +64,15 @@ void ValueArray_StoreElement(BkValue& arrayValue, const BkValue& source, BkObjec
 // Makes `v` a writable array (created or copied as copy-on-write requires) and returns the element.
 BkValue* BkValue_ArrayElementForWrite(BkValue& v, int32_t index);
 BkValue* BkValue_ArrayElementForWriteInContext(BkValue& v, int32_t index);
-BkValue* BkValue_ArrayAt(BkValue& v, int32_t index);
+// For reading: the element, or a report ("index out of bounds ...", "trying to index
+// variable that is not an array") and null or the value itself. Inline: indexed reads of
+// compiled code end here.
+BkValue* BkValue_ArrayAtSlow(BkValue& v, int32_t index);
+inline BkValue* BkValue_ArrayAt(BkValue& v, int32_t index) {
+  if (BkValue_Kind(v) == KIND_ARRAY && v.arr && static_cast<uint32_t>(index) < static_cast<uint32_t>(v.arr->length))
+    return &v.arr->elements[index];
+  return BkValue_ArrayAtSlow(v, index);
+}
 BkValue* ValueArray_ElementOrNull(BkValue& v, int32_t index);
 void BkValue_ArrayAppend(BkValue& arrayValue, const BkValue& v);
 void BkValue_SetRealArray(BkValue& v, int count, ...);

@@ -11,6 +11,9 @@ void ValueArray_Reserve(ValueArray* array, int32_t capacity);
 // Raises the length; the storage grows to exactly the length, or by half again for a
 // record with the growth flag unless `exactCapacity`.
 void ValueArray_GrowLength(ValueArray* array, int32_t length, bool exactCapacity);
+// The length that makes `index` an element, without signed overflow: the largest index
+// gives a negative length, which the growth refuses.
+inline int32_t ValueArray_LengthFor(int32_t index) { return static_cast<int32_t>(static_cast<uint32_t>(index) + 1u); }
 // Releases `v` and makes it a new empty array, stored into `container` (barrier).
 void BkValue_MakeNewArray(BkValue& v, BkObjectBase* container);
 // Makes `v` an array this code may write: a new one (owned by the current tag) when it

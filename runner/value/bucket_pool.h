@@ -22,6 +22,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "runner/value/slim_lock.h"
+
 #include "runner/value/address_registry.h"
 #include "runner/value/pool_poison.h"
 
@@ -173,5 +175,5 @@ class CBucket final : public CBucketBase {
   void* freeHead_ = nullptr;
   int32_t usedCount_ = 0;
   int32_t freeCount_ = 0;
-  std::mutex lock_;
+  SlimLock lock_;
 };

@@ -2,6 +2,7 @@
 // most once per pass (flags bit 4 while queued), so cycles cost nothing extra.
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
+#include "runner/value/gc_internal.h"
 #include "runner/value/memory.h"
 
 GCMarkState g_GCMark;
@@ -21,10 +22,20 @@ void BkObjectBase::PushToMarkList(BkObjectBase* object, bool force) {
 }
 
 bool GCMarkList_Pop(GCMarkEntry* out) {
-  if (g_GCMark.count == 0) return false;
-  *out = g_GCMark.list[--g_GCMark.count];
-  out->object->flags &= ~OBJECT_FLAG_ON_MARK_LIST;
-  return true;
+  while (g_GCMark.count > g_GCMark.resume) {
+    *out = g_GCMark.list[--g_GCMark.count];
+    if (!out->object) continue;
+    out->object->flags &= ~OBJECT_FLAG_ON_MARK_LIST;
+    return true;
+  }
+  return false;
+}
+
+// Rare: an object freed at once while a paused pass still has it queued.
+void GCMarkList_Forget(BkObjectBase* object) {
+  for (int32_t i = g_GCMark.resume; i < g_GCMark.count; ++i)
+    if (g_GCMark.list[i].object == object) g_GCMark.list[i].object = nullptr;
+  object->flags &= ~OBJECT_FLAG_ON_MARK_LIST;
 }
 
 void BkValue_MarkReferenced(const BkValue& value, BkObjectBase* /*holder*/) {

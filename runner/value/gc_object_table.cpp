@@ -3,15 +3,20 @@
 // The sweep walks index ranges and the mark bitmap is indexed the same way, so indices
 // are handed out densely: freed indices are pushed as ranges on a stack and reused
 // first; when the stack runs dry a linear scan from the hint finds a hole. The table
-// grows by half again (plus a little) when every entry is live.
+// grows by half again (plus a little) when every entry is live. The occupancy bitmap has
+// the mark bitmap's 64-entry words, so the sweep compares the two word by word.
 #include <cstring>
 
 #include "runner/value/gc.h"
+#include "runner/value/gc_internal.h"
 #include "runner/value/memory.h"
 
 namespace {
 
 constexpr int32_t kInitialCapacity = 128;
+constexpr char kAddOffMainThread[] =
+    "You are allocating a struct/array on a thread - this can also be caused by putting an object/array into a data "
+    "structure (i.e. a ds_map) on a thread";
 
 struct FreeRange {
   int32_t next;  // next free index of the range
@@ -26,7 +31,7 @@ struct GCObjectTable {
   FreeRange* ranges = nullptr;
   int32_t rangeCount = 0;
   int32_t rangeCapacity = 0;
-  uint32_t* occupancy = nullptr;  // one bit per entry
+  uint64_t* occupancy = nullptr;  // one bit per entry
 };
 
 GCObjectTable g_Table;
@@ -39,7 +44,7 @@ void PushRange(int32_t first, int32_t last) {
   g_Table.ranges[g_Table.rangeCount++] = FreeRange{first, last};
 }
 
-int32_t BitmapWords(int32_t capacity) { return (capacity + 31) / 32; }
+int32_t BitmapWords(int32_t capacity) { return (capacity + 63) / 64; }
 
 void GrowTo(int32_t capacity) {
   const int32_t old = g_Table.capacity;
@@ -47,8 +52,8 @@ void GrowTo(int32_t capacity) {
   memset(g_Table.entries + old, 0, sizeof(BkObjectBase*) * static_cast<size_t>(capacity - old));
   const int32_t oldWords = BitmapWords(old);
   const int32_t words = BitmapWords(capacity);
-  g_Table.occupancy = static_cast<uint32_t*>(ZV_REALLOC(g_Table.occupancy, sizeof(uint32_t) * static_cast<size_t>(words)));
-  memset(g_Table.occupancy + oldWords, 0, sizeof(uint32_t) * static_cast<size_t>(words - oldWords));
+  g_Table.occupancy = static_cast<uint64_t*>(ZV_REALLOC(g_Table.occupancy, sizeof(uint64_t) * static_cast<size_t>(words)));
+  memset(g_Table.occupancy + oldWords, 0, sizeof(uint64_t) * static_cast<size_t>(words - oldWords));
   g_Table.capacity = capacity;
   PushRange(old, capacity - 1);
 }
@@ -71,16 +76,17 @@ int32_t TakeFreeIndex() {
 }
 
 void SetOccupied(int32_t index, bool occupied) {
-  const uint32_t bit = 1u << (index % 32);
+  const uint64_t bit = uint64_t{1} << (index % 64);
   if (occupied)
-    g_Table.occupancy[index / 32] |= bit;
+    g_Table.occupancy[index / 64] |= bit;
   else
-    g_Table.occupancy[index / 32] &= ~bit;
+    g_Table.occupancy[index / 64] &= ~bit;
 }
 
 }  // namespace
 
 void GCObjectTable_Add(BkObjectBase* object) {
+  GC_WarnIfNotMainThread(kAddOffMainThread);
   if (g_Table.capacity == 0) GrowTo(kInitialCapacity);
   if (g_Table.liveCount == g_Table.capacity) GrowTo((g_Table.capacity * 3 + 3) / 2);
   const int32_t index = TakeFreeIndex();
@@ -94,6 +100,10 @@ void GCObjectTable_Add(BkObjectBase* object) {
 void GCObjectTable_Remove(BkObjectBase* object) {
   const int32_t index = object->tableIndex;
   if (index < 0 || index >= g_Table.capacity || g_Table.entries[index] != object) return;
+  // Freed outside the sweep (at once, or by its owner): nothing of the collector may keep
+  // pointing at it. The sweep clears these flags itself before it gets here.
+  if (object->flags & OBJECT_FLAG_REMEMBERED) GC_ForgetObject(object);
+  if (object->flags & OBJECT_FLAG_ON_MARK_LIST) GCMarkList_Forget(object);
   g_Table.entries[index] = nullptr;
   PushRange(index, index);
   if (index < g_Table.scanHint) g_Table.scanHint = index;
@@ -109,6 +119,26 @@ int32_t GCObjectTable_Capacity() { return g_Table.capacity; }
 BkObjectBase* GCObjectTable_Get(int32_t index) {
   if (index < 0 || index >= g_Table.capacity) return nullptr;
   return g_Table.entries[index];
+}
+
+BkObjectBase** GCObjectTable_Entries() { return g_Table.entries; }
+
+const uint64_t* GCObjectTable_Occupancy() { return g_Table.occupancy; }
+
+int32_t GCObjectTable_OccupancyWords() { return BitmapWords(g_Table.capacity); }
+
+void GCObjectTable_Move(int32_t from, int32_t to) {
+  BkObjectBase* object = g_Table.entries[from];
+  g_Table.entries[to] = object;
+  g_Table.entries[from] = nullptr;
+  SetOccupied(to, true);
+  SetOccupied(from, false);
+  object->tableIndex = to;
+}
+
+void GCObjectTable_ResetFreeRanges(int32_t first, int32_t last) {
+  g_Table.rangeCount = 0;
+  if (first <= last) PushRange(first, last);
 }
 
 // Teardown: the table must be empty; its storage goes and the next Add starts afresh.

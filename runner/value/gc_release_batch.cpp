@@ -27,6 +27,11 @@ void ReleaseBatch_AddValue(ReleaseBatch& batch, BkValue* value, bool isSlotValue
   ++batch.valueCount;
 }
 
+void ReleaseBatch_AddDeadObject(ReleaseBatch& batch, BkObjectBase* object) {
+  if (batch.deadCount == batch.deadCapacity) GrowByDoubling(batch.dead, batch.deadCapacity);
+  batch.dead[batch.deadCount++] = object;
+}
+
 void ReleaseBatch_PushSlot(ReleaseBatch& batch, BkValue* slot) {
   slot->ptr = batch.slotHead;
   batch.slotHead = slot;
@@ -93,12 +98,16 @@ void ReleaseBatch_Finish(ReleaseBatch& batch) {
   batch.slotTail = nullptr;
   batch.slotCount = 0;
   batch.valueCount = 0;
+  batch.deadCount = 0;
 }
 
 void ReleaseBatch_FreeStorage(ReleaseBatch& batch) {
   ZV_FREE(batch.values);
   ZV_FREE(batch.valueIsSlot);
   ZV_FREE(batch.arrays);
+  ZV_FREE(batch.dead);
+  batch.dead = nullptr;
+  batch.deadCount = batch.deadCapacity = batch.handedCount = 0;
   batch.values = nullptr;
   batch.valueIsSlot = nullptr;
   batch.arrays = nullptr;

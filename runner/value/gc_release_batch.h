@@ -16,6 +16,11 @@
 class GCArrayThing;
 
 struct ReleaseBatch {
+  // Dead objects handed to the collector thread, and how many the last request handed.
+  BkObjectBase** dead = nullptr;
+  int32_t deadCount = 0;
+  int32_t deadCapacity = 0;
+  int32_t handedCount = 0;
   // Values whose string or array reference the main thread releases; a flag per value
   // tells whether it is a property slot value (recycled after its release).
   BkValue** values = nullptr;
@@ -35,6 +40,8 @@ struct ReleaseBatch {
   BkObjectBase* recycleTail[OBJECT_KIND_COUNT] = {};
 };
 
+// Main thread, while the collector thread is idle: a dead object for its next cycle.
+void ReleaseBatch_AddDeadObject(ReleaseBatch& batch, BkObjectBase* object);
 void ReleaseBatch_AddValue(ReleaseBatch& batch, BkValue* value, bool isSlotValue);
 void ReleaseBatch_PushSlot(ReleaseBatch& batch, BkValue* slot);
 void ReleaseBatch_AddArrayHolder(ReleaseBatch& batch, GCArrayThing* holder);
@@ -45,6 +52,7 @@ void BkObjectBase_ReleaseOnCollectorThread(BkObjectBase* object, bool keepSmallT
 void ReleaseBatch_DestroyArrayHolders(ReleaseBatch& batch);
 // Main thread, while the collector thread is idle: recycle lists onto the free lists,
 // listed values released (and made unset), slot values back on the quick list.
+// The dead-object list is emptied too.
 void ReleaseBatch_Finish(ReleaseBatch& batch);
 // Frees the batch's own lists (teardown).
 void ReleaseBatch_FreeStorage(ReleaseBatch& batch);

@@ -7,6 +7,7 @@
 
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
+#include "runner/value/gc_internal.h"
 #include "runner/value/memory.h"
 #include "runner/value/struct_runtime.h"
 
@@ -22,6 +23,10 @@ using ForgetHook = void (*)();
 // Owners register once per object they make; the list outlives every teardown.
 ForgetHook* g_ReleaseHooks = nullptr;
 int32_t g_ReleaseHookCount = 0;
+
+// Getters of the runner's auxiliary instances; registered once per owner.
+GCInstanceSource* g_AuxiliarySources = nullptr;
+int32_t g_AuxiliarySourceCount = 0;
 
 // Shared prototypes of native classes are kept in holders that SetupNativeClass fills;
 // teardown empties them so the next use makes a fresh prototype.
@@ -66,6 +71,28 @@ void GC_InitRoots() {
   g_GlobalObject->SetMemberObject("@@ObjectContainer@@", g_RootContainer, 0);
   GC_SetLoadingGameData(saved != 0);
   GCGeneration_RememberHolder(GC_Generation(GC_GENERATIONS - 1), g_GlobalObject);
+  for (int32_t g = 0; g < GC_GENERATIONS; ++g) GC_Generation(g).ownerGeneration = g;
+  GC_StartThread();
+}
+
+void GC_AddAuxiliaryInstanceSource(GCInstanceSource source) {
+  for (int32_t i = 0; i < g_AuxiliarySourceCount; ++i)
+    if (g_AuxiliarySources[i] == source) return;
+  g_AuxiliarySources = static_cast<GCInstanceSource*>(
+      ZV_REALLOC(g_AuxiliarySources, sizeof(GCInstanceSource) * static_cast<size_t>(g_AuxiliarySourceCount + 1)));
+  g_AuxiliarySources[g_AuxiliarySourceCount++] = source;
+}
+
+void GC_RemoveAuxiliaryInstanceSource(GCInstanceSource source) {
+  for (int32_t i = 0; i < g_AuxiliarySourceCount; ++i) {
+    if (g_AuxiliarySources[i] != source) continue;
+    g_AuxiliarySources[i] = g_AuxiliarySources[--g_AuxiliarySourceCount];
+    return;
+  }
+}
+
+void GC_AppendAuxiliaryInstances(GCGeneration& record) {
+  for (int32_t i = 0; i < g_AuxiliarySourceCount; ++i) GCGeneration_AddInstance(record, g_AuxiliarySources[i](), true);
 }
 
 void GC_AddRootObject(BkObjectBase* object) {
@@ -91,8 +118,15 @@ bool GC_IsRoot(BkObjectBase* object) {
 // Frees everything in three sweeps, because objects point at each other: first every
 // weak reference is cut while all targets exist, then every member and element is
 // released while every array record still exists (an array value's release touches its
-// record), and only then are the records destroyed.
+// record), and only then are the records destroyed. The collector thread goes first:
+// its batch is finished and the thread stopped, so nothing else touches the objects, and
+// a pass in progress is dropped with its mark list.
 void GC_ReleaseRoots() {
+  if (GC_BatchOutstanding()) GC_FinishReleaseBatch();
+  GC_StopThread();
+  GC_DestroyPendingArrayHolders();
+  GCPass_Reset();
+  g_GCCollector.state = GC_PASS_IDLE;
   g_GlobalObject = nullptr;
   g_RootContainer = nullptr;
   for (int32_t i = 0; i < g_ReleaseHookCount; ++i) g_ReleaseHooks[i]();
@@ -104,15 +138,17 @@ void GC_ReleaseRoots() {
     if (object->objectKind == OBJECT_KIND_ARRAY_HOLDER) static_cast<GCArrayThing*>(object)->ReleaseElements();
   });
   ForEachRegistered([](BkObjectBase* object) {
+    // The collector's sets and lists are reset below as a whole, not object by object.
+    object->flags &= ~(OBJECT_FLAG_REMEMBERED | OBJECT_FLAG_REMEMBERED_BETWEEN | OBJECT_FLAG_ON_MARK_LIST);
     GCObjectTable_Remove(object);
     delete object;
   });
 
-  g_GCMark.count = 0;
   StructObject_DrainFreeLists();
   SlotQuickList_Drain();
   GCObjectTable_FreeStorage();
   GC_ResetGenerationRecords();
+  GC_FreeReleaseBatchStorage();
   ZV_FREE(g_NativePrototypeHolders);
   g_NativePrototypeHolders = nullptr;
   g_NativePrototypeHolderCount = 0;

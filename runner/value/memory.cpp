@@ -12,15 +12,16 @@
 #include "runner/script/runtime.h"
 #include "runner/value/bucket_pool.h"
 #include "runner/value/memory_internal.h"
+#include "runner/value/slim_lock.h"
 #include "runner/value/tracked_heap.h"
 
 namespace {
 
 // Frees of addresses that hash to the same stripe are serialised; reallocation takes none.
 constexpr int kStripeCount = 32;
-constinit std::mutex g_StripeLocks[kStripeCount];
+constinit SlimLock g_StripeLocks[kStripeCount];
 
-std::mutex& StripeLock(const void* block) {
+SlimLock& StripeLock(const void* block) {
   const auto address = reinterpret_cast<uintptr_t>(block);
   return g_StripeLocks[(((address >> 8) ^ address) * 7) & (kStripeCount - 1)];
 }
@@ -63,7 +64,7 @@ void* MemoryManager_AllocAligned(size_t size, size_t alignment, const char* file
 
 void MemoryManager_FreeBlock(void* block, bool realloc) {
   if (block == nullptr) return;
-  std::unique_lock<std::mutex> stripe;
+  std::unique_lock<SlimLock> stripe;
   if (!realloc) stripe = std::unique_lock(StripeLock(block));
   if (CBucketBase* pool = MemoryManager_FindPool(block); pool != nullptr && pool->Free(block)) return;
   TrackedHeap_Free(block);

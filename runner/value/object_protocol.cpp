@@ -1,14 +1,11 @@
-// The script-visible object protocol, as far as the struct runtime needs it so far.
+// The script-visible object protocol: the base struct prototype and standard structs,
+// function objects, the standard own-member hooks (read, delete, define), callability
+// and sameness, and the reference error.
 //
-// Members of structs are found through per-object hooks: the first hook found on the
-// object or up its prototype chain answers, called with the object itself. A member's
-// flags word carries its attributes: bit 0 enumerable, bit 1 configurable, bit 2
-// writable; plain members get 7, the "length", "callee", "constructor" and "toString"
-// members made here get 6. The base struct prototype (class "struct") is shared by every
-// standard struct and by the global object; it carries the default "toString".
-//
-// Sections: base prototype and standard structs, function objects, member hooks,
-// callability and sameness, reference errors, the text form of a struct.
+// The base struct prototype (class "struct") is shared by every standard struct and by
+// the global object; it carries the default "toString". Member lookup along the chain
+// and writes are in object_member_access.cpp, conversions in object_to_primitive.cpp,
+// the text form of a struct in struct_to_string.cpp.
 #include <cstdlib>
 #include <cstring>
 
@@ -20,19 +17,15 @@
 #include "runner/value/gc_classes.h"
 #include "runner/value/memory.h"
 #include "runner/value/object.h"
+#include "runner/value/object_protocol_internal.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/struct_runtime.h"
 #include "runner/value/value_holder.h"
 #include "runner/value/variables.h"
 
-namespace {
+using namespace protocol;
 
-constexpr uint32_t kMemberEnumerable = 1u << 0;
-constexpr uint32_t kMemberConfigurable = 1u << 1;
-constexpr uint32_t kMemberWritable = 1u << 2;
-constexpr uint32_t kAttributeBits = kMemberEnumerable | kMemberConfigurable;
-constexpr uint32_t kHiddenMemberFlags = kMemberConfigurable | kMemberWritable;  // 6
-constexpr uint32_t kPlainMemberFlags = 7;
+namespace {
 
 BkObjectBase* g_BaseStructPrototype = nullptr;
 int32_t g_ToStringId = -1;
@@ -49,50 +42,6 @@ void InstallStructHooks(BkObjectBase* object) {
   object->getOwnMember = Struct_GetOwnMember;
   object->deleteMember = Struct_DeleteMember;
   object->putMember = Struct_DefineOwnMember;
-}
-
-GetOwnMemberHook FindGetOwnMemberHook(BkObjectBase* object) {
-  for (BkObjectBase* o = object; o; o = o->prototype)
-    if (o->getOwnMember) return o->getOwnMember;
-  return nullptr;
-}
-
-PutMemberHook FindPutMemberHook(BkObjectBase* object) {
-  for (BkObjectBase* o = object; o; o = o->prototype)
-    if (o->putMember) return o->putMember;
-  return nullptr;
-}
-
-// The own member through the first get-own-member hook; unset when there is none.
-void ReadOwnViaHook(BkObjectBase* object, ValueHolder& out, const char* name) {
-  if (GetOwnMemberHook hook = FindGetOwnMemberHook(object)) hook(object, &out.v, name);
-}
-
-bool IsAccessorValue(const BkValue& v) {
-  return BkValue_Kind(v) == KIND_STRUCT && v.obj && v.obj->objectKind == OBJECT_KIND_INTERNAL_ACCESSOR;
-}
-
-bool IsDigitName(const char* name) {
-  if (!name || !*name) return false;
-  for (const char* p = name; *p; ++p)
-    if (*p < '0' || *p > '9') return false;
-  return true;
-}
-
-bool HasClassName(const BkObjectBase* object, const char* name) {
-  return object->className && strcmp(object->className, name) == 0;
-}
-
-// The element container of an "Array" or "Arguments" object: a struct in own slot 1.
-BkObjectBase* ElementContainer(BkObjectBase* object) {
-  BkValue* slot = object->FindSlot(1);
-  return (slot && BkValue_Kind(*slot) == KIND_STRUCT) ? slot->obj : nullptr;
-}
-
-// Element index of a digit name, or -1 when it is too large for any container.
-int32_t DigitNameIndex(const char* name) {
-  const long long index = strtoll(name, nullptr, 10);
-  return index > INT32_MAX ? -1 : static_cast<int32_t>(index);
 }
 
 // A counted copy into a member, with the owner on the context stack for the barrier.
@@ -361,100 +310,4 @@ void ThrowScriptReferenceError(const char* message) {
   ThrownValue_Replace(error);
   g_ExceptionPending = true;
   ScriptThrow_Dispatch();
-}
-
-int Struct_PutViaHooks(BkObjectBase* object, const char* name, BkValue* value) {
-  if (PutMemberHook hook = FindPutMemberHook(object)) return hook(object, name, value, false);
-  return Struct_DefineOwnMember(object, name, value, false);
-}
-
-// ---- [SECTION] Text form of a struct ------------------------------------------------------
-
-namespace {
-
-void AppendText(TextOutput& out, const char* text) {
-  const int64_t n = static_cast<int64_t>(strlen(text));
-  if (out.position + n + 1 > out.capacity) {
-    int64_t capacity = out.capacity * 2;
-    if (capacity < out.position + n + 1) capacity = out.position + n + 1;
-    out.data = static_cast<char*>(ZV_REALLOC(out.data, static_cast<size_t>(capacity)));
-    out.capacity = capacity;
-  }
-  memcpy(out.data + out.position, text, static_cast<size_t>(n));
-  out.position += n;
-}
-
-struct TextOutputHolder {
-  TextOutput out;
-  ~TextOutputHolder() { TextOutput_Free(out); }
-};
-
-// Members print as values inside a struct: the nesting depth is one more while they are
-// written, so strings come out between double quotes.
-struct NestedTextScope {
-  int32_t saved = ValueText_NestingDepth();
-  NestedTextScope() { ValueText_SetNestingDepth(saved + 1); }
-  ~NestedTextScope() { ValueText_SetNestingDepth(saved); }
-};
-
-void AppendMemberText(TextOutput& out, const BkValue& value) {
-  if (BkValue_Kind(value) == KIND_UNDEFINED) {
-    AppendText(out, "undefined");
-    return;
-  }
-  if (BkValue_Kind(value) == KIND_STRUCT && value.obj && ValueText_IsBeingWritten(value.obj)) {
-    AppendText(out, "\"Warning: recursive struct found\"");
-    return;
-  }
-  NestedTextScope nested;
-  BkValue_WriteAsText(out, value);
-}
-
-bool IsHiddenName(const char* name) { return !name || (name[0] == '@' && name[1] == '@'); }
-
-bool IsPropertyAccessorValue(const BkValue& v) {
-  return BkValue_Kind(v) == KIND_STRUCT && v.obj && v.obj->objectKind == OBJECT_KIND_PROPERTY;
-}
-
-void AppendEntry(TextOutput& out, bool& first, const char* name) {
-  if (!first) AppendText(out, ", ");
-  first = false;
-  AppendText(out, name);
-  AppendText(out, " : ");
-}
-
-}  // namespace
-
-void Struct_ToString(BkValue& result, BkObjectBase* self, BkObjectBase* /*other*/, int /*argc*/, BkValue* /*args*/) {
-  TextOutputHolder text;
-  AppendText(text.out, "{ ");
-  bool first = true;
-  // The table is read again at every step: printing a member may run script code.
-  for (int32_t i = 0; self && self->properties && i < self->properties->capacity; ++i) {
-    const PropertyEntry entry = self->properties->entries[i];
-    if (entry.hash == 0) continue;
-    const int32_t id = PropertyEntry_SlotId(entry);
-    if (id == VARIABLE_ID_STATIC_MARKER || BkValue_Kind(*entry.value) == KIND_UNSET) continue;
-    const char* name = VariableId_GetName(id);
-    if (IsHiddenName(name)) continue;
-    AppendEntry(text.out, first, name);
-    AppendMemberText(text.out, *entry.value);
-  }
-  // Inherited "Property" accessors print what their getters give for this struct.
-  for (BkObjectBase* p = self ? self->prototype : nullptr; p; p = p->prototype) {
-    for (int32_t i = 0; p->properties && i < p->properties->capacity; ++i) {
-      const PropertyEntry entry = p->properties->entries[i];
-      if (entry.hash == 0 || !IsPropertyAccessorValue(*entry.value)) continue;
-      const char* name = VariableId_GetName(PropertyEntry_SlotId(entry));
-      if (IsHiddenName(name)) continue;
-      ValueHolder value;
-      Slot_ReadIndexed(value.v, *entry.value, self, ARRAY_INDEX_NONE, false, false);
-      AppendEntry(text.out, first, name);
-      AppendMemberText(text.out, value.v);
-    }
-  }
-  AppendText(text.out, " }");
-  BkValue_Free(result);
-  result.flags = 0;
-  BkValue_ConstructStringRecord(result, SharedString_CreateFromBytes(text.out.data, static_cast<int32_t>(text.out.position)));
 }

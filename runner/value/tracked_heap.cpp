@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "runner/value/slim_lock.h"
+
 #include "runner/value/pool_poison.h"
 
 #if defined(ZV_ASAN)
@@ -22,7 +24,7 @@ constexpr uint32_t kAlignedMarker = 0x1234ABCD;
 constexpr uint32_t kAlignedFlag = 0x80000000;
 
 // The heap lock guards the statistics; the C heap has its own locking.
-constinit std::mutex g_HeapLock;
+constinit SlimLock g_HeapLock;
 int64_t g_TrackedBytes = 0;
 int64_t g_PeakBytes = 0;
 

@@ -1,0 +1,50 @@
+// Asset types and the lookups the whole resource group shares: assets by name, by
+// reference value, and all assets of a type.
+//
+// An asset reference is a value of the reference kind whose payload carries
+// 0x1000000 + the type code in its high 32 bits and the asset index in its low 32 bits.
+// Script indices are function indices (100000 + slot); a builtin found by name carries
+// the script type and its builtin index.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "runner/value/value.h"
+
+enum AssetType : int32_t {
+  ASSET_TYPE_OBJECT = 0,
+  ASSET_TYPE_SPRITE = 1,
+  ASSET_TYPE_SOUND = 2,
+  ASSET_TYPE_ROOM = 3,
+  ASSET_TYPE_PATH = 4,
+  ASSET_TYPE_SCRIPT = 5,
+  ASSET_TYPE_FONT = 6,
+  ASSET_TYPE_TIMELINE = 7,
+  ASSET_TYPE_SHADER = 8,
+  ASSET_TYPE_SEQUENCE = 9,
+  ASSET_TYPE_ANIMCURVE = 10,
+  ASSET_TYPE_PARTICLE_SYSTEM = 11,
+  ASSET_TYPE_NONE = 12,
+  ASSET_TYPE_TILESET = 13,
+};
+
+constexpr int32_t ASSET_REF_BASE = 0x1000000;
+
+// "object", "sprite", ... "tile set"; "unknown" for 12 and any other code.
+const char* AssetType_GetName(int32_t type);
+// The index of the first asset with that name, in the fixed search order (objects,
+// sprites, sounds, tile sets, paths, fonts, timelines, scripts, builtins, rooms, shaders,
+// sequences, animation curves, particle systems), its type in `outType`; -1 with the
+// type unchanged when none.
+int32_t Asset_FindByName(const char* name, int32_t* outType);
+// The index of an asset reference (high word 0x1000000 to 0x100000D), its type in
+// `outType`; -1 for any other value.
+int32_t Asset_FromRef(const BkValue& value, int32_t* outType);
+// Makes `result` (released first) the reference `Asset_FindByName` gives, or -1.
+void Asset_GetRefByName(const char* name, BkValue& result);
+// Appends the id of every existing asset of the type; nothing for type 12 or a code
+// outside 0 to 13.
+void Asset_ListIds(int32_t type, std::vector<int32_t>& out);
+// Makes `result` (released first) a new array of references of the type, one per id.
+void Asset_MakeRefArray(BkValue& result, int32_t type, const std::vector<int32_t>& ids);

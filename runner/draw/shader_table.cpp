@@ -1,0 +1,22 @@
+// The shader table.
+#include "runner/draw/shader_table.h"
+
+#include <memory>
+
+AssetSlotTable<ShaderRecord>& Shader_Table() {
+  static auto* table = new AssetSlotTable<ShaderRecord>;
+  return *table;
+}
+
+int32_t Shader_FindByName(const char* name) { return Shader_Table().FindByName(name); }
+bool Shader_Exists(int32_t index) { return Shader_Table().Exists(index); }
+const char* Shader_GetName(int32_t index) { return Shader_Table().NameOf(index); }
+void Shader_ListIds(std::vector<int32_t>& out) { Shader_Table().ListIds(out); }
+
+int32_t Shader_Add(const char* name) {
+  auto record = std::make_unique<ShaderRecord>();
+  record->name = name ? name : "";
+  return Shader_Table().Add(std::move(record));
+}
+
+void Shaders_FreeAll() { Shader_Table().Clear(); }

@@ -1,0 +1,247 @@
+// The builtin state of instances: motion, alarms, sprite and image fields, the bounding
+// box, path and timeline playback.
+//
+// Motion keeps two descriptions of one velocity in step: components (hspeed, vspeed)
+// and polar form (direction, speed). Writing either side recomputes the other in single
+// precision, and results within 0.0001 of an integer are snapped to it, so that
+// direction 270 at speed 3 gives exactly hspeed 0 and vspeed 3 instead of a residue.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "runner/instance/instance.h"
+#include "runner/instance/object_table.h"
+#include "runner/sprite/sprite.h"
+#include "runner/script/runtime.h"
+
+bool g_CollisionAllInstancesMode = false;
+
+namespace {
+
+constexpr float kPi = 3.1415927f;
+// Object flags that keep an object's instances in the collision tree even when they are
+// not solid (collision events, or kept in trees).
+constexpr int32_t kObjectKeepsInstancesInTree = 0x28;
+
+float SnapToInteger(float value) {
+  const float nearest = std::nearbyint(value);
+  return std::fabs(value - nearest) < 0.0001f ? nearest : value;
+}
+
+// Instances whose depth changed. Starts at 32 entries and doubles when full.
+std::vector<CObjInstance*>& DepthChanged() {
+  static auto* list = [] {
+    auto* v = new std::vector<CObjInstance*>;
+    v->reserve(32);
+    return v;
+  }();
+  return *list;
+}
+
+}  // namespace
+
+// [SECTION] Motion
+
+void CObjInstance::SetPosition(float newX, float newY) {
+  if (newX == x && newY == y) return;
+  x = newX;
+  y = newY;
+  MarkBoundsDirty();
+  RefreshSpatialEntry();
+}
+
+void CObjInstance::SetHSpeed(float value) {
+  if (value == state.hspeed) return;
+  state.hspeed = value;
+  UpdateSpeedFromVelocity();
+}
+
+void CObjInstance::SetVSpeed(float value) {
+  if (value == state.vspeed) return;
+  state.vspeed = value;
+  UpdateSpeedFromVelocity();
+}
+
+void CObjInstance::SetSpeed(float value) {
+  if (value == state.speed) return;
+  state.speed = value;
+  UpdateVelocityFromSpeed();
+}
+
+void CObjInstance::SetDirection(float value) {
+  float direction = std::fmod(value, 360.0f);
+  if (direction < 0.0f) direction += 360.0f;
+  state.direction = direction;
+  UpdateVelocityFromSpeed();
+}
+
+void CObjInstance::UpdateVelocityFromSpeed() {
+  const float radians = state.direction * kPi / 180.0f;
+  state.hspeed = SnapToInteger(std::cos(radians) * state.speed);
+  state.vspeed = SnapToInteger(-std::sin(radians) * state.speed);
+  MarkBoundsDirty();
+  RefreshSpatialEntry();
+}
+
+void CObjInstance::UpdateSpeedFromVelocity() {
+  if (state.hspeed != 0.0f) {
+    // vspeed grows downwards, so the angle is measured clockwise and turned around.
+    const float angle = std::atan2(state.vspeed, state.hspeed) * 180.0f / kPi;
+    state.direction = angle <= 0.0f ? -angle : 360.0f - angle;
+  } else if (state.vspeed > 0.0f) {
+    state.direction = 270.0f;
+  } else if (state.vspeed < 0.0f) {
+    state.direction = 90.0f;
+  }
+  state.direction = std::fmod(SnapToInteger(state.direction), 360.0f);
+  state.speed = SnapToInteger(std::sqrt(state.hspeed * state.hspeed + state.vspeed * state.vspeed));
+  MarkBoundsDirty();
+  RefreshSpatialEntry();
+}
+
+// [SECTION] Alarms
+
+void CObjInstance::SetAlarm(int32_t index, int32_t value) {
+  if (index >= 0 && index < INSTANCE_ALARM_COUNT) state.alarms[index] = value;
+}
+
+int32_t Instance_GetAlarm(const CObjInstance* instance, int32_t index) {
+  return index >= 0 && index < INSTANCE_ALARM_COUNT ? instance->state.alarms[index] : -1;
+}
+
+// [SECTION] Sprite and image
+
+void CObjInstance::SetSpriteIndex(int32_t sprite) {
+  if (sprite == state.spriteIndex) return;
+  state.lastFrameCount = -1.0f;
+  state.spriteIndex = sprite;
+  const CSprite* info = Sprite_GetByIndex(sprite);
+  const int32_t frames = info ? info->frameCount : 0;
+  if (std::floor(state.imageIndex) >= static_cast<float>(frames)) state.imageIndex = 0.0f;
+  state.pendingFrameAdvance = 0.0f;
+  MarkBoundsDirty();
+  RefreshSpatialEntry();
+}
+
+void CObjInstance::SetMaskIndex(int32_t sprite) {
+  if (sprite == state.maskIndex) return;
+  state.maskIndex = sprite;
+  MarkBoundsDirty();
+  RefreshSpatialEntry();
+}
+
+void CObjInstance::SetImageXScale(float value) { SetDrawTransform(state.imageXScale, value); }
+void CObjInstance::SetImageYScale(float value) { SetDrawTransform(state.imageYScale, value); }
+
+void CObjInstance::SetImageAngle(float degrees) {
+  if (degrees == state.imageAngle) return;  // NaN never equals: it is reported and stored
+  if (std::isnan(degrees)) ShowRuntimeError("Attempting to set image angle to NaN");
+  SetDrawTransform(state.imageAngle, degrees);
+}
+
+void CObjInstance::SetDrawTransform(float& field, float value) {
+  if (value == field) return;
+  field = value;
+  UpdateSimpleDrawFlag();
+  MarkBoundsDirty();
+  RefreshSpatialEntry();
+}
+
+void CObjInstance::UpdateSimpleDrawFlag() {
+  const bool simple = state.imageXScale == 1.0f && state.imageYScale == 1.0f && state.imageAngle == 0.0f &&
+                      state.imageBlend == 0xFFFFFF && state.imageAlpha == 1.0f;
+  if (simple)
+    instanceFlags |= INSTANCE_FLAG_SIMPLE_DRAW;
+  else
+    instanceFlags &= ~INSTANCE_FLAG_SIMPLE_DRAW;
+}
+
+float Instance_GetImageIndex(BkObjectBase* object) {
+  const CObjInstance* instance = Instance_Cast(object);
+  return instance ? instance->state.imageIndex : 0.0f;
+}
+
+int32_t Instance_GetImageNumber(const CObjInstance* instance) {
+  const CSprite* sprite = Sprite_GetByIndex(instance->state.spriteIndex);
+  return sprite ? sprite->frameCount : 0;
+}
+
+// [SECTION] Bounding box and collision tree
+
+void CObjInstance::ComputeBoundingBox(bool /*updateTree*/) {
+  const CSprite* sprite = Sprite_GetByIndex(state.maskIndex >= 0 ? state.maskIndex : state.spriteIndex);
+  InstanceState& s = state;
+  if (!sprite) {
+    s.bboxLeft = s.bboxRight = x;
+    s.bboxTop = s.bboxBottom = y;
+  } else if (s.imageAngle == 0.0f) {
+    s.bboxLeft = (sprite->bboxLeft - static_cast<float>(sprite->xOrigin)) * s.imageXScale + x;
+    s.bboxRight = s.imageXScale * (sprite->bboxRight - sprite->bboxLeft + 1.0f) + s.bboxLeft;
+    if (s.bboxLeft > s.bboxRight) std::swap(s.bboxLeft, s.bboxRight);
+    s.bboxTop = (sprite->bboxTop - static_cast<float>(sprite->yOrigin)) * s.imageYScale + y;
+    s.bboxBottom = s.imageYScale * (sprite->bboxBottom - sprite->bboxTop + 1.0f) + s.bboxTop;
+    if (s.bboxTop > s.bboxBottom) std::swap(s.bboxTop, s.bboxBottom);
+  } else {
+    const float ox = static_cast<float>(sprite->xOrigin), oy = static_cast<float>(sprite->yOrigin);
+    const float x0 = (std::min(sprite->bboxLeft, sprite->bboxRight) - ox) * s.imageXScale;
+    const float x1 = (std::max(sprite->bboxLeft, sprite->bboxRight) - ox + 1.0f) * s.imageXScale;
+    const float y0 = (std::min(sprite->bboxTop, sprite->bboxBottom) - oy) * s.imageYScale;
+    const float y1 = (std::max(sprite->bboxTop, sprite->bboxBottom) - oy + 1.0f) * s.imageYScale;
+    const float r = s.imageAngle * kPi / 180.0f;
+    const float c = std::cos(r), sn = std::sin(r);
+    s.bboxLeft = x + std::min(c * x0, c * x1) + std::min(sn * y0, sn * y1);
+    s.bboxRight = x + std::max(c * x0, c * x1) + std::max(sn * y0, sn * y1);
+    s.bboxTop = y + std::min(c * y0, c * y1) - std::max(sn * x0, sn * x1);
+    s.bboxBottom = y + std::max(c * y0, c * y1) - std::min(sn * x0, sn * x1);
+  }
+  instanceFlags &= ~INSTANCE_FLAG_BBOX_DIRTY;
+  if (!std::isfinite(s.bboxLeft) || !std::isfinite(s.bboxRight) || !std::isfinite(s.bboxTop) ||
+      !std::isfinite(s.bboxBottom)) {
+    if (object)
+      ShowRuntimeError(
+          "Attempting to set Instance id %d with Object Index %d (%s) with invalid bound top %f bottom %f left %f "
+          "right %f\n",
+          instanceId, objectIndex, object->name, s.bboxTop, s.bboxBottom, s.bboxLeft, s.bboxRight);
+    else
+      ShowRuntimeError(
+          "Attempting to set Instance id %d with Object Index %d with invalid bound top %f bottom %f left %f right %f\n",
+          instanceId, objectIndex, s.bboxTop, s.bboxBottom, s.bboxLeft, s.bboxRight);
+  }
+}
+
+// There is no spatial index yet: membership of the collision tree is the flag alone.
+void CObjInstance::RefreshSpatialEntry() { instanceFlags |= INSTANCE_FLAG_IN_COLLISION_TREE; }
+void CObjInstance::RemoveFromCollisionTree() { instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE; }
+
+// [SECTION] Paths and timelines
+
+PathTimelineState& CObjInstance::PathTimeline() {
+  if (!state.pathTimeline) state.pathTimeline = new PathTimelineState;
+  return *state.pathTimeline;
+}
+
+void CObjInstance::SetPathPosition(float value) { PathTimeline().pathPosition = std::clamp(value, 0.0f, 1.0f); }
+void CObjInstance::SetPathPositionPrevious(float value) {
+  PathTimeline().pathPositionPrevious = std::clamp(value, 0.0f, 1.0f);
+}
+
+// [SECTION] Depth changes
+
+void DepthChangedList_Add(CObjInstance* instance) {
+  std::vector<CObjInstance*>& list = DepthChanged();
+  if (std::find(list.begin(), list.end(), instance) != list.end()) return;
+  if (list.size() == list.capacity()) list.reserve(list.capacity() * 2);
+  list.push_back(instance);
+}
+
+void DepthChangedList_Remove(CObjInstance* instance) {
+  std::vector<CObjInstance*>& list = DepthChanged();
+  list.erase(std::remove(list.begin(), list.end(), instance), list.end());
+}
+
+const CObjInstance* const* DepthChangedList_Items(int32_t* count) {
+  *count = static_cast<int32_t>(DepthChanged().size());
+  return DepthChanged().data();
+}
+
+void DepthChangedList_Clear() { DepthChanged().clear(); }

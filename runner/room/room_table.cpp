@@ -1,0 +1,198 @@
+// The room table, the room order, the current room and room record edits.
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "runner/instance/instance.h"
+#include "runner/room/room.h"
+
+namespace {
+
+std::vector<int32_t>& RoomOrder() {
+  static auto* order = new std::vector<int32_t>;
+  return *order;
+}
+
+const char* g_GameDataBegin = nullptr;
+size_t g_GameDataSize = 0;
+
+void CopyValue(BkValue& to, const BkValue& from) {
+  to.flags = 0;
+  BkValue_InitCopy(to, from);
+}
+
+}  // namespace
+
+// ---- Layers hold values: copies take their own counts ---------------------------------
+
+RoomLayer::RoomLayer() {
+  BkValue_SetUndefined(beginScript);
+  BkValue_SetUndefined(endScript);
+  BkValue_SetUndefined(effect);
+}
+
+RoomLayer::RoomLayer(const RoomLayer& other)
+    : id(other.id),
+      name(other.name),
+      depth(other.depth),
+      xOffset(other.xOffset),
+      yOffset(other.yOffset),
+      hSpeed(other.hSpeed),
+      vSpeed(other.vSpeed),
+      visible(other.visible),
+      markedForRemoval(other.markedForRemoval),
+      kind(other.kind),
+      effectEnabled(other.effectEnabled),
+      effectToBeEnabled(other.effectToBeEnabled),
+      shaderIndex(other.shaderIndex),
+      effectInfo(other.effectInfo ? std::make_unique<LayerEffectInfo>(*other.effectInfo) : nullptr),
+      elements(other.elements) {
+  CopyValue(beginScript, other.beginScript);
+  CopyValue(endScript, other.endScript);
+  CopyValue(effect, other.effect);
+}
+
+RoomLayer& RoomLayer::operator=(const RoomLayer& other) {
+  if (this == &other) return *this;
+  RoomLayer copy(other);
+  std::swap(id, copy.id);
+  std::swap(name, copy.name);
+  std::swap(depth, copy.depth);
+  std::swap(xOffset, copy.xOffset);
+  std::swap(yOffset, copy.yOffset);
+  std::swap(hSpeed, copy.hSpeed);
+  std::swap(vSpeed, copy.vSpeed);
+  std::swap(visible, copy.visible);
+  std::swap(markedForRemoval, copy.markedForRemoval);
+  std::swap(kind, copy.kind);
+  std::swap(beginScript, copy.beginScript);
+  std::swap(endScript, copy.endScript);
+  std::swap(effect, copy.effect);
+  std::swap(effectEnabled, copy.effectEnabled);
+  std::swap(effectToBeEnabled, copy.effectToBeEnabled);
+  std::swap(shaderIndex, copy.shaderIndex);
+  std::swap(effectInfo, copy.effectInfo);
+  std::swap(elements, copy.elements);
+  return *this;
+}
+
+RoomLayer::~RoomLayer() {
+  BkValue_Free(beginScript);
+  BkValue_Free(endScript);
+  BkValue_Free(effect);
+}
+
+// ---- Room record edits ------------------------------------------------------------------
+
+int32_t CRoom::AddInstanceDefinition(float x, float y, int32_t objectIndex) {
+  InstanceDefinition definition;
+  definition.x = static_cast<int32_t>(x);
+  definition.y = static_cast<int32_t>(y);
+  definition.objectIndex = objectIndex;
+  definition.instanceId = ++LastInstanceId;
+  instanceDefinitions.push_back(definition);
+  return definition.instanceId;
+}
+
+void CRoom::ClearInstanceDefinitions() { instanceDefinitions.clear(); }
+
+RoomLayer* CRoom::FindLayerById(int32_t id) {
+  for (RoomLayer& layer : layers)
+    if (layer.id == id) return &layer;
+  return nullptr;
+}
+
+void CRoom::AddEffectLayer(int32_t layerId) {
+  if (std::find(effectLayerIds.begin(), effectLayerIds.end(), layerId) == effectLayerIds.end())
+    effectLayerIds.push_back(layerId);
+}
+
+void CRoom::RemoveEffectLayer(int32_t layerId) {
+  auto found = std::find(effectLayerIds.begin(), effectLayerIds.end(), layerId);
+  if (found == effectLayerIds.end()) return;
+  *found = effectLayerIds.back();
+  effectLayerIds.pop_back();
+}
+
+// ---- The table ------------------------------------------------------------------------------
+
+AssetSlotTable<CRoom>& Room_Table() {
+  static auto* table = new AssetSlotTable<CRoom>;
+  return *table;
+}
+
+int32_t Room_GetCount() { return Room_Table().SlotCount(); }
+int32_t Room_Count() { return Room_Table().LiveCount(); }
+CRoom* Room_GetByIndex(int32_t index) { return Room_Table().Get(index); }
+bool Room_Exists(int32_t index) { return Room_Table().Exists(index); }
+const char* Room_GetName(int32_t index) { return Room_Table().NameOf(index); }
+int32_t Room_FindByName(const char* name) { return Room_Table().FindByName(name); }
+void Room_ListIds(std::vector<int32_t>& out) { Room_Table().ListIds(out); }
+
+CRoom* Room_AddNamed(const char* name) {
+  auto room = std::make_unique<CRoom>();
+  room->name = name ? name : "";
+  const int32_t index = Room_Table().Add(std::move(room));
+  RoomOrder().push_back(index);
+  return Room_GetByIndex(index);
+}
+
+int32_t Room_Add() {
+  auto room = std::make_unique<CRoom>();
+  const int32_t index = Room_Table().Add(std::move(room));
+  Room_GetByIndex(index)->name = "__newroom" + std::to_string(index);
+  return index;
+}
+
+bool Room_Assign(int32_t room, int32_t source) {
+  const CRoom* from = Room_GetByIndex(source);
+  CRoom* to = Room_GetByIndex(room);
+  if (!from || !to) return false;
+  if (from == to) return true;
+  auto copy = std::make_unique<CRoom>(*from);
+  copy->name = to->name;
+  Room_Table().Replace(room, std::move(copy));
+  return true;
+}
+
+int32_t Room_Duplicate(int32_t source) {
+  const CRoom* from = Room_GetByIndex(source);
+  if (!from) return -1;
+  auto copy = std::make_unique<CRoom>(*from);
+  const int32_t index = Room_Table().Add(std::move(copy));
+  Room_GetByIndex(index)->name = "__newroom" + std::to_string(index);
+  return index;
+}
+
+void Rooms_FreeAll() {
+  Room_Current().index = -1;
+  Room_Current().record = nullptr;
+  Room_Current().kept.clear();
+  Room_Table().Clear();
+  RoomOrder().clear();
+}
+
+int32_t RoomOrder_GetFirst() { return RoomOrder().empty() ? -1 : RoomOrder().front(); }
+int32_t RoomOrder_GetLast() { return RoomOrder().empty() ? -1 : RoomOrder().back(); }
+
+RoomRunState& Room_Current() {
+  static auto* state = new RoomRunState;
+  return *state;
+}
+
+CRoom* Room_GetKept(int32_t index) {
+  const auto& kept = Room_Current().kept;
+  if (index < 0 || static_cast<size_t>(index) >= kept.size()) return nullptr;
+  return kept[static_cast<size_t>(index)].get();
+}
+
+void GameData_SetImage(const void* begin, size_t size) {
+  g_GameDataBegin = static_cast<const char*>(begin);
+  g_GameDataSize = begin ? size : 0;
+}
+
+bool GameData_ContainsPointer(const void* address) {
+  const auto* p = static_cast<const char*>(address);
+  return g_GameDataBegin && p && std::less_equal<const char*>()(g_GameDataBegin, p) &&
+         std::less<const char*>()(p, g_GameDataBegin + g_GameDataSize);
+}

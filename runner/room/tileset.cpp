@@ -1,0 +1,34 @@
+// The tile set table.
+#include "runner/room/tileset.h"
+
+#include <memory>
+
+AssetSlotTable<TilesetRecord>& Tileset_Table() {
+  static auto* table = new AssetSlotTable<TilesetRecord>;
+  return *table;
+}
+
+int32_t Tileset_GetCount() { return Tileset_Table().SlotCount(); }
+TilesetRecord* Tileset_GetByIndex(int32_t index) { return Tileset_Table().Get(index); }
+bool Tileset_Exists(int32_t index) { return Tileset_Table().Exists(index); }
+const char* Tileset_GetName(int32_t index) { return Tileset_Table().NameOf(index); }
+int32_t Tileset_FindByName(const char* name) { return Tileset_Table().FindByName(name); }
+void Tileset_ListIds(std::vector<int32_t>& out) { Tileset_Table().ListIds(out); }
+
+int32_t Tileset_GetWidth(int32_t index) {
+  const TilesetRecord* record = Tileset_GetByIndex(index);
+  return record ? record->imageWidth : 0;
+}
+
+int32_t Tileset_GetHeight(int32_t index) {
+  const TilesetRecord* record = Tileset_GetByIndex(index);
+  return record ? record->imageHeight : 0;
+}
+
+TilesetRecord* Tileset_Add(const char* name) {
+  auto record = std::make_unique<TilesetRecord>();
+  record->name = name ? name : "";
+  return Tileset_GetByIndex(Tileset_Table().Add(std::move(record)));
+}
+
+void Tilesets_FreeAll() { Tileset_Table().Clear(); }

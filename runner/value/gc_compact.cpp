@@ -1,0 +1,119 @@
+// The end of a pass: the remembered sets follow the promotion, the object table is
+// compacted while survivors are promoted, and the statistics of record G are updated.
+//
+// Promotion: a survivor below G - 1 gains one generation. Every object of generations
+// 0..G-2 lies in those records' index ranges, so the compaction walk over those ranges
+// sees each of them; moving the survivors down into the holes keeps each generation in a
+// narrow range, which keeps later sweeps short.
+#include <algorithm>
+#include <bit>
+
+#include "runner/value/gc.h"
+#include "runner/value/gc_internal.h"
+
+namespace {
+
+constexpr double kCompactWhenRangePerLiveAbove = 2.0;
+
+// Generation G-2's set joins G-1's; the sets of 0..G-3 move up one record with
+// their (promoted) objects; record 0 gets G-2's old set, emptied, to reuse its storage.
+void PromoteRememberedSets(int32_t generation) {
+  if (generation < 2) return;
+  GCGeneration& source = GC_Generation(generation - 2);
+  GCGeneration& target = GC_Generation(generation - 1);
+  const HashMap& set = GC_RememberedSet(source);
+  for (int32_t i = 0; i < set.capacity; ++i)
+    if (set.entries[i].hash != 0) GCGeneration_Remember(target, reinterpret_cast<BkObjectBase*>(set.entries[i].value));
+  const HashMap emptied = source.rememberedSet;
+  for (int32_t g = generation - 2; g >= 1; --g) GC_Generation(g).rememberedSet = GC_Generation(g - 1).rememberedSet;
+  GCGeneration& youngest = GC_Generation(0);
+  youngest.rememberedSet = emptied;
+  HashMap_Clear(youngest.rememberedSet);
+}
+
+// The records whose range the compaction walks, -1 when the compaction is skipped.
+int32_t LastCompactedRecord(int32_t generation) {
+  const GCPass& pass = g_GCPass;
+  const int32_t rangeLength = pass.sweptHigh - pass.sweptLow;
+  const bool sparse = pass.liveInRange > 0 &&
+                      static_cast<double>(rangeLength) / static_cast<double>(pass.liveInRange) > kCompactWhenRangePerLiveAbove;
+  if (generation >= 2) return generation - 2;
+  return sparse ? generation : -1;
+}
+
+// The walk keeps [low, cursor] full and (cursor, index) empty, so each
+// object moves at most once, into the first hole.
+void CompactAndPromote(int32_t generation, int32_t lastRecord) {
+  int32_t low = INT32_MAX;
+  int32_t high = 0;
+  for (int32_t g = 0; g <= lastRecord; ++g) {
+    GCGeneration& record = GC_Generation(g);
+    if (record.highestIndex >= 0) {
+      low = std::min(low, record.lowestIndex);
+      high = std::max(high, record.highestIndex + 1);
+    }
+    record.lowestIndex = INT32_MAX;
+    record.highestIndex = -1;
+  }
+  if (g_GCPass.firstDeadIndex >= 0 && g_GCPass.firstDeadIndex < low) low = g_GCPass.firstDeadIndex;
+  if (low >= high) return;
+
+  const uint64_t* occupancy = GCObjectTable_Occupancy();
+  BkObjectBase** entries = GCObjectTable_Entries();
+  int32_t cursor = low - 1;
+  for (int32_t word = low / 64; word * 64 < high; ++word) {
+    uint64_t inRange = ~uint64_t{0};
+    if (word == low / 64) inRange &= ~uint64_t{0} << (low % 64);
+    if ((word + 1) * 64 > high) inRange &= ~uint64_t{0} >> (64 - high % 64);
+    // A snapshot: moves only fill entries below the one being walked.
+    for (uint64_t occupied = occupancy[word] & inRange; occupied; occupied &= occupied - 1) {
+      const int32_t index = word * 64 + std::countr_zero(occupied);
+      BkObjectBase* object = entries[index];
+      if (object->generation < generation - 1) ++object->generation;
+      const int32_t hole = cursor + 1;
+      if (hole < index) GCObjectTable_Move(index, hole);
+      cursor = hole;
+      MinMaxRange_Include(GC_Generation(object->generation), cursor);
+    }
+  }
+  // The allocator skips occupied entries, so one range from the cursor up will do.
+  GCObjectTable_ResetFreeRanges(std::max(cursor, 0), GCObjectTable_Capacity() - 1);
+}
+
+}  // namespace
+
+void GCPass_PromoteAndCompact(int32_t generation) {
+  int64_t phaseStart = GC_Microseconds();
+  PromoteRememberedSets(generation);
+  g_GCPass.rememberedSetTime = GC_Microseconds() - phaseStart;
+
+  phaseStart = GC_Microseconds();
+  const int32_t lastRecord = LastCompactedRecord(generation);
+  if (lastRecord >= 0) CompactAndPromote(generation, lastRecord);
+  g_GCPass.compactTime = GC_Microseconds() - phaseStart;
+}
+
+// The base the step compares the next passes with. A record collected
+// for the first time is its own base; when deeper collections ran since this record was
+// last collected, the deepest of them becomes the base.
+void GCPass_UpdateStatistics(int32_t generation, int32_t frameNumber, int32_t touched, bool continued) {
+  GCGeneration& record = GC_Generation(generation);
+  if (record.lastCollectedFrame == -1) {
+    record.baselineTouched = touched;
+    record.baselineCollected = record.collected;
+    record.baselineGeneration = generation;
+  } else if (frameNumber > record.lastCollectedFrame + 1) {
+    record.baselineGeneration = generation;
+    for (int32_t k = generation + 1; k < GC_GENERATIONS; ++k) {
+      const GCGeneration& deeper = GC_Generation(k);
+      if (deeper.lastCollectedFrame <= record.lastCollectedFrame) continue;
+      record.baselineTouched = deeper.touched;
+      record.baselineYield = deeper.touched == 0 ? 4096.0f : static_cast<float>(deeper.collected) / static_cast<float>(deeper.touched);
+      record.baselineAge = deeper.age;
+      record.baselineGeneration = k;
+    }
+  }
+  record.age = continued ? 0 : g_GCPass.maxAge;
+  record.lastCollectedFrame = frameNumber;
+  record.touched = touched;
+}

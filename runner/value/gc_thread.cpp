@@ -1,0 +1,212 @@
+// The "GC Thread": destroys the dead objects a finished pass hands it.
+//
+// The main thread and the thread own the release batch in turns, by two counters: the
+// main thread fills the batch and advances `requested`; the thread destroys what it was
+// handed and advances `done`. While done < requested the batch (its dead objects, array
+// holders, slot list and recycle lists) is the thread's; otherwise it is the main
+// thread's, which first finishes it (GC_FinishReleaseBatch: releases the strings and
+// arrays the dead objects held) before it hands over the next one.
+//
+// Between rounds the thread sleeps an adaptive time that follows 70 % of what is left of
+// the frame and never exceeds 40 ms; a new batch or a stop request wakes it early, so the
+// main thread never waits a whole sleep for it.
+#include <pthread.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "runner/value/gc.h"
+#include "runner/value/gc_internal.h"
+#include "runner/value/gc_release_batch.h"
+
+namespace {
+
+constexpr int64_t kLongestRoundMicroseconds = 40000;
+constexpr double kSleepShareOfRemaining = 0.7;
+constexpr double kSleepEstimateFactor = 0.02;
+
+struct GCThreadRecord {
+  std::thread thread;
+  std::atomic<bool> stop{false};
+  std::mutex termMutex;              // "TermMutex": guards the waits on the counters
+  std::condition_variable wake;      // the thread sleeps on it between rounds
+  std::condition_variable finished;  // the main thread waits on it for `done`
+};
+
+// Made on start and deleted on stop; never a static object, so a thread still running at
+// process exit does not outlive the mutex it sleeps on.
+GCThreadRecord* g_Thread = nullptr;
+std::atomic<uint32_t> g_Requested{0};
+std::atomic<uint32_t> g_Done{0};
+uint32_t g_Finished = 0;  // main thread: batches finished by GC_FinishReleaseBatch
+ReleaseBatch g_Batch;
+std::atomic<int64_t> g_CollectionTime{0};
+
+bool HasWork() { return g_Done.load(std::memory_order_acquire) != g_Requested.load(std::memory_order_acquire); }
+
+// One handed batch: the array holders of the previous batch first (their deferred
+// elements were released by the main thread since), then the dead objects. A plain
+// record keeps its small property table: the record goes back to its free list and the
+// next struct of its kind reuses both, so neither thread calls the memory manager for it.
+void DestroyHandedBatch() {
+  constexpr int32_t kPrefetchDistance = 8;
+  ReleaseBatch_DestroyArrayHolders(g_Batch);
+  BkObjectBase** dead = g_Batch.dead;
+  for (int32_t i = 0; i < g_Batch.handedCount; ++i) {
+    if (i + kPrefetchDistance < g_Batch.handedCount) __builtin_prefetch(dead[i + kPrefetchDistance]);
+    BkObjectBase_ReleaseOnCollectorThread(dead[i], true, g_Batch);
+  }
+}
+
+void MarkBatchDone(GCThreadRecord* record) {
+  if (!record) {
+    g_Done.fetch_add(1, std::memory_order_release);
+    return;
+  }
+  {
+    std::lock_guard lock(record->termMutex);
+    g_Done.fetch_add(1, std::memory_order_release);
+  }
+  record->finished.notify_all();
+}
+
+// The round's sleep: from the second round on, the round may last until a deadline one
+// frame (or one work interval, at most 40 ms) after its start; the sleep estimate follows
+// 70 % of what remains, slowly upward and at once downward.
+struct SleepPlanner {
+  bool firstRound = true;
+  bool haveEstimate = false;
+  double estimate = 0.0;
+  int64_t previousStart = 0;
+
+  // Answers the deadline of this round, -1 on the first round.
+  int64_t Deadline(int64_t now, bool hasWork) const {
+    if (firstRound) return -1;
+    const int32_t fps = std::max(1, static_cast<int32_t>(GC_GameSpeedFps()));
+    const int64_t frame = 1000000 / fps;
+    const int64_t interval = hasWork ? now - previousStart : frame;
+    return now + std::min({interval, frame, kLongestRoundMicroseconds});
+  }
+
+  int64_t NextSleep(int64_t now, int64_t deadline) {
+    const double remaining = static_cast<double>(deadline - now);
+    if (!haveEstimate) {
+      estimate = 0.0;
+      haveEstimate = true;
+    } else if (kSleepShareOfRemaining * remaining < estimate) {
+      estimate = kSleepShareOfRemaining * remaining;
+    } else {
+      estimate += kSleepEstimateFactor * (remaining - estimate);
+    }
+    estimate = std::max(estimate, 0.0);
+    return static_cast<int64_t>(estimate);
+  }
+};
+
+int GC_ThreadMain(GCThreadRecord* record) {
+  SleepPlanner planner;
+  while (!record->stop.load(std::memory_order_acquire)) {
+    const int64_t now = GC_Microseconds();
+    const bool hasWork = HasWork();
+    const int64_t deadline = planner.Deadline(now, hasWork);
+    if (hasWork) {
+      DestroyHandedBatch();
+      MarkBatchDone(record);
+    }
+    if (deadline >= 0) {
+      g_CollectionTime.store(GC_Microseconds() - now, std::memory_order_relaxed);
+      const int64_t sleep = planner.NextSleep(now, deadline);
+      std::unique_lock lock(record->termMutex);
+      record->wake.wait_for(lock, std::chrono::microseconds(sleep),
+                            [record] { return record->stop.load(std::memory_order_acquire) || HasWork(); });
+    }
+    planner.previousStart = now;
+    planner.firstRound = false;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void GC_StartThread() {
+  if (g_Thread) return;
+  g_Thread = new GCThreadRecord();
+  g_Thread->thread = std::thread(GC_ThreadMain, g_Thread);
+  // Named here rather than by the thread itself, so the name is there once Start returns.
+  pthread_setname_np(g_Thread->thread.native_handle(), "GC Thread");
+}
+
+void GC_StopThread() {
+  if (!g_Thread) return;
+  {
+    std::lock_guard lock(g_Thread->termMutex);
+    g_Thread->stop.store(true, std::memory_order_release);
+  }
+  g_Thread->wake.notify_all();
+  g_Thread->thread.join();
+  delete g_Thread;
+  g_Thread = nullptr;
+  // A batch handed just before the stop is destroyed here instead.
+  if (HasWork()) {
+    DestroyHandedBatch();
+    MarkBatchDone(nullptr);
+  }
+}
+
+bool GC_IsThreadRunning() { return g_Thread != nullptr; }
+
+bool GC_ThreadIdle() { return !HasWork(); }
+
+bool GC_BatchOutstanding() { return g_Finished != g_Requested.load(std::memory_order_relaxed); }
+
+void GC_WaitForCollectorThread() {
+  if (!HasWork()) return;
+  if (!g_Thread) {
+    DestroyHandedBatch();
+    MarkBatchDone(nullptr);
+    return;
+  }
+  std::unique_lock lock(g_Thread->termMutex);
+  g_Thread->wake.notify_all();
+  g_Thread->finished.wait(lock, [] { return !HasWork(); });
+}
+
+void GC_HandOverBatch() {
+  if (g_Batch.deadCount == 0 && g_Batch.arrayCount == 0) {
+    g_CollectionTime.store(0, std::memory_order_relaxed);
+    return;
+  }
+  g_Batch.handedCount = g_Batch.deadCount;
+  if (!g_Thread) {
+    g_Requested.fetch_add(1, std::memory_order_release);
+    return;
+  }
+  {
+    std::lock_guard lock(g_Thread->termMutex);
+    g_Requested.fetch_add(1, std::memory_order_release);
+  }
+  g_Thread->wake.notify_all();
+}
+
+void GC_FinishReleaseBatch() {
+  GC_WaitForCollectorThread();
+  ReleaseBatch_Finish(g_Batch);
+  g_Batch.handedCount = 0;
+  g_Finished = g_Requested.load(std::memory_order_relaxed);
+}
+
+void GC_DestroyPendingArrayHolders() {
+  GC_WaitForCollectorThread();
+  ReleaseBatch_DestroyArrayHolders(g_Batch);
+}
+
+ReleaseBatch& GC_GetReleaseBatch() { return g_Batch; }
+
+int64_t GC_CollectionTime() { return g_CollectionTime.load(std::memory_order_relaxed); }
+
+// Teardown: nothing is pending (the caller finished the batch); only the lists' storage.
+void GC_FreeReleaseBatchStorage() { ReleaseBatch_FreeStorage(g_Batch); }

@@ -1,0 +1,241 @@
+// Textures and texture groups: readiness, prefetching, flushing, group contents and
+// loading, the load mode, sprite prefetch and flush, and the texture log lines.
+#include <gtest/gtest.h>
+
+#include "asset_world.h"
+#include "runner/builtins/resource_args.h"
+#include "runner/render/gpu_texture.h"
+
+namespace {
+
+class SpriteTextures : public AssetWorld {
+ protected:
+  void SetUp() override {
+    AssetWorld::SetUp();
+    group = TextureGroup_Add("Level1");
+    pageA = Texture_Add(256, 256, false, group);
+    pageB = Texture_Add(128, 64, false, group);
+    loose = Texture_Add(32, 32, false, -1);
+    external = Texture_Add(16, 16, true, -1);
+    TextureGroup* g = TextureGroup_Get(group);
+    g->textures = {pageA, pageB};
+    g->sprites = {0};
+    g->fonts = {2};
+    g->tilesets = {1};
+    // A bitmap sprite whose two frames lie on the two pages of the group.
+    CSprite* sprite = Sprite_Add("spr_paged", 8, 8, 2);
+    sprite->framePageEntries = {TexturePageEntry_Create(static_cast<int16_t>(pageA)),
+                                TexturePageEntry_Create(static_cast<int16_t>(pageB))};
+    paged = sprite->index;
+    CSprite* spine = Sprite_Add("spr_spine", 8, 8, 1);
+    spine->kind = SPRITE_KIND_SKELETON;
+    spine->skeleton = std::make_unique<SkeletonSpriteData>();
+    spine->skeleton->atlasPageTextures = {loose, 77};
+    skeleton = spine->index;
+    vector = Sprite_Add("spr_vector", 8, 8, 1)->index;
+    Sprite_GetByIndex(vector)->kind = SPRITE_KIND_VECTOR;
+  }
+  static bool Ready(int32_t texture) { return GpuTexture_IsReady(Texture_GetIfValid(texture)->device); }
+  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
+  int32_t group = -1, pageA = -1, pageB = -1, loose = -1, external = -1, paged = -1, skeleton = -1, vector = -1;
+};
+
+TEST_F(SpriteTextures, ATextureArgumentIsAnIndexOrAPageEntry) {
+  const TexturePageEntry* entry = Sprite_GetByIndex(paged)->GetFramePageEntry(1);
+  BkValue byEntry = sw::Make(KIND_PTR, 0);
+  byEntry.ptr = const_cast<TexturePageEntry*>(entry);
+  EXPECT_EQ(TextureArg_GetIndex(&byEntry), pageB);
+  BkValue byIndex = sw::Real(loose);
+  EXPECT_EQ(TextureArg_GetIndex(&byIndex), loose);
+  // A large number that is no page entry names no texture (it is never read as memory).
+  BkValue madeUp = Int64(0x7FFF0000);
+  EXPECT_EQ(TextureArg_GetIndex(&madeUp), -1);
+  BkValue minusOne = sw::Real(-1);
+  EXPECT_EQ(TextureArg_GetIndex(&minusOne), -1);
+}
+
+TEST_F(SpriteTextures, TexturesAndGroupsArePrefetchedAndFlushed) {
+  EXPECT_EQ(Number(Call("texture_is_ready", {sw::Real(loose)})), 0);
+  EXPECT_EQ(Number(Call("texture_prefetch", {sw::Real(loose)})), -1);
+  EXPECT_EQ(Number(Call("texture_is_ready", {sw::Real(loose)})), 1);
+  EXPECT_EQ(Number(Call("texture_flush", {sw::Real(loose)})), -1);
+  EXPECT_EQ(Number(Call("texture_is_ready", {sw::Real(loose)})), 0);
+
+  EXPECT_EQ(Number(Call("texture_is_ready", {Str("level1")})), 0) << "group names ignore case";
+  Call("texture_prefetch", {Str("Level1")});
+  EXPECT_TRUE(Ready(pageA) && Ready(pageB));
+  EXPECT_EQ(Number(Call("texture_is_ready", {Str("Level1")})), 1);
+  EXPECT_TRUE(TextureGroup_Get(group)->fetched);
+  Call("texture_flush", {Str("Level1")});
+  EXPECT_FALSE(Ready(pageA) || Ready(pageB));
+}
+
+TEST_F(SpriteTextures, ExternallyOwnedTexturesAreNeverReadyNorReleased) {
+  Call("texture_prefetch", {sw::Real(external)});
+  EXPECT_TRUE(Ready(external));
+  EXPECT_EQ(Number(Call("texture_is_ready", {sw::Real(external)})), 0);
+  Call("texture_flush", {sw::Real(external)});
+  EXPECT_TRUE(Ready(external)) << "its owner releases it";
+}
+
+TEST_F(SpriteTextures, FlushingFlagsThePendingLoadRequests) {
+  TextureLoadManager& manager = TextureLoadManager_Get();
+  manager.pending = {{pageA, group, false}, {loose, -1, false}, {pageB, group, false}};
+  Call("texture_flush", {sw::Real(pageA)});
+  EXPECT_TRUE(manager.pending[0].flagged);
+  EXPECT_FALSE(manager.pending[1].flagged);
+  EXPECT_TRUE(manager.pending[2].flagged) << "the texture's group's requests too";
+  manager.pending[0].flagged = manager.pending[2].flagged = false;
+  Call("texture_flush", {Str("Level1")});
+  EXPECT_TRUE(manager.pending[0].flagged && manager.pending[2].flagged);
+  EXPECT_FALSE(manager.pending[1].flagged);
+}
+
+TEST_F(SpriteTextures, UnknownGroupNamesArePrintedOnTheConsole) {
+  sw::ConsoleRecorder console;
+  EXPECT_EQ(Number(Call("texture_is_ready", {Str("Nope")})), 0);
+  EXPECT_EQ(Number(Call("texture_prefetch", {Str("Nope")})), -1);
+  EXPECT_EQ(Number(Call("texture_flush", {Str("Nope")})), -1);
+  EXPECT_EQ(Number(Call("texturegroup_load", {Str("Nope")})), -1);
+  EXPECT_EQ(Number(Call("texturegroup_unload", {Str("Nope")})), -1);
+  EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Nope")})), -1);
+  EXPECT_EQ(console.text,
+            "texture_is_ready(): Texture group Nope not found\n"
+            "texture_prefetch(): Texture group Nope not found\n"
+            "texture_flush(): Texture group Nope not found\n"
+            "texturegroup_load(): Texture group \"Nope\" not found\n"
+            "texturegroup_unload(): Texture group \"Nope\" not found\n"
+            "texturegroup_get_status(): Texture group \"Nope\" not found\n");
+  const std::string printed = console.text;
+  EXPECT_EQ(Number(Call("texturegroup_get_status", {sw::Real(1)})), -1);
+  EXPECT_EQ(console.text, printed) << "a non-string status query prints nothing";
+  EXPECT_TRUE(errors.empty()) << errors.only();
+}
+
+TEST_F(SpriteTextures, GroupContentsAsArrays) {
+  sw::Owned textures = Call("texturegroup_get_textures", {Str("Level1")});
+  ASSERT_EQ(Length(textures), 2);
+  EXPECT_EQ(BkValue_Kind(Element(textures, 1)), KIND_PTR);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(Element(textures, 1).ptr), pageB);
+  EXPECT_EQ(Refs(Call("texturegroup_get_sprites", {Str("Level1")})),
+            (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_SPRITE, 0}}));
+  EXPECT_EQ(Refs(Call("texturegroup_get_fonts", {Str("Level1")})),
+            (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_FONT, 2}}));
+  EXPECT_EQ(Refs(Call("texturegroup_get_tilesets", {Str("Level1")})),
+            (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_TILESET, 1}}));
+  EXPECT_EQ(Length(Call("texturegroup_get_textures", {Str("Nope")})), 0);
+  EXPECT_TRUE(errors.empty()) << errors.only();
+  EXPECT_EQ(Number(Call("texturegroup_get_textures", {Str("Level1"), sw::Real(0)})), -1);
+  EXPECT_EQ(Number(Call("texturegroup_get_fonts", {})), -1);
+  EXPECT_EQ(errors.messages(),
+            (std::vector<std::string>{"texturegroup_get_textures() - needs the name of the texture group",
+                                      "texturegroup_get_fonts() - needs the name of the texture group"}));
+}
+
+TEST_F(SpriteTextures, GroupNamesAndExistence) {
+  TextureGroup_Get(TextureGroup_Add("Unused"))->inUse = false;
+  TextureGroup_Add("Level2");
+  EXPECT_EQ(Strings(Call("texturegroup_get_names", {})), (std::vector<std::string>{"Level1", "Level2"}));
+  EXPECT_TRUE(Call("texturegroup_exists", {Str("LEVEL2")}).v.real);
+  EXPECT_EQ(Call("texturegroup_exists", {Str("Unused")}).v.real, 0);
+  EXPECT_EQ(Call("texturegroup_exists", {sw::Real(0)}).kind(), KIND_BOOL);
+  EXPECT_EQ(Call("texturegroup_exists", {sw::Real(0)}).v.real, 0);
+  TextureGroups_FreeAll();
+  EXPECT_EQ(Call("texturegroup_get_names", {}).kind(), KIND_UNDEFINED) << "nothing is written without groups";
+}
+
+TEST_F(SpriteTextures, LoadingUnloadingAndStatus) {
+  EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_UNLOADED);
+  EXPECT_EQ(Number(Call("texturegroup_load", {Str("Level1"), sw::Real(0)})), 0);
+  EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_LOADED);
+  EXPECT_EQ(Number(Call("texturegroup_load", {Str("Level1")})), 0) << "prefetch when not given";
+  EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_FETCHED);
+  EXPECT_EQ(Number(Call("texturegroup_unload", {Str("Level1")})), 0);
+  EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_UNLOADED);
+}
+
+TEST_F(SpriteTextures, TheLoadModeSetsOnlyWhatIsGiven) {
+  TextureLoadManager& manager = TextureLoadManager_Get();
+  EXPECT_EQ(Number(Call("texturegroup_set_mode", {})), -1);
+  EXPECT_TRUE(manager.implicitLoad);
+  Call("texturegroup_set_mode", {sw::Real(1)});
+  EXPECT_FALSE(manager.implicitLoad);
+  EXPECT_FALSE(manager.debug);
+  Call("texturegroup_set_mode", {sw::Real(0), sw::Real(1), sw::Real(paged)});
+  EXPECT_TRUE(manager.implicitLoad);
+  EXPECT_TRUE(manager.debug);
+  EXPECT_EQ(g_RunnerDebugOutputFlags, 0x80u | 0x40000000u);
+  EXPECT_EQ(manager.placeholderSprite, paged);
+  sw::ConsoleRecorder console;
+  Call("texturegroup_set_mode", {sw::Real(0), sw::Real(0), sw::Real(42)});
+  EXPECT_EQ(g_RunnerDebugOutputFlags, 0x40000000u);
+  EXPECT_EQ(manager.placeholderSprite, -1);
+  EXPECT_EQ(console.text, "texturegroup_mode: Specified sprite 42 does not exist, switching back to default\n");
+}
+
+TEST_F(SpriteTextures, SpritePrefetchAndFlushByKind) {
+  sw::ConsoleRecorder console;
+  EXPECT_EQ(Number(Call("sprite_prefetch", {Sprite(paged)})), 0);
+  EXPECT_TRUE(Ready(pageA) && Ready(pageB));
+  EXPECT_TRUE(TextureGroup_Get(group)->fetched);
+  const int32_t flushesBefore = Batch_FlushCount();
+  EXPECT_EQ(Number(Call("sprite_flush", {Sprite(paged)})), 0);
+  EXPECT_EQ(Batch_FlushCount(), flushesBefore + 1) << "the batch is submitted before textures go";
+  EXPECT_FALSE(Ready(pageA) || Ready(pageB));
+
+  // A skeleton sprite prefetches its atlas pages but still answers -1.
+  EXPECT_EQ(Number(Call("sprite_prefetch", {Sprite(skeleton)})), -1);
+  EXPECT_TRUE(Ready(loose));
+  EXPECT_EQ(Number(Call("sprite_prefetch", {Sprite(vector)})), -1);
+  errors.clear();
+  EXPECT_EQ(Number(Call("sprite_prefetch", {sw::Real(40)})), 0);
+  EXPECT_EQ(Number(Call("sprite_flush", {sw::Real(40)})), 0);
+  EXPECT_EQ(Batch_FlushCount(), flushesBefore + 1) << "no batch submit for a missing sprite";
+  Sprite_GetByIndex(skeleton)->skeleton.reset();
+  EXPECT_EQ(Number(Call("sprite_flush", {Sprite(skeleton)})), -1);
+  EXPECT_EQ(console.text,
+            "sprite_prefetch: spine sprite atlas texture not valid (sprite id 1)\n"
+            "sprite_prefetch: not supported for vector sprites (sprite id 2)\n"
+            "sprite_prefetch: Sprite id 40 not found\n"
+            "sprite_flush: Sprite id 40 not found\n"
+            "sprite_flush: spine sprite does not have skeleton (sprite id 1)\n");
+}
+
+TEST_F(SpriteTextures, MultiStopsAtTheFirstSkeletonOrVectorSprite) {
+  sw::ConsoleRecorder console;
+  // The missing sprite is skipped; the skeleton ends the walk before the paged sprite.
+  sw::Owned answer = Call("sprite_prefetch_multi", {Array({sw::Real(40), Sprite(skeleton), Sprite(paged)})});
+  EXPECT_EQ(Number(answer), -1);
+  EXPECT_TRUE(Ready(loose));
+  EXPECT_FALSE(Ready(pageA)) << "elements after the skeleton sprite are untouched";
+  EXPECT_EQ(Number(Call("sprite_prefetch_multi", {Array({Sprite(paged)})})), 0);
+  EXPECT_TRUE(Ready(pageA));
+  EXPECT_EQ(Number(Call("sprite_flush_multi", {Array({Sprite(vector), Sprite(paged)})})), -1);
+  EXPECT_TRUE(Ready(pageA));
+  EXPECT_EQ(Number(Call("sprite_flush_multi", {sw::Real(3)})), -1);
+  EXPECT_EQ(console.text,
+            "sprite_prefetch_multi: Sprite id 40 not found\n"
+            "sprite_prefetch_multi: spine sprite atlas texture not valid (sprite id 1)\n"
+            "sprite_flush_multi: not supported for vector sprites (sprite id 2)\n"
+            "sprite_flush_multi: parameter should be array of sprite indices\n");
+}
+
+TEST_F(SpriteTextures, TheDebugLevelDecidesWhichTexturesAreLogged) {
+  sw::ConsoleRecorder console;
+  Call("texture_prefetch", {sw::Real(pageA)});
+  EXPECT_EQ(console.text, "") << "level 0 logs nothing";
+  EXPECT_EQ(Number(Call("texture_debug_messages", {sw::Real(1)})), -1);
+  Call("texture_flush", {sw::Real(pageA)});
+  Call("texture_prefetch", {sw::Real(loose)});
+  EXPECT_EQ(console.text, "Texture flushed - Group: \"Level1\", Texture ID: 0, Width: 256, Height 256\n")
+      << "level 1 logs grouped textures only";
+  console.text.clear();
+  Call("texture_debug_messages", {sw::Real(2)});
+  Call("texture_prefetch", {sw::Real(pageA)});
+  Call("texture_flush", {sw::Real(loose)});
+  EXPECT_EQ(console.text,
+            "Texture unpacked - Group: \"Level1\", Texture ID: 0, Width: 256, Height 256\n"
+            "Texture flushed - Group: None, Texture ID: 2, Width: 32, Height 32\n");
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// The GC Thread: started with the roots and stopped with them, it destroys what a
+// budgeted pass hands it and gives the strings and arrays back to the main thread.
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "collector_world.h"
+#include "runner/value/shared_string.h"
+
+using namespace zvk;
+using namespace cw;
+
+namespace {
+
+VarLink v_text{"threadText"};
+VarLink v_list{"threadList"};
+VarLink v_n{"threadN"};
+
+using CollectorThread = CollectorWorld;
+
+// Threads of this process named "GC Thread".
+int CountCollectorThreads() {
+  int count = 0;
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) return -1;
+  while (dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream comm(std::string("/proc/self/task/") + entry->d_name + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    if (name == "GC Thread") ++count;
+  }
+  closedir(tasks);
+  return count;
+}
+
+TEST_F(CollectorThread, StartsOnceWithTheRootsAndStopsCleanly) {
+  EXPECT_TRUE(GC_IsThreadRunning()) << "the runtime's start made the roots, which start the thread";
+  EXPECT_EQ(CountCollectorThreads(), 1);
+  GC_StartThread();
+  EXPECT_EQ(CountCollectorThreads(), 1) << "started once";
+
+  GC_StopThread();
+  EXPECT_FALSE(GC_IsThreadRunning());
+  EXPECT_EQ(CountCollectorThreads(), 0);
+  GC_StopThread();  // a second stop does nothing
+
+  // Without the thread, a budgeted pass frees at once.
+  CWeakRef* garbage = Watch(NewStruct().Object());
+  RunAutomaticPass();
+  EXPECT_FALSE(Alive(garbage));
+  GC_StartThread();
+  EXPECT_EQ(CountCollectorThreads(), 1);
+}
+
+// A dead struct whose members hold a string shared with a live value and an array that
+// holds the same string: the string and the array record are shared with the main
+// thread, so the GC Thread hands them back instead of releasing them.
+struct DeadHolderOfSharedText {
+  Value text;
+  CWeakRef* watch;
+};
+
+DeadHolderOfSharedText MakeDeadHolderOfSharedText() {
+  DeadHolderOfSharedText made{Value("shared text"), nullptr};
+  Value holder = NewStruct({{&v_text, made.text}, {&v_n, Value(1.0)}});
+  holder[v_list] = NewArray({made.text, Value(2.0)});
+  made.watch = Watch(holder.Object());
+  EXPECT_EQ(made.text.str->refCount, 3);
+  return made;
+}
+
+void StepUntilThePassEnds() {
+  for (int step = 0; step < 100000 && (step == 0 || GC_GetPassState() != GC_PASS_IDLE); ++step) GC_Step(-1);
+}
+
+TEST_F(CollectorThread, TheThreadHandsStringsAndArraysBackToTheMainThread) {
+  DeadHolderOfSharedText dead = MakeDeadHolderOfSharedText();
+  StepUntilThePassEnds();
+  EXPECT_FALSE(Alive(dead.watch)) << "unlinked on the main thread by the sweep";
+  GC_WaitForCollectorThread();
+
+  const ReleaseBatch& batch = GC_GetReleaseBatch();
+  EXPECT_EQ(batch.handedCount, 2) << "the struct and its array's holder";
+  EXPECT_EQ(dead.text.str->refCount, 3) << "the thread released neither reference";
+  EXPECT_EQ(batch.valueCount, 3) << "the string member, the array member and the string element";
+  EXPECT_EQ(batch.arrayCount, 1) << "the holder waits for the main thread's releases";
+
+  GC_FinishReleaseBatch();
+  EXPECT_EQ(dead.text.str->refCount, 1);
+  EXPECT_EQ(batch.valueCount, 0);
+  EXPECT_EQ(batch.deadCount, 0);
+  EXPECT_EQ(batch.arrayCount, 1) << "destroyed at the start of the thread's next round";
+
+  GC_CollectAll();
+  EXPECT_EQ(batch.arrayCount, 0) << "a full collection ends the thread's work";
+}
+
+TEST_F(CollectorThread, WithTheThreadSwitchedOffDeadObjectsAreFreedAtOnce) {
+  struct Case {
+    const char* name;
+    bool wanted;
+    int32_t handed;
+  };
+  for (const Case& c : {Case{"MultithreadGCOn", true, 2}, Case{"MultithreadGCOff", false, 0}}) {
+    SCOPED_TRACE(c.name);
+    GC_SetThreadWanted(c.wanted);
+    DeadHolderOfSharedText dead = MakeDeadHolderOfSharedText();
+    StepUntilThePassEnds();
+    GC_WaitForCollectorThread();
+    EXPECT_EQ(GC_GetReleaseBatch().handedCount, c.handed);
+    if (!c.wanted) {
+      EXPECT_EQ(dead.text.str->refCount, 1) << "released by the sweep itself";
+    }
+    GC_FinishReleaseBatch();
+    EXPECT_EQ(dead.text.str->refCount, 1);
+    GC_RemoveRootObject(dead.watch);
+  }
+}
+
+TEST_F(CollectorThread, ManyRoundsOfGarbageLeaveNothingBehind) {
+  GC_CollectAll();
+  const int32_t live = Live();
+  Value text("kept text");
+  for (int frame = 0; frame < 40; ++frame) {
+    for (int i = 0; i < 200; ++i) {
+      Value s = NewStruct({{&v_text, text}, {&v_n, Value(static_cast<double>(i))}});
+      s[v_list] = NewArray({s, text});
+    }
+    GC_Step(-1);
+  }
+  GC_CollectAll();
+  EXPECT_EQ(Live(), live);
+  EXPECT_EQ(text.str->refCount, 1);
+}
+
+struct ConsoleRecorder final : tagIConsole {
+  std::string text;
+  tagIConsole* previous = DebugConsole_Set(this);
+  ~ConsoleRecorder() override { DebugConsole_Set(previous); }
+  void Write(const char* t) override { text += t; }
+};
+
+TEST_F(CollectorThread, AllocatingAStructOffTheMainThreadIsReportedAndGoesAhead) {
+  ConsoleRecorder console;
+  BkObjectBase* made = nullptr;
+  std::thread worker([&made] { made = StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT); });
+  worker.join();
+  ASSERT_NE(made, nullptr);
+  EXPECT_NE(console.text.find("THREAD SAFETY ERROR, this code can only be executed on the main thread:\n"
+                              "You are allocating a struct/array on a thread"),
+            std::string::npos)
+      << console.text;
+  EXPECT_EQ(GCObjectTable_Get(made->tableIndex), made);
+  console.text.clear();
+  global[v_n] = Value(made);
+  EXPECT_EQ(console.text, "") << "on the main thread nothing is reported";
+}
+
+}  // namespace
