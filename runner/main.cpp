@@ -10,8 +10,10 @@ int main() {
 
   std::printf("Zorvane runner\n");
   std::printf("Built so far: the value core (dynamic values, strings, copy-on-write arrays, structs with\n"
-              "prototype chains, variable slots, the builtin table with %d builtins, runtime errors with\n"
-              "script call stacks) and the compiled-code interface that game code is written on.\n",
+              "prototype chains, variable slots, the generational garbage collector with its GC Thread),\n"
+              "the script runtime (trace frames, script exceptions with call stacks, code objects, with-blocks,\n"
+              "builtin variables) and %d builtins (maths, random, strings, arrays, structs, methods, type\n"
+              "tests, assets, alarms and events), with the compiled-code interface game code is written on.\n",
               g_BuiltinCount);
   std::printf("Not yet built: loading game.zvd, the window and the frame loop, so no game runs yet.\n");
 

@@ -25,10 +25,9 @@
 #include "runner/value/builtin_table.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory.h"
+#include "runner/value/operators.h"
 #include "runner/value/script_table.h"
 #include "runner/value/variables.h"
-
-namespace {
 
 // Every asset table lets go of what it holds. Sprites first: they release their
 // nine-slice structs while the collector's roots still exist.
@@ -48,12 +47,16 @@ void AssetTables_FreeAll() {
   SequenceNames_FreeAll();
 }
 
+namespace {
+
 // Sizing of the variable-name table before compiled code adds its names.
 constexpr int32_t kInitialNameCapacity = 1024;
 }  // namespace
 
 bool CoreRuntime_Start() {
   MemoryManager_EnablePools();
+  // A run starts from the process-wide defaults, whatever an earlier run changed.
+  g_CompareEpsilon = kDefaultCompareEpsilon;
   Function_ResetTable();
   Builtins_RegisterAll();
   BuiltinVariables_Init();

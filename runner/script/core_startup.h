@@ -7,3 +7,6 @@
 // code names a builtin or builtin variable that does not exist.
 bool CoreRuntime_Start();
 void CoreRuntime_Stop();
+// Empties every asset table (sprites, fonts, textures, rooms, timelines, tile sets, tags,
+// paths, shaders, sounds, surfaces, sequences); part of the stop.
+void AssetTables_FreeAll();

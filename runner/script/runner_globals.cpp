@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "runner/app/clocks.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
@@ -30,8 +31,6 @@ InputState g_Input;
 DisplayState g_Display;
 RoomEventHandler g_RoomEventHandler = nullptr;
 WallClock g_WallClock = nullptr;
-// Written by GameSpeed_SetFps while frame pacing may read it.
-std::atomic<double> g_GameSpeedFps{60.0};
 
 void ReleaseText(SharedString*& record) {
   if (record) SharedString_Release(record);
@@ -127,20 +126,19 @@ char* Path_GetDirectory(const char* path, bool withSeparator) {
 
 // [SECTION] Clock, game speed and frame counters
 
-int64_t Timing_Microseconds() {
-  static const auto start = std::chrono::steady_clock::now();
-  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
-}
-
+// The clock and the game speed record are the main loop's (runner/app/clocks.h); these
+// forward to the process-wide record. Until the loop ticks the record, the measured
+// frame time kept in the frame counters stands in for the last tick's length.
 double GameSpeed_GetFps() {
-  const double fixed = g_GameSpeedFps.load();
-  if (fixed > 0) return fixed;
-  if (g_Frames.measuredFrameMicros > 0) return 1000000.0 / static_cast<double>(g_Frames.measuredFrameMicros);
-  return 30.0;
+  const GameSpeed& speed = GameSpeed_Global();
+  if (speed.lastTickLength.load() > 0 || g_Frames.measuredFrameMicros <= 0) return GameSpeed_GetFps(speed);
+  const double target = speed.targetFps.load();
+  if (target > 0 && speed.fixedRate.load()) return target;
+  return 1000000.0 / static_cast<double>(g_Frames.measuredFrameMicros);
 }
 
 void GameSpeed_SetFps(double fps) {
-  g_GameSpeedFps.exchange(fps);
+  GameSpeed_SetFps(GameSpeed_Global(), fps);
   if (fps > 0) {
     g_Frames.measuredFrameMicros = 0;
     g_Frames.frameClockStart = Timing_Microseconds();
@@ -365,5 +363,6 @@ void RunnerGlobals_Free() {
   g_RoomEventHandler = nullptr;
   g_WallClock = nullptr;
   g_DateUseLocalTime = true;
-  g_GameSpeedFps.store(60.0);
+  GameSpeed_Global().fixedRate.store(1);
+  GameSpeed_SetFps(GameSpeed_Global(), 60.0);
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/app/clocks.h"
 #include "runner/value/value.h"
 
 class CObjInstance;
@@ -90,8 +91,8 @@ const char* ProgramPath_Get();
 char* Path_GetDirectory(const char* path, bool withSeparator);
 
 // [SECTION] Clock, game speed and frame counters (stand-in: main loop) ----------------
-// Microseconds since timing started (monotonic).
-int64_t Timing_Microseconds();
+// Timing_Microseconds and the game speed record live in runner/app/clocks.h; these two
+// read and set the process-wide record.
 // The game speed: the fixed value when positive, else from the measured frame time,
 // else 30.
 double GameSpeed_GetFps();

@@ -16,7 +16,7 @@
 #include "runner/value/operators.h"
 #include "runner/value/shared_string.h"
 
-double g_CompareEpsilon = 0.00001;
+double g_CompareEpsilon = kDefaultCompareEpsilon;
 
 namespace {
 

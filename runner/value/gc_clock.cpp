@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "runner/app/clocks.h"
 #include "runner/script/runtime.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_internal.h"
@@ -13,11 +14,9 @@ GCFrameTiming g_GCFrameTiming;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 constexpr double kDefaultFramesPerSecond = 30.0;
 
-const Clock::time_point g_ClockStart = Clock::now();
 // Static initialisation runs on the thread that runs main.
 const std::thread::id g_MainThreadId = std::this_thread::get_id();
 
@@ -28,9 +27,8 @@ std::atomic<double (*)()> g_GameSpeedSource{DefaultGameSpeed};
 
 }  // namespace
 
-int64_t GC_Microseconds() {
-  return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - g_ClockStart).count();
-}
+// The collector shares the runner's clock so that frame timings it is handed compare.
+int64_t GC_Microseconds() { return Timing_Microseconds(); }
 
 void GC_SetFrameTiming(int64_t frameStart, bool valid, int64_t frameWorkOffset) {
   g_GCFrameTiming = GCFrameTiming{frameStart, valid, frameWorkOffset};

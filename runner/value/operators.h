@@ -31,6 +31,8 @@
 #include "runner/value/value.h"
 
 // Reals closer than this compare equal. math_set_epsilon changes it.
+// The comparison epsilon at program start; math_set_epsilon changes it.
+constexpr double kDefaultCompareEpsilon = 0.00001;
 extern double g_CompareEpsilon;
 
 // Comparison results.

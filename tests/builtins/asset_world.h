@@ -20,6 +20,7 @@
 #include "runner/room/tag_manager.h"
 #include "runner/room/tileset.h"
 #include "runner/room/timeline.h"
+#include "runner/script/core_startup.h"
 #include "runner/sequence/sequence_names.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/bitmap.h"
@@ -40,20 +41,8 @@ class AssetWorld : public StructWorld {
 
   void TearDown() override {
     // Sprites let go of their nine-slice structs while the collector's roots still exist.
-    Sprites_FreeAll();
-    Fonts_FreeAll();
-    Textures_FreeAll();
-    TextureGroups_FreeAll();
+    AssetTables_FreeAll();
     TextureLoadManager_Reset();
-    Rooms_FreeAll();
-    Timelines_FreeAll();
-    Tilesets_FreeAll();
-    TagManager_Clear();
-    Paths_FreeAll();
-    Shaders_FreeAll();
-    Sounds_FreeAll();
-    Surfaces_FreeAll();
-    SequenceNames_FreeAll();
     ParticleSystemTable_Clear();
     CameraManager_DestroyAll();
     GameData_SetImage(nullptr, 0);

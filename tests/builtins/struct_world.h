@@ -24,6 +24,7 @@
 #include "runner/value/convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
+#include "runner/value/operators.h"
 #include "runner/value/script_table.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/struct_runtime.h"
@@ -89,6 +90,7 @@ class StructWorld : public ::testing::Test {
     VariableTables_SetNewerFormat(true);
     Variable_Global_Init();
     g_CopyOnWriteEnabled = true;
+    g_CompareEpsilon = kDefaultCompareEpsilon;
     g_CurrentArrayOwner = 0;
     g_PendingConstructorCount = 0;
     GC_InitRoots();

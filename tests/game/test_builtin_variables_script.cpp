@@ -40,15 +40,6 @@ BuiltinVarLink b_alarm{"alarm"};
 BuiltinVarLink b_object_index{"object_index"};
 BuiltinVarLink b_room_speed{"room_speed"};
 
-// The builtin-variable table is filled once per process, before any fixture links
-// compiled code: the scripts of this binary name builtin variables.
-class BuiltinVariableTable : public ::testing::Environment {
- public:
-  void SetUp() override { BuiltinVariables_Init(); }
-};
-[[maybe_unused]] ::testing::Environment* const g_BuiltinVariableTable =
-    ::testing::AddGlobalTestEnvironment(new BuiltinVariableTable);
-
 Value moveAlong(Self self, Other, Args args) {
   Frame frame("zvk_Script_moveAlong@Movement", 2);
   Value x = self[b_x];
