@@ -44,7 +44,7 @@ CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool f
 }
 
 CObjInstance::~CObjInstance() {
-  PreFree();
+  if (!preFreed_) PreFree();
   delete state.pathTimeline;
   state.pathTimeline = nullptr;
   if (tableIndex >= 0) GCObjectTable_Remove(this);
@@ -66,6 +66,7 @@ void CObjInstance::SetObjectIndex(int32_t index, bool /*flag*/) {
 }
 
 void CObjInstance::PreFree() {
+  preFreed_ = true;
   Instance_RemoveFromGlobalLists(this);
   InstanceIdMap_Remove(this);
   if (object) {

@@ -154,6 +154,9 @@ class CObjInstance : public BkObjectBase {
 
  private:
   void PreFree();
+  // Set once PreFree has run on the main thread: the destructor may run on the GC
+  // Thread, where the room lists, id map and object lists must not be touched.
+  bool preFreed_ = false;
   // Stores a scale or the angle: the simple-draw flag, the bounds and the tree follow.
   void SetDrawTransform(float& field, float value);
 };
