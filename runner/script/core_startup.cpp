@@ -64,6 +64,8 @@ bool CoreRuntime_Start() {
   VariableTables_Init(0, kInitialNameCapacity);
   VariableTables_SetNewerFormat(true);
   Variable_Global_Init();
+  // The collector sizes its per-frame budget from the game speed.
+  GC_SetGameSpeedSource(GameSpeed_GetFps);
   GC_SetLoadingGameData(true);
   GC_InitRoots();
   zvk::Scripts_RegisterAll();
