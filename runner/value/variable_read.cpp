@@ -70,19 +70,6 @@ int32_t Value_ToTargetNumber(const BkValue& v) {
   }
 }
 
-bool Value_IsNumberKind(const BkValue& v) {
-  switch (BkValue_Kind(v)) {
-    case KIND_REAL:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_BOOL:
-    case KIND_REF:
-      return true;
-    default:
-      return false;
-  }
-}
-
 int32_t NumberKind_ToTarget(const BkValue& v) {
   switch (BkValue_Kind(v)) {
     case KIND_INT32:

@@ -17,19 +17,6 @@
 
 namespace {
 
-bool Value_IsNumberKind(const BkValue& v) {
-  switch (BkValue_Kind(v)) {
-    case KIND_REAL:
-    case KIND_INT32:
-    case KIND_INT64:
-    case KIND_BOOL:
-    case KIND_REF:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The name an unknown object shows in the write reports.
 const char* ObjectNameOrNull(int32_t objectIndex) {
   const ObjectRecord* record = Object_GetRecord(objectIndex);

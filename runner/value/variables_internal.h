@@ -38,3 +38,17 @@ struct VariableOwnerScope {
   VariableOwnerScope(const VariableOwnerScope&) = delete;
   VariableOwnerScope& operator=(const VariableOwnerScope&) = delete;
 };
+
+// The kinds that a target is read from as a number (real, int32, int64, bool, reference).
+inline bool Value_IsNumberKind(const BkValue& v) {
+  switch (BkValue_Kind(v)) {
+    case KIND_REAL:
+    case KIND_INT32:
+    case KIND_INT64:
+    case KIND_BOOL:
+    case KIND_REF:
+      return true;
+    default:
+      return false;
+  }
+}
