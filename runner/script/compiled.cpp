@@ -25,12 +25,13 @@ FunctionLink*& FunctionLinks() {
   static FunctionLink* head = nullptr;
   return head;
 }
+}  // namespace
+
 ScriptRegistration*& Registrations() {
   static ScriptRegistration* head = nullptr;
   return head;
 }
-
-}  // namespace
+const ScriptRegistration* ScriptRegistrations() { return Registrations(); }
 
 FunctionLink fn_NewZVKObject{"@@NewZVKObject@@"};
 

@@ -575,6 +575,9 @@ struct ScriptRegistration {
 #define ZVK_SCRIPT(fn) \
   static const ::zvk::ScriptRegistration zvk_registration_##fn { "zvk_Script_" #fn, ::zvk::Compiled<fn> }
 
+// Every registered script, newest first.
+const ScriptRegistration* ScriptRegistrations();
+
 // Adds every registered script to the script table (once, at game start, before code runs).
 void Scripts_RegisterAll();
 // What the global scripts do first: each script function becomes a global variable of
