@@ -95,6 +95,8 @@ const OptionEntry kOptions[] = {
      }},
     {"-output", [](OptionReader& in) { in.options.outputFile = in.Text(); }},
     {"-debugoutput", [](OptionReader& in) { in.options.debugOutputFile = in.Text(); }},
+    // Our own addition, for tests and CI: run that many frames, then end the game.
+    {"-frames", [](OptionReader& in) { in.options.frameLimit = in.Number(); }},
     {"-headless",
      [](OptionReader& in) {
        in.options.headless = true;

@@ -57,6 +57,7 @@ struct RunnerOptions {
   MonitorMode monitorMode = MonitorMode::Main;  // "-monitor"
   int32_t monitorIndex = -1;
   bool processPriority = true;        // "-normalprocesspriority" clears
+  int32_t frameLimit = 0;             // "-frames": above 0, the game ends after that many frames (tests, CI)
   bool restart = false;               // set by CommandLine_PrepareNextRun
   std::string nextCommandLine;        // the next run's command line
 };

@@ -9,6 +9,7 @@ std::string& FirstError() {
   static std::string text;
   return text;
 }
+bool g_Echo = true;
 }  // namespace
 
 void GameData_Fail(const char* format, ...) {
@@ -18,8 +19,9 @@ void GameData_Fail(const char* format, ...) {
   std::vsnprintf(message, sizeof message, format, args);
   va_end(args);
   if (FirstError().empty()) FirstError() = message;
-  std::fprintf(stderr, "%s\n", message);
+  if (g_Echo) std::fprintf(stderr, "%s\n", message);
 }
 
 const char* GameData_FirstError() { return FirstError().c_str(); }
 void GameData_ClearErrors() { FirstError().clear(); }
+void GameData_SetEcho(bool echo) { g_Echo = echo; }

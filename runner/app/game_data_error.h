@@ -9,3 +9,6 @@
 // The first failure since the last clear, "" when none.
 const char* GameData_FirstError();
 void GameData_ClearErrors();
+// Whether failures are also written to stderr (on by default; the fuzz target and
+// tests that load thousands of broken files turn it off).
+void GameData_SetEcho(bool echo);

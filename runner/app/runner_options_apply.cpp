@@ -3,6 +3,7 @@
 #include "runner/app/clocks.h"
 #include "runner/app/command_line.h"
 #include "runner/script/code_objects.h"
+#include "runner/script/runtime.h"
 #include "runner/value/gc.h"
 
 void RunnerOptions_Apply(const RunnerOptions& options) {
@@ -10,4 +11,12 @@ void RunnerOptions_Apply(const RunnerOptions& options) {
   GC_SetEnabled(options.garbageCollection);
   Code_SetOldExec(!options.codeExecution);
   Timing_SetSleepMargin(options.sleepMargin);
+  // The consoles' log files; "-debugoutput" also makes the trace console write.
+  ConsoleLogSettings& log = Console_LogSettings();
+  log.writeReleaseFile = !options.outputFile.empty();
+  log.releaseFile = options.outputFile;
+  log.writeDebugFile = !options.debugOutputFile.empty();
+  log.debugFile = options.debugOutputFile;
+  log.outputDebugString = options.outputDebugString;
+  TraceConsole_SetEnabled(log.writeDebugFile);
 }

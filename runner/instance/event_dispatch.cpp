@@ -1,11 +1,13 @@
-// The handler table, the current event and CObjInstance::PerformEvent.
+// CObjInstance::PerformEvent and its guards, the nesting depth and the current event.
 #include "runner/instance/event_dispatch.h"
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
+#include "runner/room/room.h"
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
@@ -13,100 +15,91 @@
 
 namespace {
 
-struct EventKey {
-  int32_t objectIndex;
-  int32_t type;
-  int32_t number;
-  bool operator==(const EventKey&) const = default;
-};
+int32_t g_EventDepth = 0;
 
-struct EventKeyHash {
-  size_t operator()(const EventKey& k) const {
-    uint64_t h = static_cast<uint32_t>(k.objectIndex);
-    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.type);
-    h = h * 0x9E3779B97F4A7C15ull ^ static_cast<uint32_t>(k.number);
-    return static_cast<size_t>(h ^ (h >> 29));
-  }
-};
-
-// Never destroyed: handlers may be looked up by code running at exit.
-std::unordered_map<EventKey, CompiledEvent, EventKeyHash>& Handlers() {
-  static auto* handlers = new std::unordered_map<EventKey, CompiledEvent, EventKeyHash>;
-  return *handlers;
-}
-
-// Parent chains come from game data; a cycle must not hang a lookup.
-constexpr int kMaxParentDepth = 1000;
-
-int32_t g_DispatchDepth = 0;
-
-// The current event while a handler runs, restored on every exit (a script exception too).
-class DispatchScope {
+// One level of nesting and the current event of the running handler; both are put back
+// on every exit, a script exception included.
+class HandlerScope {
  public:
-  DispatchScope(int32_t owner, int32_t type, int32_t number) : saved_(CurrentEvent()) {
+  HandlerScope(const CEvent& handler, int32_t type, int32_t subtype) : saved_(CurrentEvent()) {
     CurrentEventState& current = CurrentEvent();
-    current.objectIndex = owner;
     current.type = type;
-    current.number = number;
-    ++g_DispatchDepth;
+    current.number = subtype;
+    current.objectIndex = handler.owner;
   }
-  ~DispatchScope() {
-    CurrentEvent() = saved_;
-    --g_DispatchDepth;
-  }
-  DispatchScope(const DispatchScope&) = delete;
-  DispatchScope& operator=(const DispatchScope&) = delete;
+  ~HandlerScope() { CurrentEvent() = saved_; }
+  HandlerScope(const HandlerScope&) = delete;
+  HandlerScope& operator=(const HandlerScope&) = delete;
 
  private:
   CurrentEventState saved_;
 };
 
+class DepthScope {
+ public:
+  DepthScope() { ++g_EventDepth; }
+  ~DepthScope() { --g_EventDepth; }
+  DepthScope(const DepthScope&) = delete;
+  DepthScope& operator=(const DepthScope&) = delete;
+};
+
+// The lookup, the depth limit, the current event and the run: what every dispatch shares.
+// Always true: neither a missing handler nor a refused nesting level stops the caller.
+bool RunObjectHandler(BkObjectBase* self, BkObjectBase* other, int32_t objectIndex, int32_t type, int32_t subtype) {
+  const ObjectRecord* record = Object_GetRecord(objectIndex);
+  const CEvent* handler = record ? record->FindEvent(type, subtype) : nullptr;
+  if (!handler) return true;
+  DepthScope depth;
+  if (g_EventDepth > EVENT_DISPATCH_MAX_DEPTH) {
+    ShowRuntimeError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+    return true;
+  }
+  HandlerScope scope(*handler, type, subtype);
+  handler->Execute(self, other);
+  return true;
+}
+
+bool RoomChangePending() { return RoomTable().requestedRoom != -1; }
+
+bool CurrentRoomPersistent() {
+  const CRoom* room = CurrentRoom_Get();
+  return room && room->persistent;
+}
+
+// While a room change waits, only events that set up or tear down instances still run,
+// and only for instances that outlive the room.
+bool RoomChangeAllows(const CObjInstance& instance, int32_t type) {
+  if (!RoomChangePending()) return true;
+  if (!(instance.instanceFlags & INSTANCE_FLAG_PERSISTENT) && !CurrentRoomPersistent()) return false;
+  return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
+         type == EVENT_PRE_CREATE;
+}
+
 }  // namespace
 
-void ObjectEvents_SetHandler(int32_t objectIndex, int32_t eventType, int32_t eventNumber, CompiledEvent handler) {
-  const EventKey key{objectIndex, eventType, eventNumber};
-  if (handler)
-    Handlers()[key] = handler;
-  else
-    Handlers().erase(key);
-}
-
-CompiledEvent ObjectEvents_Find(int32_t objectIndex, int32_t eventType, int32_t eventNumber, int32_t* owner) {
-  const auto& handlers = Handlers();
-  int32_t index = objectIndex;
-  for (int depth = 0; depth < kMaxParentDepth && !handlers.empty(); ++depth) {
-    const ObjectRecord* record = Object_GetRecord(index);
-    if (!record) break;
-    auto it = handlers.find(EventKey{index, eventType, eventNumber});
-    if (it != handlers.end()) {
-      if (owner) *owner = index;
-      return it->second;
-    }
-    index = record->parentIndex;
-  }
-  if (owner) *owner = -1;
-  return nullptr;
-}
-
-void ObjectEvents_Clear() { Handlers().clear(); }
+int32_t Event_Depth() { return g_EventDepth; }
 
 bool CObjInstance::PerformEvent(BkObjectBase* self, BkObjectBase* other, int32_t objectIndex, int32_t eventType,
-                                int32_t eventNumber, bool /*flag*/) {
-  if (!Object_IsInstance(self)) {
+                                int32_t eventNumber, bool forced) {
+  const CObjInstance* instance = Instance_Cast(self);
+  if (!instance) {
     ShowRuntimeError("Attempt to dispatch event on non-instance object");
     return false;
   }
   if (!Room_GetActiveInstances()) return false;
-  if (g_DispatchDepth >= EVENT_DISPATCH_MAX_DEPTH) {
-    ShowRuntimeError("PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
+  if (eventType == EVENT_CLEAN_UP) {
+    // After a suppressed error the instance's state is suspect: no clean-up code runs.
+    if (g_ErrorPending || !(instance->instanceFlags & INSTANCE_FLAG_CREATED)) return false;
+  } else if (!forced && !(instance->instanceFlags & INSTANCE_FLAG_COLLISION_SPACE_1) &&
+             !RoomChangeAllows(*instance, eventType)) {
     return false;
   }
-  int32_t owner = -1;
-  const CompiledEvent handler = ObjectEvents_Find(objectIndex, eventType, eventNumber, &owner);
-  if (!handler) return true;
-  DispatchScope scope(owner, eventType, eventNumber);
-  handler(self, other);
-  return true;
+  return RunObjectHandler(self, other, objectIndex, eventType, eventNumber);
+}
+
+bool Instance_PerformEventWithObject(BkObjectBase* self, BkObjectBase* other, int32_t objectIndex,
+                                     int32_t eventType, int32_t eventNumber) {
+  return RunObjectHandler(self, other, objectIndex, eventType, eventNumber);
 }
 
 bool Instance_PerformEventSafe(BkObjectBase* instance, BkObjectBase* other, int32_t eventType, int32_t eventNumber) {
@@ -118,4 +111,45 @@ bool Instance_PerformEventSafe(BkObjectBase* instance, BkObjectBase* other, int3
   } catch (const BkZVKException& exception) {
     HandleUncaughtScriptException(exception.value);
   }
+}
+
+void Event_PerformOnRoomInstance(CObjInstance* instance, int32_t eventType, int32_t eventNumber) {
+  if (RoomChangePending() || !instance->IsActive()) return;
+  CObjInstance::PerformEvent(instance, instance, instance->objectIndex, eventType, eventNumber, false);
+}
+
+void EventDispatch_Install() { Room_SetEventHandler(Event_PerformOnRoomInstance); }
+
+// ---- Handlers set by code ----------------------------------------------------------------
+
+namespace {
+
+// Objects made by code get handlers after they are linked, so what each object inherits
+// is recomputed: every map keeps the entries the object defined itself, then inherits.
+void RecomputeInheritance() {
+  Object_ForEach([](ObjectRecord* record) {
+    std::vector<std::pair<uint64_t, CEvent*>> own;
+    record->events.ForEach([&](uint64_t key, CEvent* handler) {
+      if (handler->owner == record->index) own.emplace_back(key, handler);
+    });
+    record->events.Clear();
+    for (const auto& [key, handler] : own) record->events.Insert(key, handler);
+  });
+  Object_ForEach([](ObjectRecord* record) { record->InheritEvents(); });
+}
+
+}  // namespace
+
+void ObjectEvents_SetHandler(int32_t objectIndex, int32_t eventType, int32_t eventNumber, CompiledEvent handler) {
+  ObjectRecord* record = Object_GetRecord(objectIndex);
+  if (!record) return;
+  record->AddEvent(eventType, eventNumber)->code = handler;
+  RecomputeInheritance();
+}
+
+void ObjectEvents_Clear() {
+  Object_ForEach([](ObjectRecord* record) {
+    record->events.Clear();
+    record->ownEvents.clear();
+  });
 }

@@ -7,6 +7,7 @@
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
+#include "runner/instance/step_passes.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/instance_id.h"
@@ -29,17 +30,18 @@ void InstanceIdMap_Remove(CObjInstance* instance) {
 
 }  // namespace
 
-CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool flag) : x(x_), y(y_) {
+CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool link) : x(x_), y(y_) {
   state.xstart = state.xprevious = x_;
   state.ystart = state.yprevious = y_;
-  instanceFlags |= INSTANCE_FLAG_DRAWN_BY_SEQUENCE;
+  state.creationPassStamp = EventPass_CurrentStamp();
+  instanceFlags = INSTANCE_FLAG_DRAWN_BY_SEQUENCE;
   objectKind = OBJECT_KIND_INSTANCE;
   defaultSlotKind = KIND_UNSET;
   instanceId = id;
   prototype = InstancePrototype_Get();
   GC_RegisterNewObject(this);
   GC_WriteBarrier(this, prototype);
-  SetObjectIndex(index, flag);
+  SetObjectIndex(index, link);
   UpdateSimpleDrawFlag();
 }
 
@@ -50,21 +52,6 @@ CObjInstance::~CObjInstance() {
   if (tableIndex >= 0) GCObjectTable_Remove(this);
 }
 
-void CObjInstance::SetObjectIndex(int32_t index, bool /*flag*/) {
-  objectIndex = index;
-  object = Object_GetRecord(index);
-  if (!object) return;
-  object->instances.push_back(this);
-  // The object's template: mask, solidity, visibility, persistence, sprite, management.
-  state.maskIndex = object->maskIndex;
-  SetFlag(INSTANCE_FLAG_SOLID, (object->flags & OBJECT_RECORD_SOLID) != 0);
-  SetFlag(INSTANCE_FLAG_VISIBLE, (object->flags & OBJECT_RECORD_VISIBLE) != 0);
-  SetFlag(INSTANCE_FLAG_PERSISTENT, (object->flags & OBJECT_RECORD_PERSISTENT) != 0);
-  SetSpriteIndex(object->spriteIndex);
-  SetFlag(INSTANCE_FLAG_ROLLBACK_MANAGED, object->managed);
-  MarkBoundsDirty();
-}
-
 void CObjInstance::PreFree() {
   preFreed_ = true;
   Instance_RemoveFromGlobalLists(this);
@@ -72,6 +59,11 @@ void CObjInstance::PreFree() {
   if (object) {
     Object_RemoveInstance(object, this);
     object = nullptr;
+  }
+  // A pending change has already left `object`'s lists but is still in the old one's.
+  if (state.pendingOldObject >= 0) {
+    Object_RemoveInstance(Object_GetRecord(state.pendingOldObject), this);
+    state.pendingOldObject = -1;
   }
 }
 
@@ -94,12 +86,18 @@ int32_t Instance_GetId(const BkObjectBase* instance) {
   return static_cast<const CObjInstance*>(instance)->instanceId;
 }
 
-CObjInstance* Instance_Create(int32_t objectIndex) {
+CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y) {
   const int32_t id = ++LastInstanceId;
-  auto* instance = new CObjInstance(0.0f, 0.0f, id, objectIndex, false);
+  auto* instance = new CObjInstance(x, y, id, objectIndex, true);
   InstanceIdMap()[id] = instance;
   if (RoomInstanceList* room = Room_GetActiveInstances()) room->instances.push_back(instance);
   GC_AddRootObject(instance);
+  return instance;
+}
+
+CObjInstance* Instance_Create(int32_t objectIndex, float x, float y) {
+  CObjInstance* instance = Instance_NewInRoom(objectIndex, x, y);
+  instance->instanceFlags |= INSTANCE_FLAG_CREATED;
   return instance;
 }
 
@@ -110,9 +108,21 @@ CObjInstance* Instance_FindById(int32_t id) {
 }
 
 void Instance_RemoveFromGlobalLists(CObjInstance* instance) {
+  InstanceCollections& collections = Instance_Collections();
+  if (!collections.set.empty()) std::erase(collections.set, instance);
+  // The room's list must never hold a freed instance, whatever the set held.
   if (RoomInstanceList* room = Room_GetActiveInstances()) room->Remove(instance);
-  InstanceCollections_Remove(instance);
   DepthChangedList_Remove(instance);
+  if (!collections.array.empty()) std::erase(collections.array, instance);
+}
+
+void Instance_RemoveFromRoom(CObjInstance* instance) {
+  Instance_RemoveFromGlobalLists(instance);
+  instance->RemoveFromCollisionTree();
+  if (instance->object) {
+    Object_RemoveInstance(instance->object, instance);
+    instance->object = nullptr;
+  }
 }
 
 void Instance_DestroyAll() {

@@ -29,6 +29,7 @@ struct PathTimelineState {
   int32_t timelineReserved = 0;
   float timelinePosition = 0.0f;
   float timelineSpeed = 1.0f;
+  float timelinePositionPrevious = 0.0f;  // where the last timeline pass started
 };
 
 // The engine-side state that scripts reach through builtin variables (x and y live on
@@ -39,45 +40,76 @@ struct InstanceState {
   float friction = 0.0f, gravity = 0.0f, gravityDirection = 270.0f;
   float depth = 0.0f;
   float imageIndex = 0.0f;
-  float pendingFrameAdvance = 0.0f;  // frames a wrap of the image index added or removed
+  float pendingFrameAdvance = 0.0f;  // the image wrap carry: frames the last wrap added or removed
   float imageSpeed = 1.0f;
   float imageXScale = 1.0f, imageYScale = 1.0f, imageAngle = 0.0f, imageAlpha = 1.0f;
   uint32_t imageBlend = 0xFFFFFF;
+  // Play position of a sprite animated by a sequence.
+  float sequenceHead = 0.0f, previousSequenceHead = 0.0f, sequenceHeadDirection = 1.0f;
   int32_t spriteIndex = -1;
   int32_t maskIndex = -1;  // -1: the sprite's own mask is used
   int32_t layerId = -1;
   int32_t alarms[INSTANCE_ALARM_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   float bboxLeft = 0.0f, bboxTop = 0.0f, bboxRight = 0.0f, bboxBottom = 0.0f;
   float lastFrameCount = -1.0f;  // sprite frame count when the image index was last read
+  int64_t destroyFrame = -1;     // rollback frame of a deferred destroy
+  // Code indices the room data attaches to the instance, run at room start; -1 none.
+  int32_t creationCode = -1, preCreationCode = -1;
+  // Last collision pass that tested the instance as a mover.
+  int32_t collisionPassStamp = -1;
+  // The event-pass counter when the instance was made: a pass that started before skips it.
+  uint64_t creationPassStamp = 0;
+  // The object before a pending object change, -1 none. An index, not the record: the
+  // object table may be rebuilt while a change waits, and a stale index only misses.
+  int32_t pendingOldObject = -1;
   BkObjectBase* sequenceInstance = nullptr;  // the sequence driving the instance, not owned
   InstancePhysicsBody* physicsBody = nullptr;  // owned by the room's physics world
   PathTimelineState* pathTimeline = nullptr;  // owned
 };
 
 enum InstanceFlags : uint32_t {
-  INSTANCE_FLAG_DESTROYED = 0x1,
+  INSTANCE_FLAG_DESTROYED = 0x1,  // marked dead: waiting for the room's removal pass
   INSTANCE_FLAG_DEACTIVATED = 0x2,
-  INSTANCE_FLAG_LIVE = 0x4,
+  // Created: set just before the Create event; only such instances get Clean Up.
+  INSTANCE_FLAG_CREATED = 0x4,
+  INSTANCE_FLAG_LIVE = INSTANCE_FLAG_CREATED,
   INSTANCE_FLAG_BBOX_DIRTY = 0x8,
   INSTANCE_FLAG_VISIBLE = 0x10,
   INSTANCE_FLAG_SOLID = 0x20,
   INSTANCE_FLAG_PERSISTENT = 0x40,
+  // The destroy sequence has started: it runs at most once.
+  INSTANCE_FLAG_DESTROY_STARTED = 0x80,
+  INSTANCE_FLAG_PRECISE = 0x200,
   INSTANCE_FLAG_ON_LAYER = 0x400,
   INSTANCE_FLAG_TIMELINE_RUNNING = 0x800,
   INSTANCE_FLAG_TIMELINE_LOOP = 0x1000,
+  // Outside the room at the last boundary pass: Outside Room fires once per exit.
+  INSTANCE_FLAG_OUTSIDE_ROOM = 0x2000,
   INSTANCE_FLAG_SIMPLE_DRAW = 0x4000,
   INSTANCE_FLAG_IN_COLLISION_TREE = 0x8000,
+  // 0x10000 and 0x800000 mark, with 0x20000, an instance made for a sequence's track;
+  // only 0x20000 (in_sequence) is read on its own.
+  INSTANCE_FLAG_SEQUENCE_OWNED = 0x10000,
   INSTANCE_FLAG_IN_SEQUENCE = 0x20000,
+  INSTANCE_FLAG_OBJECT_CHANGE_PENDING = 0x40000,
+  INSTANCE_FLAG_IN_DEACTIVATED_LIST = 0x80000,
   INSTANCE_FLAG_DEFERRED_DESTROY = 0x100000,
   INSTANCE_FLAG_ROLLBACK_MANAGED = 0x200000,
+  // A deferred destroy runs the Destroy event when it happens.
+  INSTANCE_FLAG_DESTROY_WITH_EVENTS = 0x400000,
+  INSTANCE_FLAG_SEQUENCE_OWNED_2 = 0x800000,
   INSTANCE_FLAG_DRAWN_BY_SEQUENCE = 0x1000000,
   // Collision space 1: on a user-interface layer of either kind.
   INSTANCE_FLAG_COLLISION_SPACE_1 = 0x2000000,
   // Collision space 2: on a screen-space user-interface layer (set with space 1).
   INSTANCE_FLAG_COLLISION_SPACE_2 = 0x4000000,
 };
-// Active: none of destroyed, deactivated, marked for deferred destruction.
+// The three bits an instance made for a sequence's track carries together.
+constexpr uint32_t INSTANCE_SEQUENCE_OWNED_MASK =
+    INSTANCE_FLAG_SEQUENCE_OWNED | INSTANCE_FLAG_IN_SEQUENCE | INSTANCE_FLAG_SEQUENCE_OWNED_2;
+// Active (live): none of destroyed, deactivated, marked for deferred destruction.
 constexpr uint32_t INSTANCE_INACTIVE_MASK = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_DEFERRED_DESTROY;
+static_assert(INSTANCE_INACTIVE_MASK == 0x100003);
 // Gone: destroyed or marked for deferred destruction (lookups by id accept deactivated ones).
 constexpr uint32_t INSTANCE_GONE_MASK = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEFERRED_DESTROY;
 
@@ -88,12 +120,14 @@ class CObjInstance : public BkObjectBase {
   int32_t instanceId = 0;
   int32_t objectIndex = -1;
   ObjectRecord* object = nullptr;
-  uint32_t instanceFlags = INSTANCE_FLAG_LIVE;
+  uint32_t instanceFlags = 0;
   float x = 0.0f;
   float y = 0.0f;
   InstanceState state;
 
-  CObjInstance(float x, float y, int32_t id, int32_t objectIndex, bool flag);
+  // Starts with the drawn-by-sequence flag, then takes the object's template
+  // (SetObjectIndex with `link`); -1 as object index reads back as 0, with no record.
+  CObjInstance(float x, float y, int32_t id, int32_t objectIndex, bool link);
   ~CObjInstance() override;
 
   void Free(bool keepSmallTable) override;
@@ -102,8 +136,30 @@ class CObjInstance : public BkObjectBase {
   // then the weak references that point at it are cleared.
   void DetachWeakRefs() override;
 
-  // Links the instance to its object (object's instance list).
-  void SetObjectIndex(int32_t index, bool flag);
+  // ---- Object (instance_object.cpp) -----------------------------------------------------
+  // Immediate change of object: leaves the old object's lists, takes the new object's
+  // template (mask, depth, solidity, visibility, persistence, sprite, management); with
+  // `link` joins the new object's instance lists.
+  void SetObjectIndex(int32_t index, bool link);
+  // Change of object during a step: the template now, the object's instance lists when
+  // the deferred-change step calls CommitObjectChange.
+  void ChangeObjectPending(int32_t index);
+  // Moves the instance from the pending old object's lists into its object's.
+  void CommitObjectChange();
+  // Rebuilds the physics fixture for the current object (no physics world yet: nothing).
+  void RecreatePhysicsFixture(void* room);
+  // Copies builtin state, variables and flags (the id too: the caller restores its own).
+  void CopyFrom(const CObjInstance* source, bool link);
+  // A fresh variable map (unless one exists and `keepMap`), then the source's variables.
+  void CopyVariablesFrom(const CObjInstance* source, bool keepMap);
+
+  // ---- Lifecycle (lifecycle.cpp) ------------------------------------------------------
+  // Changes the object of `self`: with events Destroy and Clean Up (unless the destroy
+  // has started), the pending change, PreCreate and Create; nothing for its own object.
+  static void ChangeWithEvents(BkObjectBase* self, int32_t objectIndex, bool runEvents);
+  // Destroy, Clean Up, then the dead flag and count; at most once per instance.
+  static void DestroyWithEvents(BkObjectBase* self);
+
   // Runs the handler of an event on `self`, looked up from `objectIndex` up the parent
   // chain; false when there is no room or the event is filtered out (event_dispatch.cpp).
   static bool PerformEvent(BkObjectBase* self, BkObjectBase* other, int32_t objectIndex, int32_t eventType,
@@ -118,9 +174,9 @@ class CObjInstance : public BkObjectBase {
   void SetSpeed(float value);
   void SetDirection(float value);
   // hspeed and vspeed from speed and direction.
-  void UpdateVelocityFromSpeed();
+  void UpdateHVSpeed();
   // direction and speed from hspeed and vspeed.
-  void UpdateSpeedFromVelocity();
+  void UpdateDirectionAndSpeed();
   // Stores alarm `index` (0 to 11; other indices are ignored).
   void SetAlarm(int32_t index, int32_t value);
   void SetSpriteIndex(int32_t sprite);
@@ -129,6 +185,9 @@ class CObjInstance : public BkObjectBase {
   void SetImageYScale(float value);
   void SetImageAngle(float degrees);
   void UpdateSimpleDrawFlag();
+  // Solid on: bounds dirty and refresh. Off: leaves the collision tree unless the
+  // object's instances are kept there.
+  void SetSolid(bool solid);
   // Recomputes the bounding box from the mask or sprite, scale, angle and position and
   // clears the out-of-date flag.
   void ComputeBoundingBox(bool updateTree);
@@ -148,12 +207,22 @@ class CObjInstance : public BkObjectBase {
       instanceFlags &= ~bit;
   }
 
+  // ---- Activation (instance_activation.cpp) -------------------------------------------
+  // Sets deactivated, recording the change for the room to apply.
+  void Deactivate();
+  // Sets or clears deactivated without recording it (layer-wide and all-instance
+  // activation record the instances themselves).
+  void SetDeactivated(bool deactivated);
+
   bool IsActive() const { return (instanceFlags & INSTANCE_INACTIVE_MASK) == 0; }
   bool IsGone() const { return (instanceFlags & INSTANCE_GONE_MASK) != 0; }
   bool IsRollbackManaged() const { return (instanceFlags & INSTANCE_FLAG_ROLLBACK_MANAGED) != 0; }
 
  private:
   void PreFree();
+  // Steps common to the immediate and the pending change: mask, solidity and the tree,
+  // visibility, persistence and sprite from the object.
+  void TakeObjectTemplate();
   // Set once PreFree has run on the main thread: the destructor may run on the GC
   // Thread, where the room lists, id map and object lists must not be touched.
   bool preFreed_ = false;
@@ -171,19 +240,30 @@ BkObjectBase* InstancePrototype_Get();
 // Instance ids run from 100000 up to this counter.
 extern int32_t LastInstanceId;
 
-// Makes an instance of the object with the next instance id: linked to its object,
-// entered in the id map and the current room's list, and made a collector root.
-CObjInstance* Instance_Create(int32_t objectIndex);
+// Makes an instance of the object at (x, y) with the next instance id: linked to its
+// object, entered in the id map and the current room's list, made a collector root. The
+// room's creation step; the lifecycle commands run the events around it.
+CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y);
+// Instance_NewInRoom, marked created, with no event at all (tests, loaders of state).
+CObjInstance* Instance_Create(int32_t objectIndex, float x = 0.0f, float y = 0.0f);
 // The instance with that id (whatever its flags), null when none.
 CObjInstance* Instance_FindById(int32_t id);
-// Takes an instance out of the current room's list and both instance collections.
+// For an instance being destroyed: out of the activation-change set (and then the
+// current room's lists), the depth-change list and the pending-object-change list.
 void Instance_RemoveFromGlobalLists(CObjInstance* instance);
+// Instance_RemoveFromGlobalLists, out of the collision tree, then out of its object.
+void Instance_RemoveFromRoom(CObjInstance* instance);
+// Clears deactivated, recording the change for the room to apply.
+void Instance_Activate(CObjInstance* instance);
 // Destroys every instance Instance_Create made (end of a game, test teardown).
 void Instance_DestroyAll();
 
 // ---- Builtin state reads (instance_state.cpp) -------------------------------------------
 // Alarm `index` for 0 to 11, -1 otherwise.
 int32_t Instance_GetAlarm(const CObjInstance* instance, int32_t index);
+// Rounds to the nearest integer (ties to even) when within 0.0001 of it: motion values
+// land on whole numbers instead of a residue of the trigonometry.
+float Instance_SnapToInteger(float value);
 // The image index (0 for an object that is not an instance).
 float Instance_GetImageIndex(BkObjectBase* object);
 // Frames of the instance's sprite, 0 without a sprite.

@@ -1,7 +1,11 @@
-// The instance manager's two supplementary collections: an array of instances and a set
-// of instances (walked in the order its elements were added). Lookups and writes by
-// object index search both besides the object's own list, matching an instance whose
-// object or any ancestor object has the index.
+// The runner-wide lists of instances whose state changed during a step and that the
+// deferred-change step (and the room) apply afterwards:
+//  - `array`, the pending-object-change list: instances whose object changed and whose
+//    move between the objects' instance lists waits for the deferred-change step;
+//  - `set`, the activation-change set: instances whose activation changed, walked in the
+//    order they were added; the room moves them between its active and deactivated lists.
+// Until the changes are applied, lookups by object index search both besides the
+// object's own list, so a changed or re-activated instance is found under its new state.
 #pragma once
 
 #include <vector>
@@ -9,8 +13,8 @@
 class CObjInstance;
 
 struct InstanceCollections {
-  std::vector<CObjInstance*> array;
-  std::vector<CObjInstance*> set;
+  std::vector<CObjInstance*> array;  // pending object changes
+  std::vector<CObjInstance*> set;    // activation changes
 };
 
 InstanceCollections& Instance_Collections();
@@ -22,3 +26,20 @@ void InstanceCollections_Remove(CObjInstance* instance);
 // The first instance of the collection that is active and whose object is or descends
 // from the object index, null when none.
 CObjInstance* InstanceCollection_FirstActiveOf(const std::vector<CObjInstance*>& collection, int objectIndex);
+
+// The pending-object-change list under its own name: appended once per instance.
+void PendingObjectChanges_Add(CObjInstance* instance);
+bool PendingObjectChanges_Contains(const CObjInstance* instance);
+// Commits every listed change (CObjInstance::CommitObjectChange) and empties the list.
+void PendingObjectChanges_CommitAll();
+
+bool ActivationChanges_Contains(const CObjInstance* instance);
+
+// The two instance-lists-changed marks: set whenever an instance's activation really
+// changes or an instance is destroyed (the active mark for an active instance, the
+// deactivated mark for a deactivated one); the cached instance lists read and clear them.
+struct InstanceListMarks {
+  bool activeChanged = false;
+  bool deactivatedChanged = false;
+};
+InstanceListMarks& InstanceLists_Changed();

@@ -19,14 +19,6 @@ bool g_CollisionAllInstancesMode = false;
 namespace {
 
 constexpr float kPi = 3.1415927f;
-// Object flags that keep an object's instances in the collision tree even when they are
-// not solid (collision events, or kept in trees).
-constexpr int32_t kObjectKeepsInstancesInTree = 0x28;
-
-float SnapToInteger(float value) {
-  const float nearest = std::nearbyint(value);
-  return std::fabs(value - nearest) < 0.0001f ? nearest : value;
-}
 
 // Instances whose depth changed. Starts at 32 entries and doubles when full.
 std::vector<CObjInstance*>& DepthChanged() {
@@ -40,10 +32,19 @@ std::vector<CObjInstance*>& DepthChanged() {
 
 }  // namespace
 
+// nearbyint rounds in the current mode, which the runner leaves at to-nearest-even.
+float Instance_SnapToInteger(float value) {
+  const float nearest = std::nearbyint(value);
+  return std::fabs(value - nearest) <= 0.0001f ? nearest : value;
+}
+
 // [SECTION] Motion
 
 void CObjInstance::SetPosition(float newX, float newY) {
-  if (newX == x && newY == y) return;
+  // A skeletal sprite's bounds follow its animation, so they are refreshed even in place.
+  const CSprite* sprite = Sprite_GetByIndex(state.spriteIndex);
+  const bool skeletal = sprite && sprite->kind == SPRITE_KIND_SKELETON;
+  if (newX == x && newY == y && !skeletal) return;
   x = newX;
   y = newY;
   MarkBoundsDirty();
@@ -53,37 +54,37 @@ void CObjInstance::SetPosition(float newX, float newY) {
 void CObjInstance::SetHSpeed(float value) {
   if (value == state.hspeed) return;
   state.hspeed = value;
-  UpdateSpeedFromVelocity();
+  UpdateDirectionAndSpeed();
 }
 
 void CObjInstance::SetVSpeed(float value) {
   if (value == state.vspeed) return;
   state.vspeed = value;
-  UpdateSpeedFromVelocity();
+  UpdateDirectionAndSpeed();
 }
 
 void CObjInstance::SetSpeed(float value) {
   if (value == state.speed) return;
   state.speed = value;
-  UpdateVelocityFromSpeed();
+  UpdateHVSpeed();
 }
 
 void CObjInstance::SetDirection(float value) {
   float direction = std::fmod(value, 360.0f);
   if (direction < 0.0f) direction += 360.0f;
   state.direction = direction;
-  UpdateVelocityFromSpeed();
+  UpdateHVSpeed();
 }
 
-void CObjInstance::UpdateVelocityFromSpeed() {
+void CObjInstance::UpdateHVSpeed() {
   const float radians = state.direction * kPi / 180.0f;
-  state.hspeed = SnapToInteger(std::cos(radians) * state.speed);
-  state.vspeed = SnapToInteger(-std::sin(radians) * state.speed);
+  state.hspeed = Instance_SnapToInteger(std::cos(radians) * state.speed);
+  state.vspeed = Instance_SnapToInteger(-std::sin(radians) * state.speed);
   MarkBoundsDirty();
   RefreshSpatialEntry();
 }
 
-void CObjInstance::UpdateSpeedFromVelocity() {
+void CObjInstance::UpdateDirectionAndSpeed() {
   if (state.hspeed != 0.0f) {
     // vspeed grows downwards, so the angle is measured clockwise and turned around.
     const float angle = std::atan2(state.vspeed, state.hspeed) * 180.0f / kPi;
@@ -93,8 +94,8 @@ void CObjInstance::UpdateSpeedFromVelocity() {
   } else if (state.vspeed < 0.0f) {
     state.direction = 90.0f;
   }
-  state.direction = std::fmod(SnapToInteger(state.direction), 360.0f);
-  state.speed = SnapToInteger(std::sqrt(state.hspeed * state.hspeed + state.vspeed * state.vspeed));
+  state.direction = std::fmod(Instance_SnapToInteger(state.direction), 360.0f);
+  state.speed = Instance_SnapToInteger(std::sqrt(state.hspeed * state.hspeed + state.vspeed * state.vspeed));
   MarkBoundsDirty();
   RefreshSpatialEntry();
 }

@@ -1,4 +1,4 @@
-// The current room's instance list.
+// The current room's instance lists.
 #include "runner/instance/room_instances.h"
 
 #include <algorithm>
@@ -7,21 +7,31 @@
 
 namespace {
 RoomInstanceList* g_CurrentRoom = nullptr;
-}
+bool g_OwnedHere = false;  // made by Room_BeginCurrent rather than lent by a room
+}  // namespace
 
 void RoomInstanceList::Remove(CObjInstance* instance) {
-  instances.erase(std::remove(instances.begin(), instances.end(), instance), instances.end());
+  std::erase(instances, instance);
+  std::erase(deactivated, instance);
 }
 
 RoomInstanceList* Room_GetActiveInstances() { return g_CurrentRoom; }
 
+void Room_SetCurrentInstances(RoomInstanceList* lists) {
+  Room_EndCurrent();
+  g_CurrentRoom = lists;
+}
+
 void Room_BeginCurrent() {
-  if (!g_CurrentRoom) g_CurrentRoom = new RoomInstanceList;
+  if (g_CurrentRoom) return;
+  g_CurrentRoom = new RoomInstanceList;
+  g_OwnedHere = true;
 }
 
 void Room_EndCurrent() {
-  delete g_CurrentRoom;
+  if (g_OwnedHere) delete g_CurrentRoom;
   g_CurrentRoom = nullptr;
+  g_OwnedHere = false;
 }
 
 CObjInstance* Room_FirstActiveInstance() {

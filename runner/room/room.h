@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/instance/room_instances.h"
 #include "runner/room/asset_slot_table.h"
 #include "runner/value/value.h"
 
@@ -44,6 +45,9 @@ struct LayerElement {
   int32_t id = -1;
   bool hasName = false;
   std::string name;
+  // Sort key on layers other than room layers: keys fall from the front to the back.
+  int32_t orderKey = 0;
+  bool runtimeBuilt = false;
   // Shared by several types.
   bool visible = true;
   float x = 0, y = 0;
@@ -55,12 +59,16 @@ struct LayerElement {
   int32_t speedType = 0;
   int32_t width = 0, height = 0;
   // Backgrounds.
-  bool hTiled = false, vTiled = false, stretch = false;
+  bool hTiled = false, vTiled = false, stretch = false, foreground = false;
   // Instances, particle systems, sequences, tile sets, fonts: the asset or instance it shows.
   int32_t instanceId = -1;
   int32_t particleSystem = -1;
   int32_t sequence = -1;
   float headPosition = 0;
+  float headDirection = 1;
+  float speedScale = 1;
+  // Carried from the room data into copies of sequence and text elements; no other use.
+  int32_t carriedValue = 0;
   // Tilemaps: tile words, run-length coded when they lie in the game data file.
   int32_t tilesetIndex = -1;
   int32_t dataMask = -1;
@@ -74,7 +82,7 @@ struct LayerElement {
   int32_t origin = 0;
   std::string text;
   uint32_t alignment = 0;  // low byte horizontal, second byte vertical
-  float charSpacing = 0, lineSpacing = 0, frameWidth = 0, frameHeight = 0;
+  float charSpacing = 0, lineSpacing = 0, paragraphSpacing = 0, frameWidth = 0, frameHeight = 0;
   bool wrap = false;
   int32_t wrapMode = 0;
 };
@@ -100,7 +108,11 @@ struct RoomLayer {
   float xOffset = 0, yOffset = 0, hSpeed = 0, vSpeed = 0;
   bool visible = true;
   bool markedForRemoval = false;
-  int32_t kind = 0;
+  // Made at run time for a depth (instance placement, elements added at a depth) rather
+  // than by the room data or a named creation; only such layers are shared by depth.
+  bool dynamic = false;
+  // Layer space: 1 room layer, 2 UI layer drawn in each view, 4 UI layer drawn in GUI space.
+  int32_t kind = 1;
   // Method values or anything else; the collector keeps methods alive through the
   // layer's proxy in the full room subsystem.
   BkValue beginScript{};
@@ -118,6 +130,14 @@ struct RoomLayer {
   ~RoomLayer();
 };
 
+// Layer ids: a runner-wide counter and the largest id of the layers read from the game
+// data; a new layer takes the larger plus one. Element ids: a counter from 0, never reused.
+int32_t LayerIds_Next();
+void LayerIds_NoteDataLayer(int32_t id);
+int32_t ElementIds_Next();
+// Back to the start-up state (end of a game, tests).
+void LayerIds_Reset();
+
 struct InstanceDefinition {
   int32_t x = 0, y = 0;
   int32_t objectIndex = -1;
@@ -128,6 +148,8 @@ struct InstanceDefinition {
   int32_t imageIndex = 0;
   int32_t colour = 0xFFFFFFFF;
 };
+
+class CObjInstance;
 
 class CRoom {
  public:
@@ -146,16 +168,96 @@ class CRoom {
   int32_t physicsGravityX = 0;
   int32_t physicsGravityY = 10;
   float physicsPixToMeters = 0.1f;
+  int32_t speed = 30;  // steps per second
+  bool clearDisplayBuffer = true;
+  int32_t recordVersion = 0;  // of the room record in the game data file
+  // Room layers in order: UI layers (kinds 2 and 4) first, then room layers, each group by
+  // rising depth, a later layer after earlier ones of equal depth. Drawn last to first.
   std::vector<RoomLayer> layers;
   std::vector<InstanceDefinition> instanceDefinitions;
+  // Instance ids in the order their creation code runs when the room is entered.
+  std::vector<int32_t> creationOrder;
+  // Sequences listed by the room data, placed on a "Sequence" layer once the sequence
+  // player exists to build them.
+  std::vector<int32_t> roomSequences;
   std::vector<int32_t> effectLayerIds;
 
   // Appends an instance definition with a new instance id, scale 1 and white; its id.
   int32_t AddInstanceDefinition(float x, float y, int32_t objectIndex);
   void ClearInstanceDefinitions();
+  void PushCreationOrder(int32_t instanceId) { creationOrder.push_back(instanceId); }
   RoomLayer* FindLayerById(int32_t id);
   void AddEffectLayer(int32_t layerId);
   void RemoveEffectLayer(int32_t layerId);
+  // Back to the defaults of an empty room; the effect-layer list stays.
+  void Clear();
+
+  // ---- Layers and elements (layer_model.cpp) --------------------------------------------
+  // Layers and elements live in vectors: a pointer to either stays valid only until the
+  // next layer or element of the room is added or removed.
+
+  // A new layer with the next layer id, inserted by the layer order.
+  RoomLayer* CreateLayer(int32_t depth, const char* name, int32_t kind);
+  // A new nameless room layer marked dynamic.
+  RoomLayer* CreateDynamicLayer(int32_t depth);
+  // Puts a built layer into the list by the layer order; where it landed.
+  RoomLayer* InsertLayer(RoomLayer&& layer);
+  // The first layer of that depth (only dynamic ones when `dynamicOnly`), walking from the
+  // front and stopping at the first deeper layer; null when none.
+  RoomLayer* FindLayerAtDepth(int32_t depth, bool dynamicOnly);
+  // Puts an element (id already given) into a layer by the element order; where it landed.
+  LayerElement* InsertElement(RoomLayer& layer, const LayerElement& element, bool append);
+  // Gives the element the next element id and inserts it; the id, -1 when layer is null.
+  int32_t AddLayerElement(RoomLayer* layer, const LayerElement& element);
+  // AddLayerElement on the layer for `depth`; with `dynamic` a dynamic layer there is used
+  // or made, otherwise any layer of that depth; -1 when none.
+  int32_t AddElementAtDepth(int32_t depth, const LayerElement& element, bool dynamic);
+  LayerElement* FindElementById(int32_t elementId, RoomLayer** layerOut = nullptr);
+  // The instance element that names this instance id, null when none.
+  LayerElement* FindInstanceElement(int32_t instanceId, RoomLayer** layerOut = nullptr);
+  // Takes an element out of its layer; a dynamic layer left empty is destroyed.
+  bool RemoveElement(int32_t elementId);
+  void RemoveLayer(int32_t layerId);
+  void FreeLayers() { layers.clear(); }
+
+  // ---- Instances of the running room (room_instances_run.cpp) ---------------------------
+  // The active and deactivated lists; the room makes them current while it runs.
+  RoomInstanceList instanceLists;
+
+  // Takes every dead instance out of the room: first the deferred destroys stamped below
+  // `dueFrame` run, then the dead of the active list, then of the deactivated list.
+  void RemoveDeadInstances(int64_t dueFrame);
+  // Moves instances between the two lists as their deactivated flag now says.
+  void ApplyActivationChanges();
+  // Takes one instance out of the room: off its layer (when `offLayer`), out of the
+  // room-wide lists and out of the room list that holds it; a collector root no longer
+  // when `unregister`.
+  void DeleteInstance(CObjInstance* instance, bool unregister, bool offLayer);
+  // Takes every instance out (keeping UI-layer ones when `keepUi`).
+  void RemoveActiveInstances(bool keepUi);
+  void RemoveDeactivatedInstances(bool keepUi);
+
+  // ---- Instance elements and depth (room_instance_layers.cpp) ----------------------------
+  // Puts an instance that is on no layer onto the layer its layer id names, else onto a
+  // dynamic layer at its depth (made when missing).
+  void PlaceInstanceOnLayer(CObjInstance* instance);
+  // Puts an instance that is on no layer onto `layer`; reuses an unbound element the room
+  // data placed for its id.
+  void AddInstanceToLayer(RoomLayer* layer, CObjInstance* instance, int32_t orderKey);
+  // Takes the instance's element off its layer (a dynamic layer left empty goes too).
+  void RemoveInstanceFromLayer(CObjInstance* instance);
+  // Entering the room: places every instance that is on no layer, then drops the elements
+  // the room data placed for instances that do not exist.
+  void StartLayers();
+  // Follows a changed instance depth: an instance alone on a dynamic layer takes the
+  // layer along for a change below 20; otherwise it moves to a dynamic layer at the depth.
+  void UpdateInstanceDepth(CObjInstance* instance);
+  // Moves a layer to a new depth, keeping the layer order. With `merge`, a dynamic layer
+  // that meets a dynamic layer already at the depth pours its elements into it and goes.
+  void SetLayerDepth(int32_t layerId, int32_t depth, bool merge = false);
+
+ private:
+  void MergeLayerInto(size_t sourceIndex, size_t targetIndex);
 };
 
 AssetSlotTable<CRoom>& Room_Table();
@@ -179,6 +281,8 @@ int32_t Room_Duplicate(int32_t source);
 void Rooms_FreeAll();
 
 // The room order: the first and last room index, -1 when there are none.
+void RoomOrder_Set(std::vector<int32_t> order);
+const std::vector<int32_t>& RoomOrder_Get();
 int32_t RoomOrder_GetFirst();
 int32_t RoomOrder_GetLast();
 
@@ -189,6 +293,11 @@ struct RoomRunState {
   std::vector<std::unique_ptr<CRoom>> kept;  // by room index: the state kept for a persistent room
 };
 RoomRunState& Room_Current();
+// The run-time rooms by room index (null while a room has no run-time copy).
+inline std::vector<std::unique_ptr<CRoom>>& Room_RunList() { return Room_Current().kept; }
+// The last instance id given out; a new instance takes the next one.
+extern int32_t LastInstanceId;
+inline int32_t& InstanceId_Counter() { return LastInstanceId; }
 // The kept state of a room, null when none.
 CRoom* Room_GetKept(int32_t index);
 

@@ -41,6 +41,7 @@ RoomLayer::RoomLayer(const RoomLayer& other)
       vSpeed(other.vSpeed),
       visible(other.visible),
       markedForRemoval(other.markedForRemoval),
+      dynamic(other.dynamic),
       kind(other.kind),
       effectEnabled(other.effectEnabled),
       effectToBeEnabled(other.effectToBeEnabled),
@@ -63,6 +64,7 @@ RoomLayer& RoomLayer::operator=(const RoomLayer& other) {
   std::swap(hSpeed, copy.hSpeed);
   std::swap(vSpeed, copy.vSpeed);
   std::swap(visible, copy.visible);
+  std::swap(dynamic, copy.dynamic);
   std::swap(markedForRemoval, copy.markedForRemoval);
   std::swap(kind, copy.kind);
   std::swap(beginScript, copy.beginScript);
@@ -95,6 +97,29 @@ int32_t CRoom::AddInstanceDefinition(float x, float y, int32_t objectIndex) {
 }
 
 void CRoom::ClearInstanceDefinitions() { instanceDefinitions.clear(); }
+
+void CRoom::Clear() {
+  width = 640;
+  height = 480;
+  speed = 30;
+  persistent = viewsEnabled = clearViewportBackground = clearDisplayBuffer = false;
+  caption.clear();
+  creationCode = -1;
+  physicsWorld = false;
+  for (RoomView& view : views) {
+    const int32_t surface = view.surfaceId;
+    view = RoomView{};
+    view.viewW = view.portW = 640;
+    view.viewH = view.portH = 480;
+    view.hBorder = view.vBorder = 32;
+    view.hSpeed = view.vSpeed = -1;
+    view.surfaceId = surface;  // kept: only the constructor sets it
+  }
+  instanceDefinitions.clear();
+  creationOrder.clear();
+  roomSequences.clear();
+  FreeLayers();
+}
 
 RoomLayer* CRoom::FindLayerById(int32_t id) {
   for (RoomLayer& layer : layers)
@@ -165,26 +190,23 @@ int32_t Room_Duplicate(int32_t source) {
 }
 
 void Rooms_FreeAll() {
+  // The current instance lists may belong to a run-time room freed here.
+  for (const std::unique_ptr<CRoom>& run : Room_Current().kept)
+    if (run && &run->instanceLists == Room_GetActiveInstances()) Room_SetCurrentInstances(nullptr);
   Room_Current().index = -1;
   Room_Current().record = nullptr;
   Room_Current().kept.clear();
   Room_Table().Clear();
   RoomOrder().clear();
+  LayerIds_Reset();
 }
+
+void RoomOrder_Set(std::vector<int32_t> order) { RoomOrder() = std::move(order); }
+const std::vector<int32_t>& RoomOrder_Get() { return RoomOrder(); }
 
 int32_t RoomOrder_GetFirst() { return RoomOrder().empty() ? -1 : RoomOrder().front(); }
 int32_t RoomOrder_GetLast() { return RoomOrder().empty() ? -1 : RoomOrder().back(); }
 
-RoomRunState& Room_Current() {
-  static auto* state = new RoomRunState;
-  return *state;
-}
-
-CRoom* Room_GetKept(int32_t index) {
-  const auto& kept = Room_Current().kept;
-  if (index < 0 || static_cast<size_t>(index) >= kept.size()) return nullptr;
-  return kept[static_cast<size_t>(index)].get();
-}
 
 void GameData_SetImage(const void* begin, size_t size) {
   g_GameDataBegin = static_cast<const char*>(begin);

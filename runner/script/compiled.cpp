@@ -87,8 +87,10 @@ void Scripts_DefineGlobalFunctions() {
 }
 
 int32_t ScriptIndexOfCompiled(CompiledFunction function) {
-  for (int32_t slot = 0; slot < Script_GetCount(); ++slot)
-    if (Script_GetByIndex(slot)->compiled == function) return SCRIPT_INDEX_BASE + slot;
+  for (int32_t slot = 0; slot < Script_GetCount(); ++slot) {
+    const ScriptRecord* record = Script_GetByIndex(slot);  // null for a slot the file left empty
+    if (record && record->compiled == function) return SCRIPT_INDEX_BASE + slot;
+  }
   return -1;
 }
 

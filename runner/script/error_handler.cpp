@@ -7,6 +7,7 @@
 
 #include "runner/script/call_stack.h"
 #include "runner/script/err_stream_console.h"
+#include "runner/script/runner_globals.h"
 #include "runner/script/runtime.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
@@ -26,6 +27,8 @@ std::string g_LastErrorText;
 RuntimeErrorObserver g_Observer = nullptr;
 void* g_ObserverUser = nullptr;
 ErrorPlaceProvider g_PlaceProvider = nullptr;
+FatalErrorHooks g_FatalHooks;
+bool g_FatalOccurred = false;
 const std::thread::id g_MainThread = std::this_thread::get_id();
 
 std::string Format(const char* format, auto... args) {
@@ -135,6 +138,10 @@ void RuntimeError_Handle(const char* text, bool fatal, bool reportOnly) {
     TraceFrames_FreeTexts(frames, frameCount);
     throw BkZVKException(exception.v);
   }
+  if (g_Settings.endGameOnError && !reportOnly) {
+    RuntimeError_Fatal(report.Text());
+    return;
+  }
   (void)fatal;
   RuntimeError_Display(report.Text(), true);
 }
@@ -143,4 +150,23 @@ void RuntimeError_Display(const char* text, bool /*flag*/) {
   g_LastErrorText = text;
   if (g_Observer) g_Observer(text, g_ObserverUser);
   if (!g_ErrorsSuppressed && g_Settings.showErrors && !g_Observer) DebugConsole_Get()->Output("ERROR!!! :: %s\n", text);
+}
+
+FatalErrorHooks& RuntimeError_FatalHooks() { return g_FatalHooks; }
+bool RuntimeError_FatalOccurred() { return g_FatalOccurred; }
+void RuntimeError_ResetFatal() { g_FatalOccurred = false; }
+
+void RuntimeError_Fatal(const char* text) {
+  // A second error while the first ends the game is neither shown nor logged.
+  if (g_FatalOccurred) return;
+  if (!text) text = "";
+  if (g_Settings.showErrorForm && g_FatalHooks.showErrorForm) g_FatalHooks.showErrorForm(text);
+  // The key or click that closed the form must not reach the game.
+  if (g_FatalHooks.clearInput) g_FatalHooks.clearInput();
+  g_LastErrorText = text;
+  if (g_Observer) g_Observer(text, g_ObserverUser);
+  if (!g_ErrorsSuppressed) ReleaseConsole_Get()->Output("ERROR!!! :: %s\n", text);
+  RunnerGlobals().errorOccurred = true;
+  g_FatalOccurred = true;
+  if (g_FatalHooks.endGame) g_FatalHooks.endGame();
 }

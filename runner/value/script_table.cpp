@@ -16,7 +16,9 @@ namespace {
 constexpr const char* kScriptPrefix = "zvk_Script_";
 constexpr size_t kScriptPrefixLength = 11;
 
-std::vector<ScriptRecord*> g_Scripts;
+std::vector<ScriptRecord*> g_Scripts;  // a slot is null when the file leaves it empty
+std::vector<const char*> g_ScriptNames;  // one per slot, in slot order
+std::unordered_map<std::string, int32_t> g_ScriptSlotsByName;
 std::unordered_map<std::string, int32_t> g_ScriptsByName;
 std::unordered_map<const void*, ScriptRecord*> g_RecordsForNatives;
 std::unordered_map<int32_t, ScriptRecord*> g_RecordsByCode;
@@ -25,7 +27,8 @@ int32_t Slot(int32_t index) { return index >= SCRIPT_INDEX_BASE ? index - SCRIPT
 
 // Static structs are collectable; teardown frees them, so the records forget them.
 void ForgetStaticObjects() {
-  for (ScriptRecord* r : g_Scripts) r->staticObject = nullptr;
+  for (ScriptRecord* r : g_Scripts)
+    if (r) r->staticObject = nullptr;
   for (auto& [native, r] : g_RecordsForNatives) r->staticObject = nullptr;
 }
 
@@ -35,6 +38,8 @@ int32_t Script_Add(const char* name, CompiledFunction compiled, int32_t codeInde
   GC_AddReleaseRootsHook(ForgetStaticObjects);
   auto* record = new ScriptRecord{name, compiled, nullptr, nullptr, static_cast<int32_t>(g_Scripts.size()), codeIndex};
   g_Scripts.push_back(record);
+  g_ScriptNames.push_back(name);
+  g_ScriptSlotsByName[name] = record->index;
   g_ScriptsByName[name] = record->index;
   if (strncmp(name, kScriptPrefix, kScriptPrefixLength) == 0) g_ScriptsByName.try_emplace(name + kScriptPrefixLength, record->index);
   return record->index;
@@ -47,9 +52,52 @@ void Script_ClearAll() {
     if (r->index < 0) delete r;
   for (ScriptRecord* r : g_Scripts) delete r;
   g_Scripts.clear();
+  g_ScriptNames.clear();
+  g_ScriptSlotsByName.clear();
   g_ScriptsByName.clear();
   g_RecordsForNatives.clear();
   g_RecordsByCode.clear();
+}
+
+void Script_Init() { Script_ClearAll(); }
+
+void Script_Free() { Script_ClearAll(); }
+
+void Script_Reserve(int32_t count) {
+  Script_ClearAll();
+  GC_AddReleaseRootsHook(ForgetStaticObjects);
+  g_Scripts.assign(static_cast<size_t>(count > 0 ? count : 0), nullptr);
+  g_ScriptNames.assign(g_Scripts.size(), kMissingScriptName);
+}
+
+ScriptRecord* Script_SetSlot(int32_t slot, const char* name, CompiledFunction compiled, int32_t codeIndex) {
+  if (slot < 0 || slot >= static_cast<int32_t>(g_Scripts.size())) return nullptr;
+  ScriptRecord*& record = g_Scripts[static_cast<size_t>(slot)];
+  delete record;
+  record = new ScriptRecord{name, compiled, nullptr, nullptr, slot, codeIndex};
+  g_ScriptNames[static_cast<size_t>(slot)] = name;
+  g_ScriptSlotsByName[name] = slot;
+  g_ScriptsByName[name] = slot;
+  if (strncmp(name, kScriptPrefix, kScriptPrefixLength) == 0) g_ScriptsByName.try_emplace(name + kScriptPrefixLength, slot);
+  g_RecordsByCode.clear();
+  return record;
+}
+
+const char* Script_SlotName(int32_t slot) {
+  return (slot >= 0 && slot < static_cast<int32_t>(g_ScriptNames.size())) ? g_ScriptNames[static_cast<size_t>(slot)] : nullptr;
+}
+
+int32_t Script_FindSlotByName(const char* name) {
+  auto it = g_ScriptSlotsByName.find(name);
+  return it == g_ScriptSlotsByName.end() ? -1 : it->second;
+}
+
+int32_t Script_FindIndexByName(const char* name) { return Script_FindByName(name); }
+
+ScriptRecord* Script_FindByCodeIndex(int32_t codeIndex) { return Script_GetByCodeIndex(codeIndex); }
+
+void Script_AppendAllIndices(std::vector<int32_t>& out) {
+  for (int32_t slot = 0; slot < static_cast<int32_t>(g_Scripts.size()); ++slot) out.push_back(SCRIPT_INDEX_BASE + slot);
 }
 
 int32_t Script_IndexByName(const char* name) {
@@ -66,7 +114,7 @@ ScriptRecord* Script_GetForBuiltin(const void* nativeFunction) {
   if (it != g_RecordsForNatives.end()) return it->second;
   ScriptRecord* record = nullptr;
   for (ScriptRecord* r : g_Scripts)
-    if (reinterpret_cast<const void*>(r->compiled) == nativeFunction) record = r;
+    if (r && reinterpret_cast<const void*>(r->compiled) == nativeFunction) record = r;
   if (!record) record = new ScriptRecord{"<native function>", nullptr, nullptr, nullptr, -1, -1};
   g_RecordsForNatives[nativeFunction] = record;
   return record;
@@ -76,7 +124,7 @@ ScriptRecord* Script_GetByCodeIndex(int32_t codeIndex) {
   auto it = g_RecordsByCode.find(codeIndex);
   if (it != g_RecordsByCode.end()) return it->second;
   for (ScriptRecord* r : g_Scripts)
-    if (r->codeIndex == codeIndex) {
+    if (r && r->codeIndex == codeIndex) {
       g_RecordsByCode[codeIndex] = r;
       return r;
     }
@@ -95,6 +143,7 @@ const char* Script_GetName(int32_t index) {
 
 int32_t Script_FindByName(const char* name) {
   for (int32_t i = static_cast<int32_t>(g_Scripts.size()) - 1; i >= 0; --i) {
+    if (!g_Scripts[i]) continue;
     const char* stored = g_Scripts[i]->name;
     const bool prefixed = strncmp(stored, kScriptPrefix, kScriptPrefixLength) == 0;
     if (strcmp(stored, name) == 0 || (prefixed && strcmp(stored + kScriptPrefixLength, name) == 0))

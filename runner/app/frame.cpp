@@ -1,0 +1,82 @@
+// Run_Frame and its parts outside the update: input, draw and the collector step.
+#include "runner/app/main_loop.h"
+
+#include "runner/app/clocks.h"
+#include "runner/app/pending_links.h"
+#include "runner/instance/lifecycle.h"
+#include "runner/os/os_window.h"
+#include "runner/value/gc.h"
+
+namespace {
+
+FrameLoopState g_Loop;
+RollbackFrameCallback g_RollbackCallback = nullptr;
+// The record handed to the rollback layer's callback; it only needs a stable address.
+struct RollbackFrameRecord {
+  int64_t frame = 0;
+} g_RollbackRecord;
+bool g_RollbackActive = false;
+int64_t g_RollbackCurrentFrame = 0;
+
+constexpr int32_t kCollectorStepRequest = -1;  // a budgeted step of the usual generation
+constexpr double kDefaultGameSpeed = 60.0;
+
+bool RoomChangePending() { return RoomChange_Request() != -1; }
+
+// Another window has the focus and the game pauses then.
+bool PausedForFocus() { return g_Loop.pauseWhenUnfocused && OsWindow_Exists() && !OsWindow_HasFocus(); }
+
+}  // namespace
+
+FrameLoopState& FrameLoop_State() { return g_Loop; }
+
+void Game_Prepare() {
+  GameSpeed_SetFps(GameSpeed_Global(), kDefaultGameSpeed);
+  g_Loop = FrameLoopState{};
+}
+
+void Run_FrameBegin() {
+  // The render state flush joins here once the renderer exists.
+}
+
+void Run_FrameInput() {
+  // The input frame and the pause event join here once the input layer exists.
+}
+
+void Run_Draw() {
+  if (RoomChangePending()) return;
+  RoomRun_RemoveDeadInstances(false);
+  if (g_Loop.drawEnabled) {
+    // The room draw (views, layers, Draw events) belongs to the renderer; until it
+    // exists the window is only cleared, in the present of the frame.
+    Run_ApplyPendingChanges();
+  }
+  Run_ApplyPendingChanges();
+  ++g_Loop.drawnFrames;
+}
+
+void Run_CollectGarbage() {
+  if (RoomChangePending()) return;
+  GC_Step(kCollectorStepRequest);
+}
+
+void Run_Frame() {
+  if (g_RollbackCallback) {
+    g_RollbackCallback(&g_RollbackRecord);
+    return;
+  }
+  Run_FrameBegin();
+  Run_FrameInput();
+  if (PausedForFocus()) return;
+  Run_Update();
+  if (RoomChangePending()) return;
+  Run_Draw();
+  Run_CollectGarbage();
+}
+
+void Rollback_SetStateCallback(RollbackFrameCallback callback) { g_RollbackCallback = callback; }
+void* Rollback_GetFrameRecord() { return &g_RollbackRecord; }
+void Rollback_SetActive(bool active) { g_RollbackActive = active; }
+bool Rollback_IsActive() { return g_RollbackActive; }
+void Rollback_SetCurrentFrame(int64_t frame) { g_RollbackCurrentFrame = frame; }
+int64_t Rollback_GetCurrentFrame() { return g_RollbackCurrentFrame; }

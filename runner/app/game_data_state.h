@@ -1,0 +1,22 @@
+// The loaded game data file and what the passes keep from it (inside the loader).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "runner/app/game_data.h"
+
+struct GameDataStateRecord {
+  std::vector<uint8_t> owned;  // the file, when the loader read or copied it
+  uint8_t* bytes = nullptr;    // the file being loaded (owned or the caller's)
+  size_t size = 0;
+  GameDataHeader header;
+  std::vector<uint32_t> stringOffsets;
+  std::vector<int32_t> globalInitCodes;
+  std::vector<int32_t> gameEndCodes;
+  bool hasCode = false;
+  bool hasScripts = false;
+};
+
+GameDataStateRecord& GameDataState();

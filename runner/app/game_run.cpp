@@ -1,0 +1,101 @@
+// The parts of a game run (see game_run.h).
+#include "runner/app/game_run.h"
+
+#include "runner/app/clocks.h"
+#include "runner/app/command_line.h"
+#include "runner/app/frame_timing.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/main_thread.h"
+#include "runner/app/process_paths.h"
+#include "runner/app/room_change.h"
+#include "runner/app/runner_process.h"
+#include "runner/instance/lifecycle.h"
+#include "runner/os/os_events.h"
+#include "runner/os/os_window.h"
+#include "runner/script/error_handler.h"
+
+namespace {
+
+bool g_Active = false;
+int64_t g_FramesRun = 0;
+
+// The present of the frame: until the renderer exists the window is only cleared, and
+// only for a frame that was drawn (no room change pending, drawing on).
+void PresentFrame() {
+  if (RoomChange_Request() != ROOM_REQUEST_NONE || !FrameLoop_State().drawEnabled) return;
+  OsWindow_ClearAndPresent(FrameLoop_State().clearColour);
+}
+
+void InstallFrameHooks() {
+  FramePacingHooks& hooks = FramePacing_Hooks();
+  hooks.isRunning = Runner_IsRunning;
+  hooks.runFrame = Run_Frame;
+  hooks.present = PresentFrame;
+  hooks.dispatchRoomChange = Run_DispatchRoomChange;
+}
+
+// What the platform needs before the start-up: the clock and the frame statistics.
+void Platform_Init() {
+  Timing_Init();
+  FramePacing_Reset();
+  InstallFrameHooks();
+}
+
+}  // namespace
+
+bool GameRun_Begin(const char* commandLine, const StartUpSource& source) {
+  RunnerProcess& process = Runner_Process();
+  RunnerOptions& options = RunnerOptions_Global();
+  StartUp_MarkMainThread();
+  process.running = false;
+  process.quitSeen = false;
+  options.restart = false;
+  const std::string besideExecutable = Runner_DefaultGameFile();
+  options.gameFileBesideExecutable = !besideExecutable.empty();
+  options.gameFile = besideExecutable;
+  CommandLine_Parse(options, commandLine);
+  options.gameFile = Runner_AbsolutePath(options.gameFile);
+  process.gameFileName = options.gameFile;
+  RunnerOptions_Apply(options);
+  Platform_Init();
+  // A quit asked for after the last run ended (or before any) does not end this one.
+  OsEvents_Pump();
+  StartUp_SetSource(source);
+  g_Active = true;
+  g_FramesRun = 0;
+  StartUp_Run();
+  return process.running;
+}
+
+void GameRun_LoopTurn() {
+  TimingWait();
+  ++g_FramesRun;
+  if (IsMainThread()) Window_PumpMessages();
+  // "-frames": the game ends as a game_end would, after the frame that reached the limit.
+  const int32_t limit = RunnerOptions_Global().frameLimit;
+  if (limit > 0 && g_FramesRun >= limit && Runner_IsRunning()) Runner_SetRunning(false);
+}
+
+int64_t GameRun_Loop(int64_t maxFrames) {
+  int64_t turns = 0;
+  while (Runner_IsRunning() && !RunnerOptions_Global().headless && (maxFrames <= 0 || turns < maxFrames)) {
+    GameRun_LoopTurn();
+    ++turns;
+  }
+  return turns;
+}
+
+bool GameRun_End() {
+  if (!g_Active) return false;
+  // A game that stopped (ended, quit, failed to start) gets its end of game; a headless
+  // run is still flagged running and goes straight to the teardown.
+  if (!Runner_IsRunning() && StartUp_CoreStarted()) Run_EndGame();
+  Runner_PostLoopCleanup();
+  Runner_Teardown();
+  g_Active = false;
+  Runner_SetRunning(false);
+  RuntimeError_Settings().endGameOnError = false;
+  return CommandLine_PrepareNextRun(RunnerOptions_Global());
+}
+
+bool GameRun_IsActive() { return g_Active; }

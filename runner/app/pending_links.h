@@ -1,0 +1,47 @@
+// What the frame and the room change call in the instance record and the rooms. Each
+// section names the owner that provides it; what an owner does not define yet has a
+// weak stand-in in pending_links.cpp, which the owner's definition replaces at link time.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class CObjInstance;
+
+// ---- Provided by the instance record -----------------------------------------------------
+// Friction and gravity of one step.
+void Instance_ApplyFrictionAndGravity(CObjInstance* instance);
+// Moves the instance along its path; true when it reached the end this step.
+bool Instance_ComputePathPosition(CObjInstance* instance);
+
+// ---- Provided by the rooms (room_run.cpp; RoomRun_UpdateLayers still pending) ---------------
+// Makes the room of that index current: a kept persistent room is entered again
+// (`fresh` false), otherwise a new run-time room is copied from the asset with its
+// instances created (`fresh` true). False when the index names no room.
+bool RoomRun_Enter(int32_t roomIndex, bool* fresh);
+// The instance ids of a fresh room in creation order, handed over once.
+std::vector<int32_t> RoomRun_TakeCreationList();
+// Runs the current fresh room's creation code, if it has one.
+void RoomRun_RunCreationCode();
+// Leaves the current room: kept in the room table when `keep`, freed otherwise.
+void RoomRun_Leave(bool keep);
+bool RoomRun_CurrentIsPersistent();
+// Deletes every run-time room and forgets the current one (the end of a game).
+void RoomRun_FreeAll();
+void RoomRun_StartLayers();
+void RoomRun_UpdateLayers();
+// The sweep of dead instances of the current room.
+void RoomRun_RemoveDeadInstances(bool roomEnding);
+// Moves instances between the active and deactivated lists; clears the change set.
+void RoomRun_ApplyActivationChanges();
+// Moves every instance of the depth-change list in the current room; empties the list.
+void RoomRun_ApplyDepthChanges();
+// The instances of the current room's deactivated list.
+std::vector<CObjInstance*> RoomRun_DeactivatedInstances();
+// The name of the instance's layer when it exists and was not made at run time, else "".
+std::string RoomRun_StaticLayerNameOf(CObjInstance* instance);
+// Takes a carried instance out of the persistent room it leaves.
+void RoomRun_RemoveCarriedInstance(CObjInstance* instance);
+// Puts a carried instance into the new current room on the named layer ("" none).
+void RoomRun_PlaceCarriedInstance(CObjInstance* instance, const std::string& layerName);

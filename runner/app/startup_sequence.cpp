@@ -1,0 +1,154 @@
+// StartUp_Run: the logged start-up steps of a game run, with InitGraphics and PrepareGame.
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "runner/app/command_line.h"
+#include "runner/app/error_form.h"
+#include "runner/app/game_data.h"
+#include "runner/app/game_data_state.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/main_thread.h"
+#include "runner/app/runner_process.h"
+#include "runner/app/script_chunk.h"
+#include "runner/app/startup.h"
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/instance.h"
+#include "runner/os/os_video.h"
+#include "runner/os/os_window.h"
+#include "runner/script/calls.h"
+#include "runner/script/core_startup.h"
+#include "runner/script/error_handler.h"
+#include "runner/script/runner_globals.h"
+#include "runner/script/runtime.h"
+
+namespace {
+
+StartUpSource g_Source;
+bool g_CoreStarted = false;
+bool g_WindowWanted = true;
+
+constexpr const char* kWindowCaption = "Made with Zorvane";
+
+// Step 3: the game file, or the bytes a caller handed over, become the loaded file.
+bool LoadGameFile() {
+  if (!g_Source.bytes) return RunnerLoadGame();
+  GameDataStateRecord& state = GameDataState();
+  state.owned.assign(g_Source.bytes, g_Source.bytes + g_Source.size);
+  if (state.owned.empty()) return false;
+  state.bytes = state.owned.data();
+  state.size = state.owned.size();
+  return true;
+}
+
+bool FirstPass() {
+  GameDataStateRecord& state = GameDataState();
+  return Code_Load(state.owned.data(), state.owned.size());
+}
+
+// Step 5: the game window at the header's size. Without any video layer the run goes on
+// windowless, as a run whose window could not be made does.
+void CreateWindow() {
+  const GameDataHeader& header = GameData_Header();
+  if (!g_WindowWanted || !OsVideo_Start()) return;
+  if (!OsWindow_Create(header.windowWidth, header.windowHeight, kWindowCaption))
+    ReleaseConsole_Printf("Failed to create mainwindow\n");
+}
+
+// The steps after the window, up to the load of the game data.
+void StartUpMiddleSteps() {
+  TraceConsole_Printf("IO Init\n");
+  TraceConsole_Printf("Process Messages\n");
+  Window_PumpMessages();
+  // No splash picture is drawn: the renderer that would draw it does not exist yet.
+  TraceConsole_Printf("Splash!\n");
+  TraceConsole_Printf("Start Frame\n");
+  TraceConsole_Printf("Part Create Textures\n");
+  TraceConsole_Printf("Debug Init Remote Interface\n");
+  TraceConsole_Printf("VM Init\n");
+  TraceConsole_Printf("Create Load Form\n");
+  TraceConsole_Printf("Do The Work\n");
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+}
+
+void RunSequence() {
+  StartUp_MarkMainThread();
+  TraceConsole_Printf("Create Error Form\n");
+  ErrorForm_Install();
+  EventDispatch_Install();
+
+  if (!LoadGameFile()) {
+    Runner_Process().exitCode = 1;
+    return;
+  }
+  TraceConsole_Printf("Get Resolution\n");
+  g_CoreStarted = true;
+  const bool linked = CoreRuntime_Start();
+  if (!linked || !FirstPass()) {
+    DebugConsole_Printf("Failed to load the game\n");
+    return;
+  }
+  TraceConsole_Printf("Create Window\n");
+  CreateWindow();
+  TraceConsole_Printf("Init Graphics\n");
+  if (!InitGraphics()) return;
+  StartUpMiddleSteps();
+
+  if (!LoadGameData()) {
+    DebugConsole_Printf("Failed to load the game\n");
+    return;
+  }
+  ReleaseConsole_Printf("Variable_Global_Init()\n");
+  ReleaseConsole_Printf("PrepareGame()\n");
+  if (!PrepareGame()) return;
+  ReleaseConsole_Printf("Run_Start\n");
+  Run_Start();
+}
+
+}  // namespace
+
+void StartUp_SetSource(const StartUpSource& source) { g_Source = source; }
+void StartUp_SetWindowWanted(bool wanted) { g_WindowWanted = wanted; }
+
+bool StartUp_CoreStarted() { return g_CoreStarted; }
+
+void StartUp_Run() {
+  g_CoreStarted = false;
+  try {
+    RunSequence();
+  } catch (const BkZVKException& exception) {
+    HandleUncaughtScriptException(exception.value);
+  }
+}
+
+bool InitGraphics() {
+  // The window's framebuffer stands in for the graphics device until the renderer exists.
+  TraceConsole_Printf("GR_D3D_Init()\n");
+  TraceConsole_Printf("Tileset_InitTextures()\n");
+  TraceConsole_Printf("Sprite_InitTextures()\n");
+  return true;
+}
+
+bool PrepareGame() {
+  ReleaseConsole_Printf("Audio_Init()\n");
+  ReleaseConsole_Printf("Game_Prepare()\n");
+  Game_Prepare();
+  ReleaseConsole_Printf("Script_Prepare() \n");
+  if (!Script_Prepare()) {
+    ErrorForm_ShowMessage("Failed to compile the scripts.");
+    return false;
+  }
+  ReleaseConsole_Printf("TimeLine_Prepare() \n");
+  ReleaseConsole_Printf("Object_Prepare() \n");
+  ReleaseConsole_Printf("Room_Prepare() \n");
+  ReleaseConsole_Printf("Finished PrepareGame() \n");
+  return true;
+}
+
+void PrintToStdout(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::vfprintf(stdout, format, args);
+  va_end(args);
+}

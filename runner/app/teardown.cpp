@@ -1,0 +1,46 @@
+// Runner_Teardown: every manager frees everything, in one order, so a run can follow.
+#include "runner/app/game_data.h"
+#include "runner/app/pending_links.h"
+#include "runner/app/room_change.h"
+#include "runner/app/startup.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_collections.h"
+#include "runner/instance/lifecycle.h"
+#include "runner/instance/object_lists.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/step_passes.h"
+#include "runner/os/os_video.h"
+#include "runner/os/os_window.h"
+#include "runner/script/core_startup.h"
+#include "runner/value/gc.h"
+
+void Runner_PostLoopCleanup() {
+  // Input recording and the profiler's final dump join here with their layers.
+}
+
+void Runner_Teardown() {
+  if (!StartUp_CoreStarted()) {
+    // The run ended before the core started: only the loaded file and the window exist.
+    GameData_FreeAll();
+    OsWindow_Destroy();
+    OsVideo_Stop();
+    return;
+  }
+  // Rooms first, then every instance still alive, then the carried ones.
+  RoomRun_FreeAll();
+  Instance_DestroyAll();
+  PersistentInstances_Free();
+  ObjectLists_Free();
+  Instance_Collections() = InstanceCollections{};
+  DeferredCall_Clear();
+  // The loaded file and the compiled-code bindings made from it.
+  GameData_FreeAll();
+  // Graphics and the game window.
+  OsWindow_Destroy();
+  OsVideo_Stop();
+  // Asset tables, the script table, the collector's roots, the builtin table.
+  CoreRuntime_Stop();
+  Object_FreeAll();
+  GC_ResetGenerations();
+  RoomChange_Request() = ROOM_REQUEST_NONE;
+}

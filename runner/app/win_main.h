@@ -1,0 +1,14 @@
+// The entry of the game process: it owns the outermost control flow. It records the main
+// thread, tidies the working folder of "@" files once, then runs the game: command line,
+// platform, start-up, the frame loop until the game ends, the end of the game and the
+// teardown, again for as long as "-exit" names a next game. Returns the exit code.
+//
+// Left out on Linux, having no equivalent worth the cost: DPI awareness (SDL scales),
+// process and thread priority classes and the multimedia task, the timer resolution
+// (the precise sleep needs none), crash dumps and the unhandled-exception dialog.
+#pragma once
+
+// `commandLine` is the whole command line after the program name (null: none).
+int Runner_Main(const char* commandLine);
+// Joins argv[1..] into one command line, quoting arguments that hold spaces.
+int Runner_MainArgs(int argc, char** argv);

@@ -1,0 +1,106 @@
+// The end of the game and the room requests: each only writes the room-change request,
+// which the frame acts on after the current update stage.
+#include <vector>
+
+#include "runner/instance/lifecycle.h"
+#include "runner/room/room.h"
+#include "runner/script/calls.h"
+#include "runner/script/compiled_code.h"
+#include "runner/script/error_handler.h"
+#include "runner/script/runner_globals.h"
+#include "runner/script/runtime.h"
+#include "runner/value/gc.h"
+
+namespace {
+
+struct GameEndList {
+  int32_t count = 0;  // -1 once the list has run
+  std::vector<int32_t> codeIndices;
+};
+
+GameEndList& GameEndCode() {
+  static GameEndList list;
+  return list;
+}
+
+bool GameIsEnding() {
+  const int32_t request = RoomChange_Request();
+  return request == ROOM_REQUEST_END_GAME || request == ROOM_REQUEST_ABORT_GAME;
+}
+
+// The room order's neighbour of a room, -1 when there is none. The room table lists its
+// rooms in order of addition, which is the room order of the loaded game.
+int32_t RoomOrder_Neighbour(int32_t room, int32_t step) {
+  for (int32_t index = room + step; index >= 0 && index < Room_GetCount(); index += step)
+    if (Room_Exists(index)) return index;
+  return -1;
+}
+
+void RunGameEndEntry(int32_t codeIndex) {
+  const CompiledCodeEntry* entry = CompiledCode_Get(codeIndex);
+  if (!entry || !entry->event) return;
+  try {
+    entry->event(g_GlobalObject, g_GlobalObject);
+  } catch (const BkZVKException& exception) {
+    UncaughtException_Report(exception.value);
+  }
+}
+
+}  // namespace
+
+// Kept in the room table's request field, which the room builtins already read.
+int32_t& RoomChange_Request() { return RoomTable().requestedRoom; }
+
+void GameEnd_SetCodeList(const std::vector<int32_t>& codeIndices) {
+  GameEndList& list = GameEndCode();
+  list.codeIndices = codeIndices;
+  list.count = static_cast<int32_t>(codeIndices.size());
+}
+
+int32_t GameEnd_CodeCount() { return GameEndCode().count; }
+
+void Game_RequestEnd() {
+  LifecycleState& lifecycle = Lifecycle();
+  if (lifecycle.debuggerRestartInProgress || lifecycle.gameEndRunning) return;
+  lifecycle.gameEndRunning = true;
+  GameEndList& list = GameEndCode();
+  for (int32_t i = 0; i < list.count; ++i) RunGameEndEntry(list.codeIndices[static_cast<size_t>(i)]);
+  list.count = -1;
+  lifecycle.gameEndRunning = false;
+  RoomChange_Request() = ROOM_REQUEST_END_GAME;
+}
+
+void Game_RequestRestart() { RoomChange_Request() = ROOM_REQUEST_RESTART_GAME; }
+
+void Room_RequestGoto(int32_t roomIndex, int32_t /*transitionKind*/) {
+  if (GameIsEnding()) {
+    DebugConsole_Printf("Unable to change room when exiting the game\n");
+    return;
+  }
+  RunnerGlobals().transitionKind = 0;
+  RoomChange_Request() = roomIndex;
+  if (!Room_Exists(roomIndex)) {
+    ShowRuntimeError("Unexisting room number: %d", roomIndex);
+    RoomChange_Request() = ROOM_REQUEST_ABORT_GAME;
+  }
+}
+
+void Room_RequestNext() {
+  const int32_t current = Room_Current().index;
+  if (current == RoomOrder_GetLast()) {
+    ShowRuntimeError("Moving to next room after the last room.");
+    RoomChange_Request() = ROOM_REQUEST_ABORT_GAME;
+    return;
+  }
+  Room_RequestGoto(RoomOrder_Neighbour(current, 1), 0);
+}
+
+void Room_RequestPrevious() {
+  const int32_t current = Room_Current().index;
+  if (current == RoomOrder_GetFirst()) {
+    ShowRuntimeError("Moving to previous room before the first room.");
+    RoomChange_Request() = ROOM_REQUEST_ABORT_GAME;
+    return;
+  }
+  Room_RequestGoto(RoomOrder_Neighbour(current, -1), 0);
+}

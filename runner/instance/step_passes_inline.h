@@ -1,0 +1,22 @@
+// The walks that every pass shares, inline so that each pass's visit is inlined too.
+#pragma once
+
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/object_lists.h"
+#include "runner/instance/object_table.h"
+
+template <typename Visit>
+void EventPass_ForEachInstance(int32_t type, int32_t subtype, uint64_t passStamp, Visit&& visit) {
+  const EventObjectList& objects = ObjectLists_Get(type, subtype);
+  for (int32_t k = 0; k < objects.count; ++k) {
+    ObjectRecord* record = Object_GetRecord(objects.objects[k]);
+    if (!record) continue;
+    // By position: handlers may append instances (skipped by their stamp) while the
+    // list is walked; removal waits for the room's removal pass.
+    for (size_t i = 0; i < record->instances.size(); ++i) {
+      CObjInstance* instance = record->instances[i];
+      if (EventPass_Visits(instance, passStamp)) visit(instance);
+    }
+  }
+}

@@ -1,0 +1,144 @@
+// The layer order of a room, the element order within a layer, and layer and element ids.
+#include <algorithm>
+
+#include "runner/instance/instance.h"
+#include "runner/room/room.h"
+
+namespace {
+
+int32_t g_LayerIdCounter = 0;
+int32_t g_LargestDataLayerId = 0;
+int32_t g_ElementIdCounter = 0;
+
+// Whether a new layer of `kind` at `depth` goes before `existing`: UI layers come before
+// every room layer; within a group a smaller depth comes first, equal depths keep the
+// order they were made in.
+bool GoesBefore(int32_t kind, int32_t depth, const RoomLayer& existing) {
+  const bool newIsRoomLayer = kind == 1;
+  const bool existingIsRoomLayer = existing.kind == 1;
+  if (newIsRoomLayer && !existingIsRoomLayer) return false;
+  return depth < existing.depth || (!newIsRoomLayer && existingIsRoomLayer);
+}
+
+// An instance element whose instance sits in the room's deactivated list; an element
+// without an instance does not.
+bool HoldsDeactivatedInstance(const LayerElement& element) {
+  if (element.type != LAYER_ELEMENT_INSTANCE) return false;
+  const CObjInstance* instance = Instance_FindById(element.instanceId);
+  return instance && (instance->instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST);
+}
+
+// Where an element goes in a layer when it is not appended.
+size_t InsertionIndex(const RoomLayer& layer, const LayerElement& element) {
+  const std::vector<LayerElement>& list = layer.elements;
+  if (layer.kind == 1) {
+    // Active instances lead (newest first), then the other elements (newest first), then
+    // the deactivated instances.
+    if (element.type == LAYER_ELEMENT_INSTANCE) return 0;
+    size_t index = 0;
+    while (index < list.size() && list[index].type == LAYER_ELEMENT_INSTANCE && !HoldsDeactivatedInstance(list[index]))
+      ++index;
+    return index;
+  }
+  // UI layers: keys fall from front to back; a new element goes after equal keys.
+  size_t after = 0;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].orderKey >= element.orderKey) after = i + 1;
+  return after;
+}
+
+}  // namespace
+
+int32_t LayerIds_Next() {
+  g_LayerIdCounter = std::max(g_LayerIdCounter, g_LargestDataLayerId) + 1;
+  return g_LayerIdCounter;
+}
+
+void LayerIds_NoteDataLayer(int32_t id) { g_LargestDataLayerId = std::max(g_LargestDataLayerId, id); }
+
+int32_t ElementIds_Next() { return g_ElementIdCounter++; }
+
+void LayerIds_Reset() { g_LayerIdCounter = g_LargestDataLayerId = g_ElementIdCounter = 0; }
+
+RoomLayer* CRoom::InsertLayer(RoomLayer&& layer) {
+  auto position = std::find_if(layers.begin(), layers.end(), [&](const RoomLayer& existing) {
+    return GoesBefore(layer.kind, layer.depth, existing);
+  });
+  return &*layers.insert(position, std::move(layer));
+}
+
+RoomLayer* CRoom::CreateLayer(int32_t depth, const char* name, int32_t kind) {
+  RoomLayer layer;
+  layer.id = LayerIds_Next();
+  layer.depth = depth;
+  layer.kind = kind;
+  if (name) layer.name = name;
+  return InsertLayer(std::move(layer));
+}
+
+RoomLayer* CRoom::CreateDynamicLayer(int32_t depth) {
+  RoomLayer* layer = CreateLayer(depth, nullptr, 1);
+  layer->dynamic = true;
+  return layer;
+}
+
+RoomLayer* CRoom::FindLayerAtDepth(int32_t depth, bool dynamicOnly) {
+  for (RoomLayer& layer : layers) {
+    if (layer.depth > depth) break;
+    if (layer.depth == depth && (!dynamicOnly || layer.dynamic)) return &layer;
+  }
+  return nullptr;
+}
+
+LayerElement* CRoom::InsertElement(RoomLayer& layer, const LayerElement& element, bool append) {
+  const size_t index = append ? layer.elements.size() : InsertionIndex(layer, element);
+  auto inserted = layer.elements.insert(layer.elements.begin() + static_cast<std::ptrdiff_t>(index), element);
+  return &*inserted;
+}
+
+int32_t CRoom::AddLayerElement(RoomLayer* layer, const LayerElement& element) {
+  if (!layer) return -1;
+  LayerElement copy = element;
+  copy.id = ElementIds_Next();
+  InsertElement(*layer, copy, false);
+  return copy.id;
+}
+
+int32_t CRoom::AddElementAtDepth(int32_t depth, const LayerElement& element, bool dynamic) {
+  RoomLayer* layer = FindLayerAtDepth(depth, dynamic);
+  if (!layer && dynamic) layer = CreateDynamicLayer(depth);
+  return AddLayerElement(layer, element);
+}
+
+LayerElement* CRoom::FindElementById(int32_t elementId, RoomLayer** layerOut) {
+  for (RoomLayer& layer : layers)
+    for (LayerElement& element : layer.elements)
+      if (element.id == elementId) {
+        if (layerOut) *layerOut = &layer;
+        return &element;
+      }
+  return nullptr;
+}
+
+LayerElement* CRoom::FindInstanceElement(int32_t instanceId, RoomLayer** layerOut) {
+  for (RoomLayer& layer : layers)
+    for (LayerElement& element : layer.elements)
+      if (element.type == LAYER_ELEMENT_INSTANCE && element.instanceId == instanceId) {
+        if (layerOut) *layerOut = &layer;
+        return &element;
+      }
+  return nullptr;
+}
+
+bool CRoom::RemoveElement(int32_t elementId) {
+  RoomLayer* layer = nullptr;
+  LayerElement* element = FindElementById(elementId, &layer);
+  if (!element) return false;
+  layer->elements.erase(layer->elements.begin() + (element - layer->elements.data()));
+  if (layer->dynamic && layer->elements.empty()) RemoveLayer(layer->id);
+  return true;
+}
+
+void CRoom::RemoveLayer(int32_t layerId) {
+  std::erase_if(layers, [&](const RoomLayer& layer) { return layer.id == layerId; });
+}

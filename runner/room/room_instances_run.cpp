@@ -1,0 +1,108 @@
+// The instances of the running room: leaving the room one at a time or all at once, the
+// sweep of dead instances and the moves between the active and deactivated lists.
+//
+// The room never deletes an instance: it takes it out of its lists and off the
+// collector's roots, and the collector frees it.
+#include <algorithm>
+
+#include "runner/instance/event_dispatch.h"
+#include "runner/instance/event_types.h"
+#include "runner/instance/instance.h"
+#include "runner/instance/instance_collections.h"
+#include "runner/instance/lifecycle.h"
+#include "runner/instance/object_table.h"
+#include "runner/room/room.h"
+#include "runner/value/gc.h"
+
+namespace {
+
+constexpr int32_t kEventCleanUp = 12;
+
+// Out of the room: off its layer, out of the room-wide lists, unlinked, not a root.
+void TakeOut(CRoom& room, CObjInstance* instance, bool unregister, bool offLayer) {
+  if (offLayer) room.RemoveInstanceFromLayer(instance);
+  Instance_RemoveFromRoom(instance);
+  room.instanceLists.Remove(instance);
+  if (unregister) GC_RemoveRootObject(instance);
+}
+
+// Removes the dead instances of one list, in list order; false once none is left to find.
+void SweepList(CRoom& room, const std::vector<CObjInstance*>& list, int32_t& deadCount) {
+  for (CObjInstance* instance : std::vector<CObjInstance*>(list)) {
+    if (deadCount <= 0) return;
+    if (!(instance->instanceFlags & INSTANCE_FLAG_DESTROYED)) continue;
+    TakeOut(room, instance, true, true);
+    --deadCount;
+  }
+}
+
+void RemoveAll(CRoom& room, std::vector<CObjInstance*>& list, bool keepUi) {
+  for (CObjInstance* instance : std::vector<CObjInstance*>(list)) {
+    if (keepUi && (instance->instanceFlags & INSTANCE_FLAG_COLLISION_SPACE_1)) continue;
+    TakeOut(room, instance, true, true);
+  }
+}
+
+}  // namespace
+
+void CRoom::DeleteInstance(CObjInstance* instance, bool unregister, bool offLayer) {
+  if (!instance) return;
+  TakeOut(*this, instance, unregister, offLayer || unregister);
+}
+
+void CRoom::RemoveActiveInstances(bool keepUi) { RemoveAll(*this, instanceLists.instances, keepUi); }
+void CRoom::RemoveDeactivatedInstances(bool keepUi) { RemoveAll(*this, instanceLists.deactivated, keepUi); }
+
+void CRoom::RemoveDeadInstances(int64_t dueFrame) {
+  LifecycleState& life = Lifecycle();
+  if (life.deferredCount > 0) {
+    for (CObjInstance* instance : std::vector<CObjInstance*>(instanceLists.instances)) {
+      if (!(instance->instanceFlags & INSTANCE_FLAG_DEFERRED_DESTROY) || instance->state.destroyFrame >= dueFrame)
+        continue;
+      instance->instanceFlags &= ~INSTANCE_FLAG_DEFERRED_DESTROY;
+      if (instance->instanceFlags & INSTANCE_FLAG_DESTROY_WITH_EVENTS) {
+        CObjInstance::DestroyWithEvents(instance);
+      } else {
+        Instance_PerformEventSafe(instance, instance, kEventCleanUp, 0);
+        instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;
+        ++life.deadCount;
+      }
+      --life.deferredCount;
+    }
+  }
+  if (life.deadCount > 0) SweepList(*this, instanceLists.instances, life.deadCount);
+  // An instance destroyed and deactivated in one step already sits in the deactivated list.
+  if (life.deadCount > 0) SweepList(*this, instanceLists.deactivated, life.deadCount);
+  life.deadCount = 0;
+}
+
+void CRoom::ApplyActivationChanges() {
+  RoomInstanceList& lists = instanceLists;
+  for (CObjInstance* instance : std::vector<CObjInstance*>(lists.deactivated)) {
+    if (instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED) continue;
+    std::erase(lists.deactivated, instance);
+    lists.instances.push_back(instance);
+    instance->instanceFlags &= ~INSTANCE_FLAG_IN_DEACTIVATED_LIST;
+    if (instance->object) Object_AddInstance(instance->object, instance);
+    RoomLayer* layer = nullptr;
+    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer)) {
+      const size_t index = static_cast<size_t>(element - layer->elements.data());
+      std::rotate(layer->elements.begin(), layer->elements.begin() + static_cast<std::ptrdiff_t>(index),
+                  layer->elements.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+    }
+  }
+  for (CObjInstance* instance : std::vector<CObjInstance*>(lists.instances)) {
+    if (!(instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED)) continue;
+    std::erase(lists.instances, instance);
+    lists.deactivated.push_back(instance);
+    if (instance->object) Object_RemoveInstance(instance->object, instance);
+    instance->instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
+    RoomLayer* layer = nullptr;
+    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer)) {
+      const size_t index = static_cast<size_t>(element - layer->elements.data());
+      std::rotate(layer->elements.begin() + static_cast<std::ptrdiff_t>(index),
+                  layer->elements.begin() + static_cast<std::ptrdiff_t>(index) + 1, layer->elements.end());
+    }
+  }
+  Instance_Collections().set.clear();
+}

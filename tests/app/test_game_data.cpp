@@ -1,0 +1,256 @@
+// Loading whole game data files: what the two passes keep, and how damaged files fail.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "game_data_world.h"
+#include "runner/app/script_chunk.h"
+#include "runner/script/compiled_code.h"
+#include "runner/value/gc.h"
+#include "runner/value/script_table.h"
+#include "tools/datafile/game_spec.h"
+#include "tools/datafile/script_chunks.h"
+#include "tools/datafile/writer.h"
+
+namespace {
+
+int g_GlobalInitRuns = 0;
+
+BkValue* ReturnsFortyTwo(BkObjectBase*, BkObjectBase*, BkValue* result, int, BkValue**) {
+  BkValue_Free(*result);
+  result->flags = 0;
+  result->kind = KIND_REAL;
+  result->real = 42;
+  return result;
+}
+BkValue* CountsGlobalInit(BkObjectBase* self, BkObjectBase* other, BkValue* result, int, BkValue**) {
+  if (self == g_GlobalObject && other == g_GlobalObject) ++g_GlobalInitRuns;
+  return result;
+}
+void NoEvent(BkObjectBase*, BkObjectBase*) {}
+
+const CompiledCodeRegistration kAnswer{"zvk_Script_gd_answer", ReturnsFortyTwo, nullptr};
+const CompiledCodeRegistration kInit{"zvk_GlobalScript_GdInit", CountsGlobalInit, nullptr};
+const CompiledCodeRegistration kEnd{"zvk_GlobalScript_GdEnd", ReturnsFortyTwo, nullptr};
+const CompiledCodeRegistration kCreate{"zvk_Object_oGd_Create_0", nullptr, NoEvent};
+
+datafile::GameSpec TestGame() {
+  datafile::GameSpec game;
+  game.header.name = "GdGame";
+  game.header.displayName = "Gd Game";
+  game.header.gameId = 4242;
+  game.header.windowWidth = 800;
+  game.header.windowHeight = 600;
+  game.header.optionFlags = 0x2001;
+  game.scripts = {"gd_answer", "", "gd_answer"};
+  game.globalInit = {"GdInit"};
+  game.gameEnd = {"zvk_GlobalScript_GdEnd"};
+  game.emptyChunks = {"SPRT", "TXTR", "SOND"};
+  return game;
+}
+
+using GameDataLoad = GameDataWorld;
+
+TEST_F(GameDataLoad, KeepsHeaderFieldsAndCodeLists) {
+  ASSERT_TRUE(Load(datafile::BuildGameData(TestGame()))) << FirstError();
+  const GameDataHeader& header = GameData_Header();
+  EXPECT_STREQ(header.name, "GdGame");
+  EXPECT_STREQ(header.displayName, "Gd Game");
+  EXPECT_STREQ(header.configName, "Default");
+  EXPECT_EQ(header.gameId, 4242);
+  EXPECT_EQ(header.windowWidth, 800);
+  EXPECT_EQ(header.windowHeight, 600);
+  EXPECT_EQ(header.optionFlags, 0x2001u);
+  EXPECT_EQ(header.format, 17);
+  EXPECT_TRUE(header.newerFormat);
+  EXPECT_TRUE(GameData_HasCode());
+  EXPECT_FALSE(GameData_StringOffsets().empty());
+  ASSERT_EQ(GameData_GlobalInitCodes().size(), 1u);
+  ASSERT_EQ(GameData_GameEndCodes().size(), 1u);
+  EXPECT_STREQ(CompiledCode_Get(GameData_GlobalInitCodes()[0])->name, "zvk_GlobalScript_GdInit");
+  EXPECT_STREQ(CompiledCode_Get(GameData_GameEndCodes()[0])->name, "zvk_GlobalScript_GdEnd");
+}
+
+TEST_F(GameDataLoad, FillsScriptTableFromScriptRecords) {
+  ASSERT_TRUE(Load(datafile::BuildGameData(TestGame()))) << FirstError();
+  ASSERT_EQ(Script_GetCount(), 3);
+  EXPECT_STREQ(Script_GetName(100000), "gd_answer");
+  EXPECT_STREQ(Script_GetName(0), "gd_answer");
+  // A record offset of 0 leaves an empty slot listed as "Missing Func".
+  EXPECT_FALSE(Script_Exists(100001));
+  EXPECT_STREQ(Script_SlotName(1), "Missing Func");
+  EXPECT_STREQ(Script_GetName(100001), "<undefined>");
+  // Both records name the same code; the later slot wins a lookup by name.
+  EXPECT_EQ(Script_FindIndexByName("gd_answer"), 100002);
+  EXPECT_EQ(Script_FindIndexByName("zvk_Script_gd_answer"), 100002);
+  EXPECT_EQ(Script_FindSlotByName("zvk_Script_gd_answer"), 2);
+  EXPECT_EQ(Script_FindIndexByName("gd_nothing"), -1);
+  std::vector<int32_t> indices;
+  Script_AppendAllIndices(indices);
+  EXPECT_EQ(indices, (std::vector<int32_t>{100000, 100001, 100002}));
+
+  BkValue result;
+  BkValue_SetUndefined(result);
+  ASSERT_TRUE(Script_CallByIndex(100000, nullptr, nullptr, 0, result, nullptr));
+  EXPECT_EQ(result.real, 42);
+  EXPECT_FALSE(Script_CallByIndex(100003, nullptr, nullptr, 0, result, nullptr));
+  EXPECT_EQ(Script_FindByCodeIndex(Script_GetByIndex(0)->codeIndex), Script_GetByIndex(0));
+}
+
+TEST_F(GameDataLoad, PrepareRunsGlobalInitialisationOnceOnTheGlobalObject) {
+  g_GlobalInitRuns = 0;
+  ASSERT_TRUE(Load(datafile::BuildGameData(TestGame()))) << FirstError();
+  EXPECT_EQ(g_GlobalInitRuns, 0) << "loading must not run code";
+  ASSERT_TRUE(Script_Prepare()) << FirstError();
+  EXPECT_EQ(g_GlobalInitRuns, 1);
+}
+
+TEST_F(GameDataLoad, FileWithoutScriptRecordsKeepsRegisteredScripts) {
+  datafile::GameSpec game;
+  game.header.name = "NoScripts";
+  std::vector<uint8_t> bytes = datafile::BuildGameData(game);
+  // The builder always writes a script chunk; renaming it to a passed-over tag removes it.
+  std::memcpy(&bytes[ChunkBody(bytes, "SCPT") - 8], "STAT", 4);
+  const int32_t registered = Script_GetCount();
+  ASSERT_TRUE(Load(bytes)) << FirstError();
+  EXPECT_EQ(Script_GetCount(), registered);
+}
+
+TEST_F(GameDataLoad, ZeroLengthChunksAreSkippedWhateverTheirTag) {
+  datafile::GameSpec game = TestGame();
+  game.emptyChunks.push_back("QQQQ");
+  EXPECT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
+}
+
+TEST_F(GameDataLoad, OlderFormatsKeepDefaultsForFieldsTheyLack) {
+  struct Case {
+    uint8_t format;
+    int32_t width;
+    uint32_t flags;
+    bool displayName;
+    uint64_t usage;
+  };
+  for (const Case& c : {Case{7, 1024, 0, false, ~0ull}, Case{11, 800, 1, true, ~0ull}, Case{12, 800, 1, true, 5}}) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    datafile::GameSpec game = TestGame();
+    game.header.format = c.format;
+    game.header.optionFlags = 1;
+    game.header.usageFlags = 5;
+    GameData_FreeAll();
+    ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
+    EXPECT_EQ(GameData_Header().windowWidth, c.width);
+    EXPECT_EQ(GameData_Header().optionFlags, c.flags);
+    EXPECT_STREQ(GameData_Header().displayName, c.displayName ? "Gd Game" : "");
+    EXPECT_EQ(GameData_Header().usageFlags, c.usage);
+    EXPECT_FALSE(GameData_Header().newerFormat);
+  }
+}
+
+// ---- Damaged files ----------------------------------------------------------------------
+
+struct Damage {
+  const char* what;
+  void (*apply)(std::vector<uint8_t>& bytes);
+  const char* message;  // the start of the first failure
+};
+
+std::string FormMessage(size_t size, uint32_t form) {
+  char text[200];
+  std::snprintf(text, sizeof text, "Error attempting to load game data file with unexpected size %d szFORM %d\n",
+                static_cast<int>(size), static_cast<int>(form));
+  return text;
+}
+
+const Damage kDamages[] = {
+    {"a chunk running past the end",
+     [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "GLOB") - 4, 0x10000); },
+     "Error on load\nChunk GLOB at "},
+    {"a header text outside the file",
+     [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "GEN8") + 40, 0xFFFFFF00u); },
+     "Error on load\nHeader field at 40 names a text outside the file\n"},
+    {"a code entry outside the file",
+     [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "CODE") + 4, 0xFFFFFF00u); },
+     "Error on load\nCode entry 0 lies outside the file\n"},
+    {"a code name outside the file",
+     [](std::vector<uint8_t>& b) {
+       const uint32_t entry = GameDataWorld::Word(b, GameDataWorld::ChunkBody(b, "CODE") + 4);
+       GameDataWorld::SetWord(b, entry, static_cast<uint32_t>(b.size()));
+     },
+     "Error on load\nCode entry 0 has no name inside the file\n"},
+    {"code instructions outside the file",
+     [](std::vector<uint8_t>& b) {
+       const uint32_t entry = GameDataWorld::Word(b, GameDataWorld::ChunkBody(b, "CODE") + 4);
+       GameDataWorld::SetWord(b, entry + 12, 0x7FFFFFF0u);
+     },
+     "Error on load\nInstructions of code zvk_Script_gd_answer lie outside the file\n"},
+    {"more code entries than the chunk holds",
+     [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "CODE"), 0x40000000u); },
+     "Error on load\nCode chunk lists more entries than it holds\n"},
+    {"a script record outside the file",
+     [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "SCPT") + 4, 0xFFFFFFF0u); },
+     "Error on load\nScript record 0 lies outside the file\n"},
+    {"a global code list longer than its chunk",
+     [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "GLOB"), 1000); },
+     "Error on load\nChunk GLOB holds a list longer than the chunk\n"},
+    {"a function chunk longer than it holds",
+     [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "FUNC"), 7); },
+     "Error on load\nFunction chunk lists more entries than it holds\n"},
+};
+
+TEST_F(GameDataLoad, DamagedFilesFailWithAClearMessage) {
+  const std::vector<uint8_t> good = datafile::BuildGameData(TestGame());
+  for (const Damage& damage : kDamages) {
+    SCOPED_TRACE(damage.what);
+    std::vector<uint8_t> bytes = good;
+    damage.apply(bytes);
+    GameData_ClearErrors();
+    EXPECT_FALSE(Load(bytes));
+    EXPECT_EQ(FirstError().rfind(damage.message, 0), 0u) << FirstError();
+    GameData_FreeAll();
+  }
+}
+
+TEST_F(GameDataLoad, ContainerSizeMustMatchTheFormLength) {
+  const std::vector<uint8_t> good = datafile::BuildGameData(TestGame());
+  std::vector<uint8_t> bytes = good;
+  SetWord(bytes, 4, static_cast<uint32_t>(bytes.size() - 9));  // one byte short
+  EXPECT_FALSE(Load(bytes));
+  EXPECT_EQ(FirstError(), FormMessage(bytes.size(), static_cast<uint32_t>(bytes.size() - 9)));
+
+  for (size_t cut : {size_t{0}, size_t{3}, size_t{8}, good.size() / 2, good.size() - 1}) {
+    SCOPED_TRACE(cut);
+    GameData_ClearErrors();
+    EXPECT_FALSE(Load(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(cut))));
+    EXPECT_NE(FirstError().find("unexpected size"), std::string::npos) << FirstError();
+  }
+}
+
+TEST_F(GameDataLoad, UnknownChunkIsReportedAndFailsAfterTheWalk) {
+  datafile::Writer writer;
+  writer.BeginChunk("ABCD");
+  writer.U32(1);
+  writer.EndChunk();
+  datafile::CodeTable codes;
+  datafile::WriteCodeListChunk(writer, "GLOB", codes, {});
+  EXPECT_FALSE(Load(writer.Finish()));
+  EXPECT_EQ(FirstError(), "unknown Chunk ABCD:1145258561\n");
+  EXPECT_TRUE(GameData_GlobalInitCodes().empty()) << "the walk goes on after an unknown chunk";
+}
+
+TEST_F(GameDataLoad, CodeNamingMissingCompiledCodeFailsTheLoad) {
+  datafile::GameSpec game = TestGame();
+  game.scripts.push_back("gd_not_compiled");
+  EXPECT_FALSE(Load(datafile::BuildGameData(game)));
+  EXPECT_EQ(FirstError(), "Error on load\nUnable to find compiled code zvk_Script_gd_not_compiled\n");
+}
+
+TEST_F(GameDataLoad, PrepareReportsAScriptWithoutCompiledFunction) {
+  datafile::GameSpec game = TestGame();
+  // An object event's code is bound, but it is no script function.
+  game.scripts = {"zvk_Object_oGd_Create_0"};
+  ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
+  EXPECT_FALSE(Script_Prepare());
+  EXPECT_EQ(FirstError().rfind("COMPILATION ERROR in Script: zvk_Object_oGd_Create_0\n", 0), 0u) << FirstError();
+}
+
+}  // namespace

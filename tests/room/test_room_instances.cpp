@@ -1,0 +1,164 @@
+// The running room's instances: entering and leaving rooms, the sweep of dead instances
+// and the moves between the active and deactivated lists.
+#include <gtest/gtest.h>
+
+#include "room/room_world.h"
+
+namespace {
+
+std::vector<int32_t> IdsOf(const std::vector<CObjInstance*>& list) {
+  std::vector<int32_t> ids;
+  for (const CObjInstance* instance : list) ids.push_back(instance->instanceId);
+  return ids;
+}
+
+TEST_F(RoomWorld, SweepRemovesTheDeadOfBothListsAndTheirElements) {
+  CObjInstance* dead = Make(0);
+  CObjInstance* deadAsleep = Make(0);
+  CObjInstance* alive = Make(0);
+  for (CObjInstance* instance : {dead, deadAsleep, alive}) run->PlaceInstanceOnLayer(instance);
+  deadAsleep->Deactivate();
+  run->ApplyActivationChanges();
+  ASSERT_EQ(IdsOf(run->instanceLists.deactivated), (std::vector<int32_t>{deadAsleep->instanceId}));
+  // Destroyed and deactivated in one step: found in the deactivated list.
+  dead->instanceFlags |= INSTANCE_FLAG_DESTROYED;
+  deadAsleep->instanceFlags |= INSTANCE_FLAG_DESTROYED;
+  Lifecycle().deadCount = 2;
+
+  run->RemoveDeadInstances(0);
+  EXPECT_EQ(IdsOf(run->instanceLists.instances), (std::vector<int32_t>{alive->instanceId}));
+  EXPECT_TRUE(run->instanceLists.deactivated.empty());
+  EXPECT_EQ(Lifecycle().deadCount, 0);
+  ASSERT_EQ(run->layers.size(), 1u);
+  EXPECT_EQ(Ids(run->layers[0]), (std::vector<int32_t>{alive->instanceId}));
+}
+
+TEST_F(RoomWorld, DeferredDestroyRunsOnlyOnceItsFrameIsBelowTheDueFrame) {
+  CObjInstance* doomed = Make(0);
+  doomed->instanceFlags |= INSTANCE_FLAG_DEFERRED_DESTROY;
+  doomed->state.destroyFrame = 5;
+  Lifecycle().deferredCount = 1;
+
+  run->RemoveDeadInstances(5);  // stamped 5, due 5: not yet
+  EXPECT_EQ(run->instanceLists.instances.size(), 1u);
+  EXPECT_EQ(Lifecycle().deferredCount, 1);
+
+  run->RemoveDeadInstances(6);
+  EXPECT_TRUE(run->instanceLists.instances.empty());
+  EXPECT_EQ(Lifecycle().deferredCount, 0);
+  EXPECT_EQ(Lifecycle().deadCount, 0);
+}
+
+TEST_F(RoomWorld, ActivationChangesMoveInstancesAndTheirElements) {
+  CObjInstance* a = Make(0);
+  CObjInstance* b = Make(0);
+  CObjInstance* c = Make(0);
+  for (CObjInstance* instance : {a, b, c}) run->PlaceInstanceOnLayer(instance);
+  ASSERT_EQ(Ids(run->layers[0]), (std::vector<int32_t>{c->instanceId, b->instanceId, a->instanceId}));
+
+  c->Deactivate();
+  b->Deactivate();
+  Instance_Activate(b);  // undone before the change is applied: stays where it was
+  run->ApplyActivationChanges();
+  EXPECT_EQ(IdsOf(run->instanceLists.instances), (std::vector<int32_t>{a->instanceId, b->instanceId}));
+  EXPECT_EQ(IdsOf(run->instanceLists.deactivated), (std::vector<int32_t>{c->instanceId}));
+  EXPECT_TRUE(c->instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST);
+  EXPECT_EQ(Ids(run->layers[0]), (std::vector<int32_t>{b->instanceId, a->instanceId, c->instanceId}));
+  EXPECT_TRUE(Instance_Collections().set.empty());
+
+  Instance_Activate(c);
+  run->ApplyActivationChanges();
+  EXPECT_EQ(IdsOf(run->instanceLists.instances), (std::vector<int32_t>{a->instanceId, b->instanceId, c->instanceId}));
+  EXPECT_FALSE(c->instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST);
+  EXPECT_EQ(Ids(run->layers[0]).front(), c->instanceId);
+}
+
+TEST_F(RoomWorld, EnteringARoomCreatesItsPlacedInstancesInCreationOrder) {
+  RoomRun_Leave(false);
+  CRoom* asset = Room_AddNamed("rPlaced");
+  const int32_t index = Room_FindByName("rPlaced");
+  const int32_t firstId = asset->AddInstanceDefinition(8, 9, object);
+  asset->AddInstanceDefinition(0, 0, -1);  // creates nothing
+  const int32_t thirdId = asset->AddInstanceDefinition(1, 2, object);
+  asset->creationOrder = {thirdId, firstId};
+  const int32_t addedLater = asset->AddInstanceDefinition(3, 3, object);  // not in the order
+  LayerElement placed;
+  placed.type = LAYER_ELEMENT_INSTANCE;
+  placed.instanceId = firstId;
+  asset->AddLayerElement(asset->CreateLayer(0, "Instances", 1), placed);
+
+  bool fresh = false;
+  ASSERT_TRUE(RoomRun_Enter(index, &fresh));
+  EXPECT_TRUE(fresh);
+  CRoom* entered = Room_Current().record;
+  ASSERT_NE(entered, asset);  // a run-time copy
+  ASSERT_EQ(entered->instanceLists.instances.size(), 3u);
+  CObjInstance* first = entered->instanceLists.instances[0];
+  CObjInstance* third = entered->instanceLists.instances[1];
+  CObjInstance* later = entered->instanceLists.instances[2];
+  EXPECT_EQ(first->x, 8.0f);
+  EXPECT_EQ(first->instanceId, firstId);  // placed instances keep their record's id
+  EXPECT_EQ(third->instanceId, thirdId);
+  EXPECT_EQ(later->instanceId, addedLater);
+  EXPECT_EQ(Instance_Create(object, 0, 0)->instanceId, addedLater + 1);
+  // Regression: an instance missing from a loaded creation order never got its events.
+  EXPECT_EQ(RoomRun_TakeCreationList(), (std::vector<int32_t>{thirdId, firstId, addedLater}));
+  EXPECT_TRUE(RoomRun_TakeCreationList().empty());  // handed over once
+
+  RoomRun_StartLayers();
+  EXPECT_EQ(first->state.layerId, entered->layers[0].id);
+  EXPECT_FALSE(asset->layers[0].elements[0].runtimeBuilt);  // the asset is untouched
+
+  RoomRun_Leave(false);
+  EXPECT_EQ(Room_GetKept(index), nullptr);
+  EXPECT_EQ(Room_GetActiveInstances(), nullptr);
+}
+
+TEST_F(RoomWorld, APersistentRoomIsEnteredAgainWithItsInstances) {
+  RoomRun_Leave(false);
+  CRoom* asset = Room_AddNamed("rKept");
+  asset->persistent = true;
+  asset->AddInstanceDefinition(4, 4, object);
+  const int32_t index = Room_FindByName("rKept");
+  bool fresh = false;
+  ASSERT_TRUE(RoomRun_Enter(index, &fresh));
+  const std::vector<int32_t> before = IdsOf(Room_Current().record->instanceLists.instances);
+  ASSERT_TRUE(RoomRun_CurrentIsPersistent());
+  RoomRun_Leave(true);
+  EXPECT_NE(Room_GetKept(index), nullptr);
+
+  ASSERT_TRUE(RoomRun_Enter(index, &fresh));
+  EXPECT_FALSE(fresh);
+  EXPECT_EQ(IdsOf(Room_Current().record->instanceLists.instances), before);
+  EXPECT_EQ(Room_GetActiveInstances(), &Room_Current().record->instanceLists);
+  EXPECT_FALSE(RoomRun_Enter(9999, &fresh));
+}
+
+TEST_F(RoomWorld, APlacedInstanceWhoseIdLivesOnIsNotMadeTwice) {
+  RoomRun_Leave(false);
+  CRoom* asset = Room_AddNamed("rAgain");
+  const int32_t placedId = asset->AddInstanceDefinition(0, 0, object);
+  const int32_t index = Room_FindByName("rAgain");
+  ASSERT_TRUE(RoomRun_Enter(index, nullptr));
+  CObjInstance* carried = Instance_FindById(placedId);
+  ASSERT_NE(carried, nullptr);
+  carried->instanceFlags |= INSTANCE_FLAG_PERSISTENT;
+  RoomRun_Leave(false);  // a persistent instance leaves the room alive
+  EXPECT_EQ(Instance_FindById(placedId), carried);
+
+  ASSERT_TRUE(RoomRun_Enter(index, nullptr));
+  EXPECT_TRUE(Room_Current().record->instanceLists.instances.empty());
+  EXPECT_TRUE(RoomRun_TakeCreationList().empty());
+
+  // Once the instance is gone the next visit makes it again under the same id.
+  RoomRun_PlaceCarriedInstance(carried, "");
+  EXPECT_EQ(Room_Current().record->instanceLists.instances.front(), carried);
+  carried->instanceFlags &= ~INSTANCE_FLAG_PERSISTENT;
+  RoomRun_Leave(false);
+  ASSERT_TRUE(RoomRun_Enter(index, nullptr));
+  ASSERT_EQ(Room_Current().record->instanceLists.instances.size(), 1u);
+  EXPECT_NE(Room_Current().record->instanceLists.instances[0], carried);
+  EXPECT_EQ(Instance_FindById(placedId), Room_Current().record->instanceLists.instances[0]);
+}
+
+}  // namespace

@@ -1,0 +1,112 @@
+// Game data files made by the builder, read back through the runner's loader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/game_data_world.h"
+#include "runner/script/compiled_code.h"
+#include "runner/value/script_table.h"
+#include "tools/datafile/game_spec.h"
+#include "tools/datafile/manifest.h"
+#include "tools/datafile/sample_game.h"
+
+namespace {
+
+BkValue* Nothing(BkObjectBase*, BkObjectBase*, BkValue* result, int, BkValue**) { return result; }
+const CompiledCodeRegistration kFirst{"zvk_Script_df_first", Nothing, nullptr};
+const CompiledCodeRegistration kSecond{"zvk_Script_df_second", Nothing, nullptr};
+const CompiledCodeRegistration kInit{"zvk_GlobalScript_DfInit", Nothing, nullptr};
+
+using BuiltFile = GameDataWorld;
+
+const char* const kManifest = R"({
+  "name": "DfGame", "displayName": "Df Game", "gameId": 99,
+  "window": {"width": 640, "height": 360},
+  "scripts": ["df_first", "df_second"],
+  "globalInit": ["DfInit"],
+  "emptyChunks": ["SPRT", "FONT"]
+})";
+
+TEST_F(BuiltFile, ManifestBecomesAFileTheRunnerLoads) {
+  datafile::GameSpec game;
+  std::string error;
+  ASSERT_TRUE(datafile::ParseGameManifest(kManifest, game, error)) << error;
+  ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
+  EXPECT_STREQ(GameData_Header().name, "DfGame");
+  EXPECT_STREQ(GameData_Header().displayName, "Df Game");
+  EXPECT_EQ(GameData_Header().gameId, 99);
+  EXPECT_EQ(GameData_Header().windowWidth, 640);
+  EXPECT_EQ(GameData_Header().windowHeight, 360);
+  ASSERT_EQ(Script_GetCount(), 2);
+  EXPECT_STREQ(Script_GetName(100001), "df_second");
+  EXPECT_STREQ(CompiledCode_Get(Script_GetByIndex(1)->codeIndex)->name, "zvk_Script_df_second");
+  ASSERT_EQ(GameData_GlobalInitCodes().size(), 1u);
+  EXPECT_STREQ(CompiledCode_Get(GameData_GlobalInitCodes()[0])->name, "zvk_GlobalScript_DfInit");
+}
+
+TEST_F(BuiltFile, RoomOrderSitsWhereTheLoaderReadsItForEveryFormat) {
+  for (uint8_t format : {uint8_t{7}, uint8_t{10}, uint8_t{12}, uint8_t{17}}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    datafile::GameSpec game;
+    game.header.name = "Order";
+    game.header.format = format;
+    game.header.roomOrder = {2, 0, 1};
+    GameData_FreeAll();
+    ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
+    const GameDataView file = GameData_View();
+    std::vector<uint32_t> words(4);
+    for (size_t i = 0; i < words.size(); ++i) ASSERT_TRUE(file.ReadU32(GameData_Header().roomOrderOffset + 4 * i, &words[i]));
+    EXPECT_EQ(words, (std::vector<uint32_t>{3, 2, 0, 1}));
+  }
+}
+
+TEST_F(BuiltFile, ChunksComeInTheOrderTheLoaderNeeds) {
+  const std::vector<uint8_t> bytes = datafile::BuildGameData(datafile::SampleGameSpec());
+  EXPECT_EQ(Word(bytes, 4) + 8, bytes.size());
+  std::vector<std::string> tags;
+  for (size_t position = 8; position + 8 <= bytes.size();) {
+    tags.emplace_back(reinterpret_cast<const char*>(&bytes[position]), 4);
+    position += 8 + Word(bytes, position + 4);
+  }
+  ASSERT_FALSE(tags.empty());
+  EXPECT_EQ(tags.front(), "GEN8");
+  EXPECT_EQ(tags.back(), "STRG");
+  // Code indices are bound when the code chunk is read, so it precedes every user.
+  const auto code = std::find(tags.begin(), tags.end(), "CODE");
+  ASSERT_NE(code, tags.end());
+  for (const char* user : {"SCPT", "GLOB", "OBJT", "ROOM", "ZVEN"}) {
+    SCOPED_TRACE(user);
+    const auto found = std::find(tags.begin(), tags.end(), user);
+    if (found != tags.end()) {
+      EXPECT_GT(found, code);
+    }
+  }
+}
+
+TEST(GameManifest, BadManifestsAreRejectedWithAReason) {
+  struct Case {
+    const char* json;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"{", "the manifest is not valid JSON"},
+      {"[]", "the manifest must be a JSON object"},
+      {R"({"displayName": "x"})", "\"name\" is required"},
+      {R"({"name": 3})", "\"name\" must be a string"},
+      {R"({"name": "g", "gameId": "7"})", "\"gameId\" must be an integer"},
+      {R"({"name": "g", "window": 5})", "\"window\" must be an object"},
+      {R"({"name": "g", "window": {"width": 0, "height": 10}})", "the window size must be positive"},
+      {R"({"name": "g", "scripts": "a"})", "\"scripts\" must be an array of names"},
+      {R"({"name": "g", "globalInit": [1]})", "\"globalInit\" entry 0 must be a string"},
+      {R"({"name": "g", "emptyChunks": ["SPRITE"]})", "\"emptyChunks\" entry \"SPRITE\" is not a 4-character tag"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    datafile::GameSpec game;
+    std::string error;
+    EXPECT_FALSE(datafile::ParseGameManifest(c.json, game, error));
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+}  // namespace

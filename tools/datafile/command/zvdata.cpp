@@ -1,0 +1,35 @@
+// zvdata <manifest.json> <out.zvd>: builds a game data file from a manifest.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "tools/datafile/game_spec.h"
+#include "tools/datafile/manifest.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: zvdata <manifest.json> <out.zvd>\n");
+    return 1;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "zvdata: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  datafile::GameSpec game;
+  std::string error;
+  if (!datafile::ParseGameManifest(text, game, error)) {
+    std::fprintf(stderr, "zvdata: %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
+  std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    std::fprintf(stderr, "zvdata: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,46 @@
+#include "tools/datafile/game_spec.h"
+
+#include <unordered_map>
+
+#include "tools/datafile/code_chunks.h"
+#include "tools/datafile/script_chunks.h"
+
+namespace datafile {
+
+namespace {
+
+// Writes every chunk with the given code table. The code chunk comes before the chunks
+// that refer to code by index (the runner binds indices when it reads it), yet those
+// chunks add the names; so a first build fills the table and a second writes the file.
+std::vector<uint8_t> WriteGame(const GameSpec& game, CodeTable& codes) {
+  Writer writer;
+  HeaderSpec header = game.header;
+  if (header.roomOrder.empty())
+    for (size_t i = 0; i < game.rooms.size(); ++i) header.roomOrder.push_back(static_cast<int32_t>(i));
+  WriteHeaderChunk(writer, header);
+  WriteCodeChunk(writer, codes, {}, header.format);
+  WriteVariablesChunk(writer, 0, 0, {}, header.format);
+  WriteScriptsChunk(writer, codes, game.scripts);
+  WriteFunctionsChunk(writer, {}, header.format);
+  std::vector<std::string> globalNames;
+  for (const std::string& name : game.globalInit) globalNames.push_back(GlobalScriptCompiledName(name));
+  WriteCodeListChunk(writer, "GLOB", codes, globalNames);
+  WriteObjectsChunk(writer, codes, game.objects);
+  std::unordered_map<std::string, int32_t> objectIndices;
+  for (size_t i = 0; i < game.objects.size(); ++i) objectIndices.emplace(game.objects[i].name, static_cast<int32_t>(i));
+  WriteRoomsChunk(writer, codes, game.rooms, objectIndices);
+  WriteCodeListChunk(writer, "ZVEN", codes, game.gameEnd);
+  for (const std::string& tag : game.emptyChunks)
+    if (tag.size() == 4) WriteEmptyChunk(writer, tag.c_str());
+  return writer.Finish();
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildGameData(const GameSpec& game) {
+  CodeTable codes;
+  WriteGame(game, codes);
+  return WriteGame(game, codes);
+}
+
+}  // namespace datafile

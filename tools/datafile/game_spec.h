@@ -1,0 +1,29 @@
+// A whole game data file from one description: header, scripts, the code run at game
+// start and end, objects and rooms.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tools/datafile/header_chunk.h"
+#include "tools/datafile/objects_chunk.h"
+#include "tools/datafile/rooms_chunk.h"
+
+namespace datafile {
+
+struct GameSpec {
+  HeaderSpec header;                 // an empty room order plays the rooms in file order
+  std::vector<std::string> scripts;  // script function names, one slot each ("" = empty slot)
+  std::vector<std::string> globalInit;  // script assets whose global code runs at game start
+  std::vector<std::string> gameEnd;     // compiled names run at game end
+  std::vector<ObjectSpec> objects;
+  std::vector<RoomSpec> rooms;
+  std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
+};
+
+// The file's bytes. Chunk order: header, code, variables, scripts, functions, the code
+// lists, objects, rooms, the empty chunks, then the string pool.
+std::vector<uint8_t> BuildGameData(const GameSpec& game);
+
+}  // namespace datafile

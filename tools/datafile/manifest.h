@@ -1,0 +1,18 @@
+// Reads a game manifest (JSON) into a game description:
+//   { "name": "...", "displayName": "...", "gameId": 0,
+//     "window": {"width": 1024, "height": 768},
+//     "scripts": ["fnA", ...], "globalInit": ["ScriptAsset", ...], "gameEnd": [...],
+//     "objects": [...], "rooms": [...], "emptyChunks": ["SPRT", ...] }
+// Objects and rooms take the forms of ParseObjectSpecs and ParseRoomSpecs.
+#pragma once
+
+#include <string>
+
+#include "tools/datafile/game_spec.h"
+
+namespace datafile {
+
+// False with `error` set when the text is not JSON or an entry has the wrong form.
+bool ParseGameManifest(const std::string& jsonText, GameSpec& out, std::string& error);
+
+}  // namespace datafile
