@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libsdl2-dev)
+# A sourcing script may ask for more (the tests add clang for the fuzz target).
+packages+=(${ZV_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
