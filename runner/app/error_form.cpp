@@ -19,6 +19,8 @@ void EndGameAfterError() {
   Runner_RequestQuit();
 }
 
+void SetProcessExitCode(int code) { Runner_Process().exitCode = code; }
+
 }  // namespace
 
 std::string ErrorForm_Layout(const char* text) {
@@ -51,6 +53,7 @@ void ErrorForm_Install() {
   FatalErrorHooks& hooks = RuntimeError_FatalHooks();
   hooks.showErrorForm = ErrorForm_Show;
   hooks.endGame = EndGameAfterError;
+  hooks.setExitCode = SetProcessExitCode;
   RuntimeErrorSettings& settings = RuntimeError_Settings();
   settings.endGameOnError = true;
   const RunnerOptions& options = RunnerOptions_Global();

@@ -2,9 +2,9 @@
 #include "runner/app/main_loop.h"
 
 #include "runner/app/clocks.h"
-#include "runner/app/pending_links.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/os/os_window.h"
+#include "runner/room/room_run.h"
 #include "runner/value/gc.h"
 
 namespace {

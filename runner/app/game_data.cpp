@@ -14,7 +14,9 @@
 #include "runner/app/game_data_options.h"
 #include "runner/app/game_data_state.h"
 #include "runner/app/script_chunk.h"
+#include "runner/instance/lifecycle.h"
 #include "runner/instance/object_chunk.h"
+#include "runner/instance/object_table.h"
 #include "runner/room/room_chunk.h"
 #include "runner/script/compiled_code.h"
 #include "runner/script/runtime.h"
@@ -226,6 +228,7 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   state.hasScripts = false;
   CompiledCode_ClearTable();
   Script_Init();
+  Object_CreateTable();
   // A mismatched container was reported by the first pass; this pass walks nothing.
   if (!ContainerSizeMatches(bytes, size, false)) return false;
   const GameDataView file{bytes, size};
@@ -240,6 +243,8 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   // scripts in the order they registered.
   if (!state.hasScripts) zvk::Scripts_RegisterAll();
   CompiledCode_Link();
+  // Game_RequestEnd runs this list once, when the game ends.
+  GameEnd_SetCodeList(state.gameEndCodes);
   return !unknown;
 }
 
@@ -292,6 +297,7 @@ bool GameData_LoadFromMemory(const uint8_t* bytes, size_t size) {
 void GameData_FreeAll() {
   GameDataStateRecord& state = GameDataState();
   CompiledCode_ClearTable();
+  GameEnd_SetCodeList({});  // its code indices name the file's code
   state = GameDataStateRecord{};
 }
 

@@ -19,9 +19,12 @@ constexpr int32_t kSpeedFramesPerGameFrame = 1;
 // move their sequence head instead, once sequences drive sprites here.
 void Instance_AdvanceImage(CObjInstance* instance) {
   InstanceState& state = instance->state;
-  const int32_t frameCount = Instance_GetImageNumber(instance);
-  float index = Instance_GetImageIndex(instance);
-  if (const CSprite* sprite = Sprite_GetByIndex(state.spriteIndex)) {
+  // One sprite lookup serves the frame count and the speed (this runs for every
+  // instance every step).
+  const CSprite* sprite = state.spriteIndex >= 0 ? Sprite_GetByIndex(state.spriteIndex) : nullptr;
+  const int32_t frameCount = sprite ? sprite->frameCount : 0;
+  float index = state.imageIndex;
+  if (sprite) {
     if (sprite->playbackSpeedType == kSpeedFramesPerGameFrame) {
       index += state.imageSpeed * sprite->playbackSpeed;
     } else {

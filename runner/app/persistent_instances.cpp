@@ -1,9 +1,9 @@
 // The instances carried from one room into the next.
 #include "runner/app/main_loop.h"
-#include "runner/app/pending_links.h"
 #include "runner/app/room_change.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/room_instances.h"
+#include "runner/room/room_run.h"
 
 namespace {
 

@@ -1,7 +1,6 @@
 // Run_DispatchRoomChange and Room_Switch.
 #include "runner/app/game_data.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/pending_links.h"
 #include "runner/app/room_change.h"
 #include "runner/app/runner_process.h"
 #include "runner/app/startup.h"

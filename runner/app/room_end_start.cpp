@@ -1,12 +1,12 @@
 // Room_End and Room_Start: the events and the order of a room's end and start.
 #include "runner/app/main_loop.h"
-#include "runner/app/pending_links.h"
 #include "runner/app/room_change.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/room/room.h"
+#include "runner/room/room_run.h"
 #include "runner/script/calls.h"
 #include "runner/script/compiled_code.h"
 #include "runner/script/error_handler.h"

@@ -1,6 +1,5 @@
 // Runner_Teardown: every manager frees everything, in one order, so a run can follow.
 #include "runner/app/game_data.h"
-#include "runner/app/pending_links.h"
 #include "runner/app/room_change.h"
 #include "runner/app/startup.h"
 #include "runner/instance/instance.h"
@@ -11,6 +10,7 @@
 #include "runner/instance/step_passes.h"
 #include "runner/os/os_video.h"
 #include "runner/os/os_window.h"
+#include "runner/room/room_run.h"
 #include "runner/script/core_startup.h"
 #include "runner/value/gc.h"
 

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "runner/app/main_loop.h"
-#include "runner/app/pending_links.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
@@ -12,6 +11,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/instance/step_passes.h"
 #include "runner/room/room.h"
+#include "runner/room/room_run.h"
 
 namespace {
 
@@ -61,7 +61,7 @@ UpdateScan PreviousPositionsAndImages() {
 void Motion() {
   for (CObjInstance* instance : ActiveSnapshot()) {
     if (!instance->IsActive()) continue;
-    Instance_ApplyFrictionAndGravity(instance);
+    instance->ApplyFrictionAndGravity();
     if (Instance_ComputePathPosition(instance))
       Instance_PerformEventSafe(instance, instance, EVENT_OTHER, EVENT_OTHER_END_OF_PATH);
     if (!instance->IsActive()) continue;
@@ -79,7 +79,9 @@ bool CurrentRoomHasPhysicsWorld() {
 void Run_SetStageObserver(UpdateStageObserver observer) { g_StageObserver = observer; }
 
 void Run_ApplyPendingChanges() {
-  RoomRun_ApplyActivationChanges();
+  // The room's lists are walked only when some instance changed its activation: this
+  // runs after every stage, and most stages change nothing.
+  if (!Instance_Collections().set.empty()) RoomRun_ApplyActivationChanges();
   PendingObjectChanges_CommitAll();
   RoomRun_ApplyDepthChanges();
   // Particle systems and layer elements waiting for removal, and the audio layer's

@@ -110,6 +110,7 @@ bool Instance_PerformEventSafe(BkObjectBase* instance, BkObjectBase* other, int3
     return CObjInstance::PerformEvent(instance, other, objectIndex, eventType, eventNumber, false);
   } catch (const BkZVKException& exception) {
     HandleUncaughtScriptException(exception.value);
+    return false;
   }
 }
 

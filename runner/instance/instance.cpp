@@ -22,13 +22,13 @@ std::unordered_map<int32_t, CObjInstance*>& InstanceIdMap() {
   return *map;
 }
 
+}  // namespace
+
 void InstanceIdMap_Remove(CObjInstance* instance) {
   auto& map = InstanceIdMap();
   auto it = map.find(instance->instanceId);
   if (it != map.end() && it->second == instance) map.erase(it);
 }
-
-}  // namespace
 
 CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool link) : x(x_), y(y_) {
   state.xstart = state.xprevious = x_;

@@ -24,7 +24,8 @@ struct PathTimelineState {
   float pathScale = 0.0f;
   float pathOrientation = 0.0f;
   int32_t pathEndAction = 0;
-  int32_t pathReserved[2] = {0, 0};
+  // Where the path's first point is placed in the room: the path is followed from there.
+  float pathOriginX = 0.0f, pathOriginY = 0.0f;
   int32_t timelineIndex = -1;
   int32_t timelineReserved = 0;
   float timelinePosition = 0.0f;
@@ -34,11 +35,17 @@ struct PathTimelineState {
 
 // The engine-side state that scripts reach through builtin variables (x and y live on
 // the instance itself). Floats are 32-bit on purpose: scripts observe the narrowing.
+// What every step reads of every instance (pass stamp, path, previous position, motion,
+// image) comes first, so that a step touches few cache lines of each instance.
 struct InstanceState {
+  // The event-pass counter when the instance was made: a pass that started before skips it.
+  uint64_t creationPassStamp = 0;
+  PathTimelineState* pathTimeline = nullptr;  // owned
   float xprevious = 0.0f, yprevious = 0.0f, xstart = 0.0f, ystart = 0.0f;
   float hspeed = 0.0f, vspeed = 0.0f, direction = 0.0f, speed = 0.0f;
   float friction = 0.0f, gravity = 0.0f, gravityDirection = 270.0f;
   float depth = 0.0f;
+  int32_t spriteIndex = -1;
   float imageIndex = 0.0f;
   float pendingFrameAdvance = 0.0f;  // the image wrap carry: frames the last wrap added or removed
   float imageSpeed = 1.0f;
@@ -46,7 +53,6 @@ struct InstanceState {
   uint32_t imageBlend = 0xFFFFFF;
   // Play position of a sprite animated by a sequence.
   float sequenceHead = 0.0f, previousSequenceHead = 0.0f, sequenceHeadDirection = 1.0f;
-  int32_t spriteIndex = -1;
   int32_t maskIndex = -1;  // -1: the sprite's own mask is used
   int32_t layerId = -1;
   int32_t alarms[INSTANCE_ALARM_COUNT] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -57,14 +63,11 @@ struct InstanceState {
   int32_t creationCode = -1, preCreationCode = -1;
   // Last collision pass that tested the instance as a mover.
   int32_t collisionPassStamp = -1;
-  // The event-pass counter when the instance was made: a pass that started before skips it.
-  uint64_t creationPassStamp = 0;
   // The object before a pending object change, -1 none. An index, not the record: the
   // object table may be rebuilt while a change waits, and a stale index only misses.
   int32_t pendingOldObject = -1;
   BkObjectBase* sequenceInstance = nullptr;  // the sequence driving the instance, not owned
   InstancePhysicsBody* physicsBody = nullptr;  // owned by the room's physics world
-  PathTimelineState* pathTimeline = nullptr;  // owned
 };
 
 enum InstanceFlags : uint32_t {
@@ -177,6 +180,9 @@ class CObjInstance : public BkObjectBase {
   void UpdateHVSpeed();
   // direction and speed from hspeed and vspeed.
   void UpdateDirectionAndSpeed();
+  // One step of friction (towards speed 0, never past it), then gravity along its
+  // direction; the motion vector follows.
+  void ApplyFrictionAndGravity();
   // Stores alarm `index` (0 to 11; other indices are ignored).
   void SetAlarm(int32_t index, int32_t value);
   void SetSpriteIndex(int32_t sprite);
@@ -248,6 +254,9 @@ CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y);
 CObjInstance* Instance_Create(int32_t objectIndex, float x = 0.0f, float y = 0.0f);
 // The instance with that id (whatever its flags), null when none.
 CObjInstance* Instance_FindById(int32_t id);
+// Takes the instance out of the id map (a room letting it go); nothing when the id maps
+// to another instance or to none.
+void InstanceIdMap_Remove(CObjInstance* instance);
 // For an instance being destroyed: out of the activation-change set (and then the
 // current room's lists), the depth-change list and the pending-object-change list.
 void Instance_RemoveFromGlobalLists(CObjInstance* instance);
@@ -268,6 +277,11 @@ float Instance_SnapToInteger(float value);
 float Instance_GetImageIndex(BkObjectBase* object);
 // Frames of the instance's sprite, 0 without a sprite.
 int32_t Instance_GetImageNumber(const CObjInstance* instance);
+
+// ---- Path following (path_follow.cpp) ------------------------------------------------------
+// Moves the instance one step along its path; true when it reached an end in this step
+// while its path speed is not 0 (the caller then runs End Of Path). False without a path.
+bool Instance_ComputePathPosition(CObjInstance* instance);
 
 // On once a collision test against every instance has run: instances then stay in the
 // collision tree even when nothing else keeps them there.

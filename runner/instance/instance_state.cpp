@@ -41,10 +41,11 @@ float Instance_SnapToInteger(float value) {
 // [SECTION] Motion
 
 void CObjInstance::SetPosition(float newX, float newY) {
-  // A skeletal sprite's bounds follow its animation, so they are refreshed even in place.
-  const CSprite* sprite = Sprite_GetByIndex(state.spriteIndex);
-  const bool skeletal = sprite && sprite->kind == SPRITE_KIND_SKELETON;
-  if (newX == x && newY == y && !skeletal) return;
+  if (newX == x && newY == y) {
+    // A skeletal sprite's bounds follow its animation, so they are refreshed even in place.
+    const CSprite* sprite = state.spriteIndex >= 0 ? Sprite_GetByIndex(state.spriteIndex) : nullptr;
+    if (!sprite || sprite->kind != SPRITE_KIND_SKELETON) return;
+  }
   x = newX;
   y = newY;
   MarkBoundsDirty();
@@ -98,6 +99,30 @@ void CObjInstance::UpdateDirectionAndSpeed() {
   state.speed = Instance_SnapToInteger(std::sqrt(state.hspeed * state.hspeed + state.vspeed * state.vspeed));
   MarkBoundsDirty();
   RefreshSpatialEntry();
+}
+
+// Friction that would carry the speed past 0 stops the instance instead of reversing it.
+void CObjInstance::ApplyFrictionAndGravity() {
+  const float friction = state.friction;
+  if (friction != 0.0f) {
+    const float speedBefore = state.speed;
+    const float speedAfter = speedBefore > 0.0f ? speedBefore - friction : speedBefore + friction;
+    const bool reverses = (speedBefore > 0.0f && speedAfter < 0.0f) || (speedBefore < 0.0f && speedAfter > 0.0f);
+    if (reverses) {
+      state.speed = 0.0f;
+      UpdateHVSpeed();
+    } else if (speedBefore != 0.0f && speedAfter != speedBefore) {
+      state.speed = speedAfter;
+      UpdateHVSpeed();
+    }
+  }
+  const float gravity = state.gravity;
+  if (gravity != 0.0f) {
+    const float radians = state.gravityDirection * kPi / 180.0f;
+    state.hspeed += std::cos(radians) * gravity;
+    state.vspeed -= std::sin(radians) * gravity;
+    UpdateDirectionAndSpeed();
+  }
 }
 
 // [SECTION] Alarms

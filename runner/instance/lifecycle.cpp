@@ -90,7 +90,7 @@ CObjInstance* CreateOnLayer(int32_t objectIndex, float x, float y, RoomLayer* la
                             BkObjectBase* variables) {
   CObjInstance* instance = Instance_NewInRoom(objectIndex, x, y);
   instance->state.depth = static_cast<float>(layer->depth);
-  Room_AddInstanceToLayer(CurrentRoom_Get(), layer, instance);
+  CurrentRoom_Get()->AddInstanceToLayer(layer, instance, 0);
   return FinishCreation(instance, sequenceInstance, variables, true);
 }
 

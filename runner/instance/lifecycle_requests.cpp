@@ -36,14 +36,23 @@ int32_t RoomOrder_Neighbour(int32_t room, int32_t step) {
   return -1;
 }
 
+// The data file lists global scripts, compiled as functions; code compiled as an event
+// runs the same way, without a result.
 void RunGameEndEntry(int32_t codeIndex) {
   const CompiledCodeEntry* entry = CompiledCode_Get(codeIndex);
-  if (!entry || !entry->event) return;
+  if (!entry || (!entry->function && !entry->event)) return;
+  BkValue result;
+  result.flags = 0;
+  BkValue_SetUndefined(result);
   try {
-    entry->event(g_GlobalObject, g_GlobalObject);
+    if (entry->function)
+      entry->function(g_GlobalObject, g_GlobalObject, &result, 0, nullptr);
+    else
+      entry->event(g_GlobalObject, g_GlobalObject);
   } catch (const BkZVKException& exception) {
     UncaughtException_Report(exception.value);
   }
+  BkValue_Free(result);
 }
 
 }  // namespace

@@ -47,7 +47,6 @@ void DeferredCall_Run(DeferredCall* node) {
   try {
     CallMethodValue(g_GlobalObject, g_GlobalObject, &result, 1, node->method, args);
   } catch (const BkZVKException& exception) {
-    BkValue_Free(result);
     HandleUncaughtScriptException(exception.value);
   }
   BkValue_Free(result);

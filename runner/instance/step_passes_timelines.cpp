@@ -42,8 +42,6 @@ void Timeline_PerformMoment(CObjInstance* instance, const CTimeLine& timeline, i
     try {
       CallMethodValue(instance, instance, &result, 0, method, nullptr);
     } catch (const BkZVKException& exception) {
-      BkValue_Free(result);
-      BkValue_Free(method);
       HandleUncaughtScriptException(exception.value);
     }
     BkValue_Free(result);

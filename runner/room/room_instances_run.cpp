@@ -18,9 +18,11 @@ namespace {
 
 constexpr int32_t kEventCleanUp = 12;
 
-// Out of the room: off its layer, out of the room-wide lists, unlinked, not a root.
+// Out of the room: off its layer, no longer found by id, out of the room-wide lists,
+// unlinked, not a root.
 void TakeOut(CRoom& room, CObjInstance* instance, bool unregister, bool offLayer) {
   if (offLayer) room.RemoveInstanceFromLayer(instance);
+  InstanceIdMap_Remove(instance);
   Instance_RemoveFromRoom(instance);
   room.instanceLists.Remove(instance);
   if (unregister) GC_RemoveRootObject(instance);

@@ -7,11 +7,11 @@
 
 #include "runner/app/frame_timing.h"
 #include "runner/app/main_loop.h"
-#include "runner/app/pending_links.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/room/room.h"
+#include "runner/room/room_run.h"
 #include "runner/script/compiled_code.h"
 #include "runner/value/gc.h"
 
@@ -34,9 +34,8 @@ std::unique_ptr<CRoom>& RunSlot(int32_t index) {
 // already, by a persistent instance that came along, creates nothing.
 CObjInstance* CreatePlacedInstance(const InstanceDefinition& definition) {
   if (definition.objectIndex < 0) return nullptr;
-  // Instances a room let go stay findable until the collector frees them; they are gone.
-  const CObjInstance* existing = Instance_FindById(definition.instanceId);
-  if (existing && !existing->IsGone()) return nullptr;
+  // Instances a room let go have left the id map: any instance found holds the id.
+  if (Instance_FindById(definition.instanceId)) return nullptr;
   const int32_t counter = InstanceId_Counter();
   InstanceId_Counter() = definition.instanceId - 1;
   CObjInstance* instance =
@@ -168,6 +167,9 @@ void RoomRun_FreeAll() {
 void RoomRun_StartLayers() {
   if (CRoom* room = CurrentRoom()) room->StartLayers();
 }
+
+// Nothing moves on a layer by itself yet: the layers' per-step work comes with their elements.
+void RoomRun_UpdateLayers() {}
 
 void RoomRun_RemoveDeadInstances(bool roomEnding) {
   CRoom* room = CurrentRoom();

@@ -1,6 +1,7 @@
 // Global variables of the current room: room, room_first, room_last; instance_count and
 // instance_id; room_width .. view_current. Reads give -1 without a current room, and
 // writes that need one are ignored.
+#include "runner/instance/lifecycle.h"
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
 #include "runner/script/builtin_variables_internal.h"
@@ -18,7 +19,7 @@ constexpr int32_t kNoInstance = -4;
 
 bool Get_room(BkObjectBase*, int32_t, BkValue* out) { return SetRef(out, REFTYPE_ROOM, Room_Current().index); }
 bool Set_room(BkObjectBase*, int32_t, BkValue* value) {
-  Room_Goto(BkValue_ToInt32(*value), RunnerGlobals().transitionKind);
+  Room_RequestGoto(BkValue_ToInt32(*value), RunnerGlobals().transitionKind);
   return true;
 }
 bool Get_room_first(BkObjectBase*, int32_t, BkValue* out) { return SetRef(out, REFTYPE_ROOM, RoomOrder_GetFirst()); }

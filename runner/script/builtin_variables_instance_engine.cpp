@@ -45,10 +45,14 @@ bool Set_layer(BkObjectBase* self, int32_t, BkValue* value) {
   if (!instance) return false;
   const int32_t layerId = Arg_GetRefIndex(value, 0, REFTYPE_LAYER, false);
   CRoom* room = CurrentRoom_Get();
-  Room_RemoveInstanceFromLayer(room, instance);
+  if (!room) {
+    instance->SetFlag(INSTANCE_FLAG_ON_LAYER, false);
+    instance->state.layerId = layerId;
+    return true;
+  }
+  room->RemoveInstanceFromLayer(instance);
   instance->state.layerId = layerId;
-  if (!room) return true;
-  if (RoomLayer* layer = room->FindLayerById(layerId)) Room_AddInstanceToLayer(room, layer, instance);
+  if (RoomLayer* layer = room->FindLayerById(layerId)) room->AddInstanceToLayer(layer, instance, 0);
   return true;
 }
 

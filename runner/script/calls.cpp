@@ -339,19 +339,47 @@ void UncaughtException_WriteText(TErrStreamConsole& console, const BkValue& exce
   }
 }
 
-int UncaughtException_Report(const BkValue& exception) {
-  if (JS_IsCallable(g_UnhandledExceptionHandler)) {
-    g_ExceptionPending = false;
-    ValueHolder argument;
-    BkValue_InitCopy(argument.v, exception);
-    BkValue* arguments[1] = {&argument.v};
-    ValueHolder handlerResult;
-    BkValue_ConstructUndefined(handlerResult.v);
-    CallMethodValue(g_GlobalObject, g_GlobalObject, &handlerResult.v, 1, g_UnhandledExceptionHandler, arguments);
-    // The handler has had its say: a result that does not convert reports nothing.
-    g_ErrorsSuppressed = true;
-    return BkValue_ToInt32(handlerResult.v);
+namespace {
+
+// The game's unhandled-exception handler, when it set one: it replaces the report, and
+// its result is the exit code.
+bool CallUnhandledExceptionHandler(const BkValue& exception, int* exitCode) {
+  if (!JS_IsCallable(g_UnhandledExceptionHandler)) return false;
+  g_ExceptionPending = false;
+  ValueHolder argument;
+  BkValue_InitCopy(argument.v, exception);
+  BkValue* arguments[1] = {&argument.v};
+  ValueHolder handlerResult;
+  BkValue_ConstructUndefined(handlerResult.v);
+  CallMethodValue(g_GlobalObject, g_GlobalObject, &handlerResult.v, 1, g_UnhandledExceptionHandler, arguments);
+  // The handler has had its say: a result that does not convert reports nothing.
+  g_ErrorsSuppressed = true;
+  *exitCode = BkValue_ToInt32(handlerResult.v);
+  return true;
+}
+
+// A running game does not exit the process: the error ends the game through the fatal
+// path (error form, "ERROR!!! :: " line, the end-of-game request) and the runner shuts
+// down as after any end of game, returning the exit code.
+void EndRunningGame(const BkValue& exception) {
+  FatalErrorHooks& hooks = RuntimeError_FatalHooks();
+  int exitCode = 0;
+  if (CallUnhandledExceptionHandler(exception, &exitCode)) {
+    if (hooks.endGame) hooks.endGame();
+  } else {
+    TErrStreamConsole console;
+    UncaughtException_WriteText(console, exception);
+    RuntimeError_Fatal(console.Text());
+    exitCode = 1;
   }
+  if (hooks.setExitCode) hooks.setExitCode(exitCode);
+}
+
+}  // namespace
+
+int UncaughtException_Report(const BkValue& exception) {
+  int exitCode = 0;
+  if (CallUnhandledExceptionHandler(exception, &exitCode)) return exitCode;
   TErrStreamConsole console;
   UncaughtException_WriteText(console, exception);
   RuntimeError_Display(console.Text(), true);
@@ -359,6 +387,10 @@ int UncaughtException_Report(const BkValue& exception) {
 }
 
 void HandleUncaughtScriptException(const BkValue& exception) {
+  if (RuntimeError_Settings().endGameOnError) {
+    EndRunningGame(exception);
+    return;
+  }
   const int exitCode = UncaughtException_Report(exception);
   if (g_RunnerShutdownHook) {
     try {

@@ -30,10 +30,12 @@ BkObjectBase* LocalsObject_Create(int32_t count);
 // Bit 32 of the game options clear: a bound method's other is the caller's self.
 extern bool g_BoundMethodOtherIsCallerSelf;
 
-// Ends the program for an exception that no script caught: the unhandled-exception
-// handler runs when one is set (its result is the exit code), else the exception is
-// shown (exit code 1); then the runner shuts down and the process exits.
-[[noreturn]] void HandleUncaughtScriptException(const BkValue& exception);
+// An exception that no script caught: the unhandled-exception handler runs when one is
+// set (its result is the exit code), else the exception is reported (exit code 1). In a
+// running game (RuntimeError_Settings().endGameOnError) the report goes through
+// RuntimeError_Fatal, the game ends and this returns; otherwise the runner shuts down and
+// the process exits.
+void HandleUncaughtScriptException(const BkValue& exception);
 // Its first part, without ending anything: returns the exit code.
 int UncaughtException_Report(const BkValue& exception);
 // The text shown for an uncaught exception: for a "BkZVKException" struct its

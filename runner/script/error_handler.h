@@ -68,6 +68,8 @@ struct FatalErrorHooks {
   void (*showErrorForm)(const char* text) = nullptr;
   void (*clearInput)() = nullptr;
   void (*endGame)() = nullptr;
+  // Records what the process returns once the ended game has shut down.
+  void (*setExitCode)(int code) = nullptr;
 };
 FatalErrorHooks& RuntimeError_FatalHooks();
 

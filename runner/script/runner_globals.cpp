@@ -171,29 +171,7 @@ AsyncEventMapState& AsyncEventMaps() { return g_AsyncMaps; }
 CRoom* CurrentRoom_Get() { return Room_Current().record; }
 RoomExtraState& Room_Extras() { return g_RoomExtras; }
 
-void Room_RemoveInstanceFromLayer(CRoom*, CObjInstance* instance) {
-  instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
-}
-
-void Room_AddInstanceToLayer(CRoom*, RoomLayer* layer, CObjInstance* instance) {
-  instance->state.layerId = layer->id;
-  instance->instanceFlags |= INSTANCE_FLAG_ON_LAYER;
-}
-
 RoomTableState& RoomTable() { return g_RoomTable; }
-
-void Room_Goto(int32_t room, int32_t /*transitionKind*/) {
-  if (g_RoomTable.gameEnding) {
-    DebugConsole_Printf("Unable to change room when exiting the game\n");
-    return;
-  }
-  if (!Room_Exists(room)) {
-    ShowRuntimeError("Unexisting room number: %d", room);
-    return;
-  }
-  g_RoomTable.requestedRoom = room;
-  g_Classic.transitionKind = 0;
-}
 
 void Room_SetEventHandler(RoomEventHandler handler) { g_RoomEventHandler = handler; }
 

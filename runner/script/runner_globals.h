@@ -143,20 +143,12 @@ struct RoomExtraState {
 };
 RoomExtraState& Room_Extras();
 
-// Layer membership of an instance (the flag "on a layer" and its layer id).
-void Room_RemoveInstanceFromLayer(CRoom* room, CObjInstance* instance);
-void Room_AddInstanceToLayer(CRoom* room, RoomLayer* layer, CObjInstance* instance);
-
-// Room change requests.
+// Room change requests (Room_RequestGoto and the others, runner/instance/lifecycle.h).
 struct RoomTableState {
   int32_t count = 0;           // read by the resource statistics; the room table (Room_Count) is the authority
-  int32_t requestedRoom = -1;  // set by a room change request, taken by the main loop
-  bool gameEnding = false;
+  int32_t requestedRoom = -1;  // the room-change request (RoomChange_Request), taken by the main loop
 };
 RoomTableState& RoomTable();
-// Requests a change to `room`: refused on the debug console while the game is ending;
-// a room that does not exist is reported.
-void Room_Goto(int32_t room, int32_t transitionKind);
 // Performs event (type, number) on every active instance of the current room, through
 // the handler the event system installs (none: nothing happens).
 using RoomEventHandler = void (*)(CObjInstance* instance, int32_t type, int32_t number);

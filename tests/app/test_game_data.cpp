@@ -5,6 +5,7 @@
 
 #include "game_data_world.h"
 #include "runner/app/script_chunk.h"
+#include "runner/instance/lifecycle.h"
 #include "runner/script/compiled_code.h"
 #include "runner/value/gc.h"
 #include "runner/value/script_table.h"
@@ -27,11 +28,16 @@ BkValue* CountsGlobalInit(BkObjectBase* self, BkObjectBase* other, BkValue* resu
   if (self == g_GlobalObject && other == g_GlobalObject) ++g_GlobalInitRuns;
   return result;
 }
+int g_GameEndRuns = 0;
+BkValue* CountsGameEnd(BkObjectBase* self, BkObjectBase* other, BkValue* result, int, BkValue**) {
+  if (self == g_GlobalObject && other == g_GlobalObject) ++g_GameEndRuns;
+  return result;
+}
 void NoEvent(BkObjectBase*, BkObjectBase*) {}
 
 const CompiledCodeRegistration kAnswer{"zvk_Script_gd_answer", ReturnsFortyTwo, nullptr};
 const CompiledCodeRegistration kInit{"zvk_GlobalScript_GdInit", CountsGlobalInit, nullptr};
-const CompiledCodeRegistration kEnd{"zvk_GlobalScript_GdEnd", ReturnsFortyTwo, nullptr};
+const CompiledCodeRegistration kEnd{"zvk_GlobalScript_GdEnd", CountsGameEnd, nullptr};
 const CompiledCodeRegistration kCreate{"zvk_Object_oGd_Create_0", nullptr, NoEvent};
 
 datafile::GameSpec TestGame() {
@@ -103,6 +109,25 @@ TEST_F(GameDataLoad, PrepareRunsGlobalInitialisationOnceOnTheGlobalObject) {
   EXPECT_EQ(g_GlobalInitRuns, 0) << "loading must not run code";
   ASSERT_TRUE(Script_Prepare()) << FirstError();
   EXPECT_EQ(g_GlobalInitRuns, 1);
+}
+
+// The game-end list was kept by the loader but never reached the game end, so a game's
+// end code did not run.
+TEST_F(GameDataLoad, TheGameEndListRunsOnceWhenTheGameEnds) {
+  g_GameEndRuns = 0;
+  ASSERT_TRUE(Load(datafile::BuildGameData(TestGame()))) << FirstError();
+  EXPECT_EQ(GameEnd_CodeCount(), 1);
+  EXPECT_EQ(g_GameEndRuns, 0) << "loading must not run code";
+  Game_RequestEnd();
+  Game_RequestEnd();
+  EXPECT_EQ(g_GameEndRuns, 1);
+  EXPECT_EQ(RoomChange_Request(), ROOM_REQUEST_END_GAME);
+}
+
+TEST_F(GameDataLoad, ALoadStartsFromAnEmptyObjectTable) {
+  ASSERT_NE(Object_Add("oLeftOver", OBJECT_NO_PARENT), nullptr);
+  ASSERT_TRUE(Load(datafile::BuildGameData(TestGame()))) << FirstError();
+  EXPECT_LT(Object_FindByName("oLeftOver"), 0);
 }
 
 TEST_F(GameDataLoad, FileWithoutScriptRecordsKeepsRegisteredScripts) {

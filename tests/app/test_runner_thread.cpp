@@ -153,6 +153,7 @@ TEST_F(RunnerThreadTest, AWaitWithNobodyWakingTimesOut) {
   EXPECT_EQ(thread.Wait(0), kThreadWaitTimedOut);
   EXPECT_EQ(thread.LockCount(), 0u);
   release = true;
+  thread.Join();  // the body reads `release`, which ends with this test
 }
 
 // A thread holding its wake lock twice must still release it wholly while it sleeps, or
@@ -190,6 +191,7 @@ TEST_F(RunnerThreadTest, AWakeWhileNotWaitingIsLost) {
   thread.Wake();
   EXPECT_EQ(thread.Wait(20000), kThreadWaitTimedOut);
   release = true;
+  thread.Join();  // the body reads `release`, which ends with this test
 }
 
 TEST_F(RunnerThreadTest, ARefusedThreadIsReportedWithTheSystemError) {

@@ -77,6 +77,40 @@ TEST_F(InstanceState_, ANotANumberAngleIsReportedAndStored) {
   EXPECT_FALSE(a->instanceFlags & INSTANCE_FLAG_SIMPLE_DRAW);
 }
 
+// Friction works on the speed and may only bring it to 0; gravity then adds along its
+// own direction, so the order of the two shows when both act in one step.
+TEST_F(InstanceState_, FrictionSlowsTowardsZeroAndGravityAddsAlongItsDirection) {
+  struct Case {
+    const char* name;
+    float speed, direction, friction, gravity, gravityDirection;
+    float hspeed, vspeed, speedAfter, directionAfter;
+  };
+  const Case cases[] = {
+      {"friction slows", 5, 0, 1, 0, 270, 4, 0, 4, 0},
+      {"friction that would reverse stops", 2, 0, 3, 0, 270, 0, 0, 0, 0},
+      {"a negative speed slows towards 0", -2, 0, 1, 0, 270, -1, 0, -1, 0},
+      {"no speed, nothing to slow", 0, 90, 1, 0, 270, 0, 0, 0, 90},
+      {"gravity 270 pulls down", 0, 0, 0, 1, 270, 0, 1, 1, 270},
+      {"gravity 180 pulls left", 0, 0, 0, 2, 180, -2, 0, 2, 180},
+      // Gravity first would leave the instance rising at 0.5 and friction would stop it.
+      {"friction stops, then gravity pulls", 1, 90, 1, 0.5f, 270, 0, 0.5f, 0.5f, 270},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CObjInstance* a = Instance_Create(objQuiet);
+    a->SetDirection(c.direction);
+    a->SetSpeed(c.speed);
+    a->state.friction = c.friction;
+    a->state.gravity = c.gravity;
+    a->state.gravityDirection = c.gravityDirection;
+    a->ApplyFrictionAndGravity();
+    EXPECT_NEAR(a->state.hspeed, c.hspeed, 1e-6);
+    EXPECT_NEAR(a->state.vspeed, c.vspeed, 1e-6);
+    EXPECT_FLOAT_EQ(a->state.speed, c.speedAfter);
+    EXPECT_FLOAT_EQ(a->state.direction, c.directionAfter);
+  }
+}
+
 // [SECTION] Alarms
 
 TEST_F(InstanceState_, AlarmIndicesOutsideZeroToElevenAreIgnoredAndReadAsOff) {

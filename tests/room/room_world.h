@@ -6,12 +6,12 @@
 
 #include <vector>
 
-#include "runner/app/pending_links.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/object_table.h"
 #include "runner/room/room.h"
+#include "runner/room/room_run.h"
 #include "runner/script/core_startup.h"
 #include "support/error_capture.h"
 

@@ -24,6 +24,7 @@ TEST_F(RoomWorld, SweepRemovesTheDeadOfBothListsAndTheirElements) {
   dead->instanceFlags |= INSTANCE_FLAG_DESTROYED;
   deadAsleep->instanceFlags |= INSTANCE_FLAG_DESTROYED;
   Lifecycle().deadCount = 2;
+  const int32_t deadIds[] = {dead->instanceId, deadAsleep->instanceId};
 
   run->RemoveDeadInstances(0);
   EXPECT_EQ(IdsOf(run->instanceLists.instances), (std::vector<int32_t>{alive->instanceId}));
@@ -31,6 +32,9 @@ TEST_F(RoomWorld, SweepRemovesTheDeadOfBothListsAndTheirElements) {
   EXPECT_EQ(Lifecycle().deadCount, 0);
   ASSERT_EQ(run->layers.size(), 1u);
   EXPECT_EQ(Ids(run->layers[0]), (std::vector<int32_t>{alive->instanceId}));
+  // Swept instances were found by id until the collector freed them.
+  for (int32_t id : deadIds) EXPECT_EQ(Instance_FindById(id), nullptr);
+  EXPECT_EQ(Instance_FindById(alive->instanceId), alive);
 }
 
 TEST_F(RoomWorld, DeferredDestroyRunsOnlyOnceItsFrameIsBelowTheDueFrame) {

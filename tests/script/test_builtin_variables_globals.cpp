@@ -5,6 +5,7 @@
 #include <string>
 
 #include "builtin_variables_world.h"
+#include "runner/instance/lifecycle.h"
 
 using namespace bvt;
 
@@ -103,13 +104,12 @@ TEST_F(GlobalVariables, RoomReadsAsAReferenceAndWritesRequestAChange) {
 
   WriteGlobal("room", 7);
   EXPECT_EQ(errors.only(), "Unexisting room number: 7");
-  EXPECT_EQ(RoomTable().requestedRoom, 1);
+  EXPECT_EQ(RoomTable().requestedRoom, ROOM_REQUEST_ABORT_GAME) << "a missing room ends the game";
 
-  RoomTable().gameEnding = true;
   ConsoleRecorder console;
   WriteGlobal("room", 0);
   EXPECT_EQ(console.text, "Unable to change room when exiting the game\n");
-  EXPECT_EQ(RoomTable().requestedRoom, 1);
+  EXPECT_EQ(RoomTable().requestedRoom, ROOM_REQUEST_ABORT_GAME);
 }
 
 TEST_F(GlobalVariables, RoomPropertiesAreReadAndWrittenOnTheCurrentRoom) {

@@ -1,6 +1,6 @@
-// What the frame and the room change call in the instance record and the rooms. Each
-// section names the owner that provides it; what an owner does not define yet has a
-// weak stand-in in pending_links.cpp, which the owner's definition replaces at link time.
+// The running room as the frame and the room change drive it: entering and leaving a
+// room, its creation list and creation code, and the deferred changes applied to the
+// current room's instances between stages.
 #pragma once
 
 #include <cstdint>
@@ -9,13 +9,6 @@
 
 class CObjInstance;
 
-// ---- Provided by the instance record -----------------------------------------------------
-// Friction and gravity of one step.
-void Instance_ApplyFrictionAndGravity(CObjInstance* instance);
-// Moves the instance along its path; true when it reached the end this step.
-bool Instance_ComputePathPosition(CObjInstance* instance);
-
-// ---- Provided by the rooms (room_run.cpp; RoomRun_UpdateLayers still pending) ---------------
 // Makes the room of that index current: a kept persistent room is entered again
 // (`fresh` false), otherwise a new run-time room is copied from the asset with its
 // instances created (`fresh` true). False when the index names no room.
@@ -30,6 +23,7 @@ bool RoomRun_CurrentIsPersistent();
 // Deletes every run-time room and forgets the current one (the end of a game).
 void RoomRun_FreeAll();
 void RoomRun_StartLayers();
+// The per-step update of the current room's layers.
 void RoomRun_UpdateLayers();
 // The sweep of dead instances of the current room.
 void RoomRun_RemoveDeadInstances(bool roomEnding);
