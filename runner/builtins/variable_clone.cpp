@@ -152,24 +152,9 @@ BkObjectBase* CloneState::NewObjectLike(BkObjectBase* source) {
     return fresh.obj;
   }
   const auto* from = static_cast<CScriptRef*>(source);
-  auto* to = new CScriptRef(0, KIND_UNSET);
-  to->scriptRecord = from->scriptRecord;
-  to->builtin = from->builtin;
-  to->compiled = from->compiled;
-  BkValue_InitCopy(to->scopeValue, from->scopeValue);
+  CScriptRef* to = ScriptRef_CopyUnbound(from);
   BkValue_InitCopy(to->boundSelf, from->boundSelf);
   if (BkValue_Kind(to->boundSelf) == KIND_STRUCT) GC_WriteBarrier(to, to->boundSelf.obj);
-  to->staticObject = from->staticObject;
-  GC_WriteBarrier(to, to->staticObject);
-  to->reserved[0] = from->reserved[0];
-  to->reserved[1] = from->reserved[1];
-  to->functionName = from->functionName;
-  to->extensionCallIndex = from->extensionCallIndex;
-  to->constructorHook = from->constructorHook;
-  to->hasInstance = from->hasInstance;
-  to->getOwnMember = from->getOwnMember;
-  to->deleteMember = from->deleteMember;
-  to->putMember = from->putMember;
   return to;
 }
 

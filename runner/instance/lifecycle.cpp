@@ -28,23 +28,8 @@ bool Dispatch(CObjInstance* instance, int32_t type) { return Instance_PerformEve
 
 // A copy of a method value's method, bound to `self`.
 CScriptRef* CopyMethodBoundTo(const CScriptRef* from, BkObjectBase* self) {
-  auto* to = new CScriptRef(0, KIND_UNSET);
+  CScriptRef* to = ScriptRef_CopyUnbound(from);
   to->className = from->className;
-  to->scriptRecord = from->scriptRecord;
-  to->builtin = from->builtin;
-  to->compiled = from->compiled;
-  BkValue_InitCopy(to->scopeValue, from->scopeValue);
-  to->staticObject = from->staticObject;
-  GC_WriteBarrier(to, to->staticObject);
-  to->reserved[0] = from->reserved[0];
-  to->reserved[1] = from->reserved[1];
-  to->functionName = from->functionName;
-  to->extensionCallIndex = from->extensionCallIndex;
-  to->constructorHook = from->constructorHook;
-  to->hasInstance = from->hasInstance;
-  to->getOwnMember = from->getOwnMember;
-  to->deleteMember = from->deleteMember;
-  to->putMember = from->putMember;
   BkValue_ConstructStruct(to->boundSelf, self);
   GC_WriteBarrier(to, self);
   return to;

@@ -223,3 +223,23 @@ void GCObjectContainer::FreeOnCollectorThread(bool keepSmallTable, ReleaseBatch*
   FreePropertiesDeferred(keepSmallTable, batch);
   delete this;
 }
+
+CScriptRef* ScriptRef_CopyUnbound(const CScriptRef* from) {
+  auto* to = new CScriptRef(0, KIND_UNSET);
+  to->scriptRecord = from->scriptRecord;
+  to->builtin = from->builtin;
+  to->compiled = from->compiled;
+  BkValue_InitCopy(to->scopeValue, from->scopeValue);
+  to->staticObject = from->staticObject;
+  GC_WriteBarrier(to, to->staticObject);
+  to->reserved[0] = from->reserved[0];
+  to->reserved[1] = from->reserved[1];
+  to->functionName = from->functionName;
+  to->extensionCallIndex = from->extensionCallIndex;
+  to->constructorHook = from->constructorHook;
+  to->hasInstance = from->hasInstance;
+  to->getOwnMember = from->getOwnMember;
+  to->deleteMember = from->deleteMember;
+  to->putMember = from->putMember;
+  return to;
+}

@@ -30,6 +30,10 @@ class CScriptRef : public BkObjectBase {
   void FreeOnCollectorThread(bool keepSmallTable, ReleaseBatch* batch) override;
 };
 
+// A new method object running what `from` runs (its code, scope, static struct and
+// object hooks), with its bound self left unset for the caller to set.
+CScriptRef* ScriptRef_CopyUnbound(const CScriptRef* from);
+
 // A weak reference: its "ref" member reads the target, or undefined once it died.
 class CWeakRef : public BkObjectBase {
  public:
