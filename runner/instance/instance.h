@@ -197,6 +197,16 @@ class CObjInstance : public BkObjectBase {
   // Recomputes the bounding box from the mask or sprite, scale, angle and position and
   // clears the out-of-date flag.
   void ComputeBoundingBox(bool updateTree);
+
+  // ---- Collision primitives (collision_primitives*.cpp) ---------------------------------
+  // Brings the box up to date before a test.
+  void PrepareForCollisionTest(bool updateTree);
+  bool CollidesWithPoint(float px, float py, bool precise);
+  bool CollidesWithRect(float x1, float y1, float x2, float y2, bool precise);
+  // The ellipse is given by its bounding rectangle.
+  bool CollidesWithEllipse(float x1, float y1, float x2, float y2, bool precise);
+  bool CollidesWithLine(float x1, float y1, float x2, float y2, bool precise);
+  bool CollidesWithInstance(CObjInstance* other, bool refreshBounds);
   // Moves the instance's collision-tree entry after its bounds changed (entering the tree).
   void RefreshSpatialEntry();
   // Takes the instance out of its collision tree; safe to call twice.

@@ -194,46 +194,7 @@ int32_t Instance_GetImageNumber(const CObjInstance* instance) {
 
 // [SECTION] Bounding box and collision tree
 
-void CObjInstance::ComputeBoundingBox(bool /*updateTree*/) {
-  const CSprite* sprite = Sprite_GetByIndex(state.maskIndex >= 0 ? state.maskIndex : state.spriteIndex);
-  InstanceState& s = state;
-  if (!sprite) {
-    s.bboxLeft = s.bboxRight = x;
-    s.bboxTop = s.bboxBottom = y;
-  } else if (s.imageAngle == 0.0f) {
-    s.bboxLeft = (sprite->bboxLeft - static_cast<float>(sprite->xOrigin)) * s.imageXScale + x;
-    s.bboxRight = s.imageXScale * (sprite->bboxRight - sprite->bboxLeft + 1.0f) + s.bboxLeft;
-    if (s.bboxLeft > s.bboxRight) std::swap(s.bboxLeft, s.bboxRight);
-    s.bboxTop = (sprite->bboxTop - static_cast<float>(sprite->yOrigin)) * s.imageYScale + y;
-    s.bboxBottom = s.imageYScale * (sprite->bboxBottom - sprite->bboxTop + 1.0f) + s.bboxTop;
-    if (s.bboxTop > s.bboxBottom) std::swap(s.bboxTop, s.bboxBottom);
-  } else {
-    const float ox = static_cast<float>(sprite->xOrigin), oy = static_cast<float>(sprite->yOrigin);
-    const float x0 = (std::min(sprite->bboxLeft, sprite->bboxRight) - ox) * s.imageXScale;
-    const float x1 = (std::max(sprite->bboxLeft, sprite->bboxRight) - ox + 1.0f) * s.imageXScale;
-    const float y0 = (std::min(sprite->bboxTop, sprite->bboxBottom) - oy) * s.imageYScale;
-    const float y1 = (std::max(sprite->bboxTop, sprite->bboxBottom) - oy + 1.0f) * s.imageYScale;
-    const float r = s.imageAngle * kPi / 180.0f;
-    const float c = std::cos(r), sn = std::sin(r);
-    s.bboxLeft = x + std::min(c * x0, c * x1) + std::min(sn * y0, sn * y1);
-    s.bboxRight = x + std::max(c * x0, c * x1) + std::max(sn * y0, sn * y1);
-    s.bboxTop = y + std::min(c * y0, c * y1) - std::max(sn * x0, sn * x1);
-    s.bboxBottom = y + std::max(c * y0, c * y1) - std::min(sn * x0, sn * x1);
-  }
-  instanceFlags &= ~INSTANCE_FLAG_BBOX_DIRTY;
-  if (!std::isfinite(s.bboxLeft) || !std::isfinite(s.bboxRight) || !std::isfinite(s.bboxTop) ||
-      !std::isfinite(s.bboxBottom)) {
-    if (object)
-      ShowRuntimeError(
-          "Attempting to set Instance id %d with Object Index %d (%s) with invalid bound top %f bottom %f left %f "
-          "right %f\n",
-          instanceId, objectIndex, object->name, s.bboxTop, s.bboxBottom, s.bboxLeft, s.bboxRight);
-    else
-      ShowRuntimeError(
-          "Attempting to set Instance id %d with Object Index %d with invalid bound top %f bottom %f left %f right %f\n",
-          instanceId, objectIndex, s.bboxTop, s.bboxBottom, s.bboxLeft, s.bboxRight);
-  }
-}
+// The bounding box itself is computed in instance_bounds.cpp.
 
 // There is no spatial index yet: membership of the collision tree is the flag alone.
 void CObjInstance::RefreshSpatialEntry() { instanceFlags |= INSTANCE_FLAG_IN_COLLISION_TREE; }
