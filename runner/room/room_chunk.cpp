@@ -14,6 +14,7 @@
 #include "runner/app/game_data_error.h"
 #include "runner/room/room.h"
 #include "runner/script/runtime.h"
+#include "runner/value/convert.h"
 
 namespace {
 
@@ -407,9 +408,10 @@ bool ReadRoom(const GameDataView& file, uint32_t at, CRoom& room, LoadFailure& f
   room.physicsWorld = false;
   if (GameData_Header().format >= 6) {
     room.physicsWorld = record.Bool(60);
-    // Gravity is kept in whole units.
-    room.physicsGravityX = static_cast<int32_t>(record.F32(80));
-    room.physicsGravityY = static_cast<int32_t>(record.F32(84));
+    // Gravity is kept in whole units; a corrupt value (NaN, out of range) converts to a
+    // defined integer instead of being undefined.
+    room.physicsGravityX = Real_TruncateToInt32(record.F32(80));
+    room.physicsGravityY = Real_TruncateToInt32(record.F32(84));
     room.physicsPixToMeters = record.F32(88);
     if (!record.Ok()) return false;
   }

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <limits>
 
 #include "room/room_file.h"
 #include "runner/app/game_data_state.h"
@@ -152,6 +154,22 @@ TEST_F(RoomFile, PhysicsSettingsAreReadFromFormatSixWithGravityInWholeUnits) {
   EXPECT_EQ(loaded->physicsGravityX, -2);
   EXPECT_EQ(loaded->physicsGravityY, 9);
   EXPECT_EQ(loaded->physicsPixToMeters, 0.5f);
+}
+
+// Gravity comes from floats in the file: a corrupt one must convert to a defined integer.
+TEST_F(RoomFile, GravityThatIsNoNumberOrOutOfRangeLoadsAsTheLeastInteger) {
+  datafile::RoomSpec room = MakeRoom("rBadGravity");
+  room.physicsWorld = true;
+  room.gravityX = std::numeric_limits<float>::quiet_NaN();
+  room.gravityY = 1e30f;
+  Build({room});
+  const uint8_t savedFormat = GameDataState().header.format;
+  GameDataState().header.format = 6;
+  ASSERT_TRUE(Load());
+  GameDataState().header.format = savedFormat;
+  const CRoom* loaded = Room_GetByIndex(0);
+  EXPECT_EQ(loaded->physicsGravityX, INT32_MIN);
+  EXPECT_EQ(loaded->physicsGravityY, INT32_MIN);
 }
 
 TEST_F(RoomFile, LayersFollowDepthAndElementsTheReverseOfTheirLists) {
