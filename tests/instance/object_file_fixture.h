@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "runner/app/game_data_error.h"
@@ -66,9 +68,18 @@ struct ReleaseConsoleRecorder final : tagIConsole {
   void Write(const char* t) override { text += t; }
 };
 
-// A clock that advances by a fixed step on every read, so logged durations are exact.
-inline int64_t g_FakeNow = 0;
-inline int64_t SteppingClock() { return g_FakeNow += 250; }
+// A clock that advances by a fixed step on every read of the thread that installed it, so
+// logged durations are exact; other threads (the collector's) read it without moving it.
+inline std::atomic<int64_t> g_FakeNow{0};
+inline std::thread::id g_FakeClockThread;
+inline int64_t SteppingClock() {
+  if (std::this_thread::get_id() != g_FakeClockThread) return g_FakeNow.load();
+  return g_FakeNow += 250;
+}
+inline void UseSteppingClock() {
+  g_FakeClockThread = std::this_thread::get_id();
+  Timing_SetClock(SteppingClock);
+}
 
 }  // namespace of
 

@@ -133,7 +133,7 @@ TEST_F(CollisionExpansion, MarkKeptInTreesDescendsButStopsAtMarkedRecords) {
 TEST_F(ObjectFile, LinkingLogsTheTimeSpentOnInheritanceAndExpansion) {
   Write({Object("hOnly")});
   of::ReleaseConsoleRecorder console;
-  Timing_SetClock(of::SteppingClock);
+  of::UseSteppingClock();
   const bool loaded = LoadWritten();
   Timing_SetClock(nullptr);
   ASSERT_TRUE(loaded);

@@ -90,7 +90,7 @@ TEST_F(ObjectLists, PairCreationLogsItsTimeAndCounts) {
     SCOPED_TRACE(c.usage);
     ObjectLists_Free();
     of::ReleaseConsoleRecorder console;
-    Timing_SetClock(of::SteppingClock);
+    of::UseSteppingClock();
     CreateColPairs(c.usage);
     Timing_SetClock(nullptr);
     EXPECT_EQ(console.text, c.line);
