@@ -27,7 +27,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/script/compiled.h"
 #include "runner/script/compiled_code.h"
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 
 using namespace zvk;
 
@@ -69,22 +69,22 @@ namespace {
 
 // One object with the given events and one room holding `count` of its instances, laid
 // out on a grid inside the room so that no boundary event is involved.
-datafile::GameSpec FrameGame(const std::string& objectName, const std::vector<datafile::EventSpec>& events,
+datafile::GameDescription FrameGame(const std::string& objectName, const std::vector<datafile::EventDescription>& events,
                              int count) {
-  datafile::GameSpec game;
+  datafile::GameDescription game;
   game.header.windowWidth = 320;
   game.header.windowHeight = 240;
-  datafile::ObjectSpec object;
+  datafile::ObjectDescription object;
   object.name = objectName;
   object.events = events;
   game.objects = {object};
-  datafile::RoomSpec room;
+  datafile::RoomDescription room;
   room.name = "rBenchFrame";
   room.width = 1000;
   room.height = 1000;
   room.instances.reserve(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    datafile::RoomInstanceSpec instance;
+    datafile::RoomInstanceDescription instance;
     instance.object = objectName;
     instance.x = 10 + (i % 100) * 9;
     instance.y = 10 + (i / 100) % 100 * 9;
@@ -110,7 +110,7 @@ double FirstInstanceCounter() {
 
 // Runs the game for the benchmark's frames. With `countsFrames`, the object's Step
 // handler counts its runs in `counter`, checked against the frames run.
-void RunFrames(benchmark::State& state, const datafile::GameSpec& game, bool countsFrames = false) {
+void RunFrames(benchmark::State& state, const datafile::GameDescription& game, bool countsFrames = false) {
   const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
   RunnerSessionOptions options;
   options.commandLine = "-noaudio";

@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path folder = argv[1];
   std::filesystem::create_directories(folder);
-  const std::vector<uint8_t> game = datafile::BuildGameData(datafile::SampleGameSpec());
+  const std::vector<uint8_t> game = datafile::BuildGameData(datafile::SampleGameDescription());
   WriteFile(folder / "sample.zvd", game);
   WriteFile(folder / "sample_half.zvd", std::vector<uint8_t>(game.begin(), game.begin() + game.size() / 2));
-  datafile::GameSpec empty;
+  datafile::GameDescription empty;
   empty.header.name = "Empty";
   WriteFile(folder / "empty.zvd", datafile::BuildGameData(empty));
   return 0;

@@ -19,7 +19,7 @@ const CompiledCodeRegistration kLinked{"zvk_Script_cl_linked", Nothing, nullptr}
 template <typename Refer>
 std::vector<uint8_t> FileWithBytecode(uint8_t format, std::vector<uint8_t> bytecode, Refer refer, uint32_t* base) {
   datafile::Writer writer;
-  datafile::HeaderSpec header;
+  datafile::HeaderDescription header;
   header.format = format;
   header.name = "Link";
   datafile::WriteHeaderChunk(writer, header);

@@ -9,7 +9,7 @@
 #include "runner/script/compiled_code.h"
 #include "runner/value/gc.h"
 #include "runner/value/script_table.h"
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 #include "tools/datafile/script_chunks.h"
 #include "tools/datafile/writer.h"
 
@@ -40,8 +40,8 @@ const CompiledCodeRegistration kInit{"zvk_GlobalScript_GdInit", CountsGlobalInit
 const CompiledCodeRegistration kEnd{"zvk_GlobalScript_GdEnd", CountsGameEnd, nullptr};
 const CompiledCodeRegistration kCreate{"zvk_Object_oGd_Create_0", nullptr, NoEvent};
 
-datafile::GameSpec TestGame() {
-  datafile::GameSpec game;
+datafile::GameDescription TestGame() {
+  datafile::GameDescription game;
   game.header.name = "GdGame";
   game.header.displayName = "Gd Game";
   game.header.gameId = 4242;
@@ -131,7 +131,7 @@ TEST_F(GameDataLoad, ALoadStartsFromAnEmptyObjectTable) {
 }
 
 TEST_F(GameDataLoad, FileWithoutScriptRecordsKeepsRegisteredScripts) {
-  datafile::GameSpec game;
+  datafile::GameDescription game;
   game.header.name = "NoScripts";
   std::vector<uint8_t> bytes = datafile::BuildGameData(game);
   // The builder always writes a script chunk; renaming it to a passed-over tag removes it.
@@ -142,7 +142,7 @@ TEST_F(GameDataLoad, FileWithoutScriptRecordsKeepsRegisteredScripts) {
 }
 
 TEST_F(GameDataLoad, ZeroLengthChunksAreSkippedWhateverTheirTag) {
-  datafile::GameSpec game = TestGame();
+  datafile::GameDescription game = TestGame();
   game.emptyChunks.push_back("QQQQ");
   EXPECT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
 }
@@ -157,7 +157,7 @@ TEST_F(GameDataLoad, OlderFormatsKeepDefaultsForFieldsTheyLack) {
   };
   for (const Case& c : {Case{7, 1024, 0, false, ~0ull}, Case{11, 800, 1, true, ~0ull}, Case{12, 800, 1, true, 5}}) {
     SCOPED_TRACE(static_cast<int>(c.format));
-    datafile::GameSpec game = TestGame();
+    datafile::GameDescription game = TestGame();
     game.header.format = c.format;
     game.header.optionFlags = 1;
     game.header.usageFlags = 5;
@@ -263,14 +263,14 @@ TEST_F(GameDataLoad, UnknownChunkIsReportedAndFailsAfterTheWalk) {
 }
 
 TEST_F(GameDataLoad, CodeNamingMissingCompiledCodeFailsTheLoad) {
-  datafile::GameSpec game = TestGame();
+  datafile::GameDescription game = TestGame();
   game.scripts.push_back("gd_not_compiled");
   EXPECT_FALSE(Load(datafile::BuildGameData(game)));
   EXPECT_EQ(FirstError(), "Error on load\nUnable to find compiled code zvk_Script_gd_not_compiled\n");
 }
 
 TEST_F(GameDataLoad, PrepareReportsAScriptWithoutCompiledFunction) {
-  datafile::GameSpec game = TestGame();
+  datafile::GameDescription game = TestGame();
   // An object event's code is bound, but it is no script function.
   game.scripts = {"zvk_Object_oGd_Create_0"};
   ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();

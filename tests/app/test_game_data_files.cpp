@@ -7,7 +7,7 @@
 #include "game_data_world.h"
 #include "runner/app/command_line.h"
 #include "runner/app/game_data_options.h"
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ class GameDataFiles : public GameDataWorld {
 };
 
 TEST_F(GameDataFiles, ReadsTheGameFileAndTheOptionsBesideIt) {
-  datafile::GameSpec game;
+  datafile::GameDescription game;
   game.header.name = "OnDisk";
   const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
   Write("game.zvd", std::string(bytes.begin(), bytes.end()));

@@ -42,12 +42,12 @@ std::vector<uint8_t> Mutate(const std::vector<uint8_t>& seed, std::mt19937& rand
 }
 
 TEST(GameDataFuzz, SeedGameLoadsThroughTheFuzzEntry) {
-  const std::vector<uint8_t> seed = datafile::BuildGameData(datafile::SampleGameSpec());
+  const std::vector<uint8_t> seed = datafile::BuildGameData(datafile::SampleGameDescription());
   EXPECT_TRUE(FuzzGameData_LoadOnce(seed.data(), seed.size())) << GameData_FirstError();
 }
 
 TEST(GameDataFuzz, MutatedGamesNeverCrashTheLoader) {
-  const std::vector<uint8_t> seed = datafile::BuildGameData(datafile::SampleGameSpec());
+  const std::vector<uint8_t> seed = datafile::BuildGameData(datafile::SampleGameDescription());
   std::mt19937 random(20261217);
   int loaded = 0;
   for (int i = 0; i < kMutations; ++i) {

@@ -36,7 +36,7 @@ class MainLoop : public AppSession {
 };
 
 TEST_F(MainLoop, UpdateRunsEveryStageInOrderAndDrawsTheFrame) {
-  ASSERT_TRUE(Start(AppGameSpec({1})));
+  ASSERT_TRUE(Start(AppGameDescription({1})));
   const int32_t drawn = FrameLoop_State().drawnFrames;
   Stages().clear();
   Runner_RunFrames(1);
@@ -49,7 +49,7 @@ TEST_F(MainLoop, UpdateRunsEveryStageInOrderAndDrawsTheFrame) {
 // A room change asked for in an Alarm event ends the update after the alarm stage: no
 // keyboard, mouse, Step, motion, collision or End Step stage, no draw.
 TEST_F(MainLoop, RoomChangeInAnAlarmEndsTheUpdateAndSkipsTheDraw) {
-  ASSERT_TRUE(Start(AppGameSpec({1, 1})));
+  ASSERT_TRUE(Start(AppGameDescription({1, 1})));
   CObjInstance* instance = FirstInstance();
   ASSERT_NE(instance, nullptr);
   instance->SetAlarm(0, 1);
@@ -66,7 +66,7 @@ TEST_F(MainLoop, RoomChangeInAnAlarmEndsTheUpdateAndSkipsTheDraw) {
 }
 
 TEST_F(MainLoop, MotionMovesByTheVelocityAndKeepsThePreviousPosition) {
-  ASSERT_TRUE(Start(AppGameSpec({1})));
+  ASSERT_TRUE(Start(AppGameDescription({1})));
   CObjInstance* instance = FirstInstance();
   ASSERT_NE(instance, nullptr);
   instance->SetPosition(10.0f, 20.0f);
@@ -82,7 +82,7 @@ TEST_F(MainLoop, MotionMovesByTheVelocityAndKeepsThePreviousPosition) {
 // An instance without a sprite has no frames: its image index only moves by the speed
 // and no Animation End is raised.
 TEST_F(MainLoop, ImageOfAnInstanceWithoutSpriteMovesByItsSpeedOnly) {
-  ASSERT_TRUE(Start(AppGameSpec({1})));
+  ASSERT_TRUE(Start(AppGameDescription({1})));
   CObjInstance* instance = FirstInstance();
   ASSERT_NE(instance, nullptr);
   instance->state.imageIndex = 10.5f;

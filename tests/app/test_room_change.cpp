@@ -19,7 +19,7 @@ namespace {
 using RoomChange = AppSession;
 
 TEST_F(RoomChange, GotoEndsTheRoomThenStartsTheNextWithoutGameStart) {
-  ASSERT_TRUE(Start(AppGameSpec({1, 2})));
+  ASSERT_TRUE(Start(AppGameDescription({1, 2})));
   AppActions().onStep = [] { Room_RequestGoto(1, 0); };
   AppEvents().Clear();
   EXPECT_EQ(Runner_RunFrames(1), 1);
@@ -32,7 +32,7 @@ TEST_F(RoomChange, GotoEndsTheRoomThenStartsTheNextWithoutGameStart) {
 
 // A request made by a Room End handler must not replace the one that ended the room.
 TEST_F(RoomChange, RequestDuringRoomEndDoesNotTakeEffect) {
-  ASSERT_TRUE(Start(AppGameSpec({1, 1, 1})));
+  ASSERT_TRUE(Start(AppGameDescription({1, 1, 1})));
   AppActions().onStep = [] { Room_RequestGoto(1, 0); };
   AppActions().onRoomEnd = [] { Room_RequestGoto(2, 0); };
   Runner_RunFrames(1);
@@ -42,7 +42,7 @@ TEST_F(RoomChange, RequestDuringRoomEndDoesNotTakeEffect) {
 }
 
 TEST_F(RoomChange, GameEndRequestStopsTheLoopAndRunsGameEndOnce) {
-  ASSERT_TRUE(Start(AppGameSpec({2})));
+  ASSERT_TRUE(Start(AppGameDescription({2})));
   AppActions().onStep = [] { Game_RequestEnd(); };
   AppEvents().Clear();
   EXPECT_EQ(Runner_RunFrames(10), 1);
@@ -54,7 +54,7 @@ TEST_F(RoomChange, GameEndRequestStopsTheLoopAndRunsGameEndOnce) {
 }
 
 TEST_F(RoomChange, RestartEndsTheGameAndStartsTheFirstRoomAgain) {
-  ASSERT_TRUE(Start(AppGameSpec({1, 1})));
+  ASSERT_TRUE(Start(AppGameDescription({1, 1})));
   Room_RequestGoto(1, 0);
   Runner_RunFrames(1);
   ASSERT_EQ(Room_Current().index, 1);
@@ -68,7 +68,7 @@ TEST_F(RoomChange, RestartEndsTheGameAndStartsTheFirstRoomAgain) {
 }
 
 TEST_F(RoomChange, DispatchTable) {
-  ASSERT_TRUE(Start(AppGameSpec({1})));
+  ASSERT_TRUE(Start(AppGameDescription({1})));
   const struct {
     int32_t request;
     bool gameEnds;
@@ -91,7 +91,7 @@ TEST_F(RoomChange, DispatchTable) {
 }
 
 TEST_F(RoomChange, PersistentInstanceTravelsToTheNextRoom) {
-  ASSERT_TRUE(Start(AppGameSpec({1, 1}, 0)));
+  ASSERT_TRUE(Start(AppGameDescription({1, 1}, 0)));
   Room_RequestGoto(1, 0);
   AppEvents().Clear();
   Runner_RunFrames(1);

@@ -20,7 +20,7 @@ namespace {
 using StartUp = AppSession;
 
 TEST_F(StartUp, EntersTheFirstRoomRunsFramesAndEndsTheGameAtShutdown) {
-  ASSERT_TRUE(Start(AppGameSpec({2})));
+  ASSERT_TRUE(Start(AppGameDescription({2})));
   EXPECT_EQ(Room_Current().index, 0);
   // Both instances are created, then Game Start and Room Start reach each of them.
   EXPECT_EQ(AppEvents().entries, (std::vector<std::string>{"Create 0", "Create 0", "GameStart 0", "GameStart 0",
@@ -36,7 +36,7 @@ TEST_F(StartUp, EntersTheFirstRoomRunsFramesAndEndsTheGameAtShutdown) {
 }
 
 TEST_F(StartUp, HeadlessStartsAndTearsDownWithoutAFrame) {
-  ASSERT_TRUE(Start(AppGameSpec({1}), "-headless"));
+  ASSERT_TRUE(Start(AppGameDescription({1}), "-headless"));
   EXPECT_EQ(AppEvents().Count("Create"), 1);
   EXPECT_EQ(Runner_RunFrames(3), 0);
   EXPECT_EQ(AppEvents().Count("Step"), 0);
@@ -46,14 +46,14 @@ TEST_F(StartUp, HeadlessStartsAndTearsDownWithoutAFrame) {
 }
 
 TEST_F(StartUp, FramesOptionEndsTheGameAfterThatManyFrames) {
-  ASSERT_TRUE(Start(AppGameSpec({1}), "-frames 3"));
+  ASSERT_TRUE(Start(AppGameDescription({1}), "-frames 3"));
   EXPECT_EQ(Runner_RunFrames(100), 3);
   EXPECT_FALSE(Runner_SessionRunning());
   EXPECT_EQ(AppEvents().Count("Step"), 3);
 }
 
 TEST_F(StartUp, WindowExistsOffscreenWhileTheSessionRuns) {
-  ASSERT_TRUE(Start(AppGameSpec({1}), nullptr, true));
+  ASSERT_TRUE(Start(AppGameDescription({1}), nullptr, true));
   int32_t width = 0, height = 0;
   OsWindow_GetClientSize(&width, &height);
   if (OsWindow_Exists()) {
@@ -67,7 +67,7 @@ TEST_F(StartUp, WindowExistsOffscreenWhileTheSessionRuns) {
 
 // The user closing the window ends the game after the frame, with the launcher's code.
 TEST_F(StartUp, ClosingTheWindowEndsTheGame) {
-  ASSERT_TRUE(Start(AppGameSpec({1}), nullptr, true));
+  ASSERT_TRUE(Start(AppGameDescription({1}), nullptr, true));
   if (!OsWindow_Exists()) GTEST_SKIP() << "no video driver could make a window";
   SDL_Event close{};
   close.type = SDL_QUIT;

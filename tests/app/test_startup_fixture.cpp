@@ -63,32 +63,32 @@ AppEventActions& AppActions() {
   return actions;
 }
 
-datafile::GameSpec AppGameSpec(const std::vector<int>& runnersPerRoom, int carriedIn) {
-  datafile::GameSpec game;
+datafile::GameDescription AppGameDescription(const std::vector<int>& runnersPerRoom, int carriedIn) {
+  datafile::GameDescription game;
   game.header.windowWidth = 320;
   game.header.windowHeight = 240;
-  datafile::ObjectSpec runner;
+  datafile::ObjectDescription runner;
   runner.name = "oAppRunner";
   runner.events = {{0, 0, "zvk_Object_oAppRunner_Create_0"},   {3, 0, "zvk_Object_oAppRunner_Step_0"},
                    {2, 0, "zvk_Object_oAppRunner_Alarm_0"},    {7, 2, "zvk_Object_oAppRunner_Other_2"},
                    {7, 3, "zvk_Object_oAppRunner_Other_3"},    {7, 4, "zvk_Object_oAppRunner_Other_4"},
                    {7, 5, "zvk_Object_oAppRunner_Other_5"}};
-  datafile::ObjectSpec carried;
+  datafile::ObjectDescription carried;
   carried.name = "oAppCarried";
   carried.persistent = true;
   carried.events = {{3, 0, "zvk_Object_oAppCarried_Step_0"}, {7, 4, "zvk_Object_oAppCarried_Other_4"}};
   game.objects = {runner, carried};
   for (size_t r = 0; r < runnersPerRoom.size(); ++r) {
-    datafile::RoomSpec room;
+    datafile::RoomDescription room;
     room.name = "rApp" + std::to_string(r);
     for (int i = 0; i < runnersPerRoom[r]; ++i) {
-      datafile::RoomInstanceSpec instance;
+      datafile::RoomInstanceDescription instance;
       instance.object = "oAppRunner";
       instance.x = 10 * i;
       room.instances.push_back(instance);
     }
     if (static_cast<int>(r) == carriedIn) {
-      datafile::RoomInstanceSpec instance;
+      datafile::RoomInstanceDescription instance;
       instance.object = "oAppCarried";
       room.instances.push_back(instance);
     }
@@ -97,9 +97,9 @@ datafile::GameSpec AppGameSpec(const std::vector<int>& runnersPerRoom, int carri
   return game;
 }
 
-bool AppSession::Start(const datafile::GameSpec& spec, const char* commandLine, bool window) {
+bool AppSession::Start(const datafile::GameDescription& game, const char* commandLine, bool window) {
   AppEvents().Clear();
-  bytes_ = datafile::BuildGameData(spec);
+  bytes_ = datafile::BuildGameData(game);
   RunnerSessionOptions options;
   options.commandLine = commandLine;
   options.window = window;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/app/runner_session.h"
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 
 // What the events saw, in order: "<event> <room index>" per dispatch.
 struct AppEventLog {
@@ -34,12 +34,12 @@ AppEventActions& AppActions();
 // End, all logged. Object 1 "oAppCarried": persistent, Step and Room Start logged.
 // rooms: each entry is the number of oAppRunner instances; `carriedIn` puts one
 // oAppCarried instance in that room.
-datafile::GameSpec AppGameSpec(const std::vector<int>& runnersPerRoom, int carriedIn = -1);
+datafile::GameDescription AppGameDescription(const std::vector<int>& runnersPerRoom, int carriedIn = -1);
 
 class AppSession : public ::testing::Test {
  protected:
   void TearDown() override;
   // Builds the game and starts a session on it.
-  bool Start(const datafile::GameSpec& spec, const char* commandLine = nullptr, bool window = false);
+  bool Start(const datafile::GameDescription& game, const char* commandLine = nullptr, bool window = false);
   std::vector<uint8_t> bytes_;
 };

@@ -37,8 +37,8 @@ BkValue* ReturnsSeven(BkObjectBase*, BkObjectBase*, BkValue* result, int, BkValu
 class UncaughtInGame : public AppSession {
  protected:
   // The release console is taken after the start-up, which sets up the runner's own.
-  bool StartQuietly(const datafile::GameSpec& spec) {
-    if (!Start(spec, "-noerrors")) return false;
+  bool StartQuietly(const datafile::GameDescription& game) {
+    if (!Start(game, "-noerrors")) return false;
     previous_ = ReleaseConsole_Set(&release_);
     return true;
   }
@@ -52,7 +52,7 @@ class UncaughtInGame : public AppSession {
 
 // The process used to exit from inside the Step event, taking the test runner with it.
 TEST_F(UncaughtInGame, AThrowingEventEndsTheGameAndTheRunnerReturnsExitCodeOne) {
-  ASSERT_TRUE(StartQuietly(AppGameSpec({1})));
+  ASSERT_TRUE(StartQuietly(AppGameDescription({1})));
   AppActions().onStep = [] { ThrowText("the mine collapsed"); };
   EXPECT_EQ(Runner_RunFrames(10), 1);
   EXPECT_FALSE(Runner_SessionRunning());
@@ -63,7 +63,7 @@ TEST_F(UncaughtInGame, AThrowingEventEndsTheGameAndTheRunnerReturnsExitCodeOne) 
 }
 
 TEST_F(UncaughtInGame, TheGamesUnhandledExceptionHandlerDecidesTheExitCodeAndNothingIsLogged) {
-  ASSERT_TRUE(StartQuietly(AppGameSpec({1})));
+  ASSERT_TRUE(StartQuietly(AppGameDescription({1})));
   BkValue handler, previous;
   handler.flags = 0;
   BkValue_SetMethod(handler, ReturnsSeven, nullptr);

@@ -17,7 +17,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/room/room.h"
 #include "runner/script/compiled_code.h"
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 
 namespace {
 
@@ -75,18 +75,18 @@ static const CompiledCodeRegistration firstRoomCode{"zvk_Room_rFirst_Create", nu
 
 namespace {
 
-datafile::GameSpec EventOrderGame() {
-  datafile::GameSpec game;
-  datafile::ObjectSpec base;
+datafile::GameDescription EventOrderGame() {
+  datafile::GameDescription game;
+  datafile::ObjectDescription base;
   base.name = "oBase";
   base.events = {{0, 0, "zvk_Object_oBase_Create_0"}, {1, 0, "zvk_Object_oBase_Destroy_0"}};
-  datafile::ObjectSpec crew;
+  datafile::ObjectDescription crew;
   crew.name = "oCrew";
   crew.parentName = "oBase";
   crew.events = {{3, 0, "zvk_Object_oCrew_Step_0"},     {2, 0, "zvk_Object_oCrew_Alarm_0"},
                  {7, 2, "zvk_Object_oCrew_Other_2"},    {7, 3, "zvk_Object_oCrew_Other_3"},
                  {7, 4, "zvk_Object_oCrew_Other_4"},    {7, 5, "zvk_Object_oCrew_Other_5"}};
-  datafile::ObjectSpec keeper;
+  datafile::ObjectDescription keeper;
   keeper.name = "oKeeper";
   keeper.persistent = true;
   keeper.events = {{0, 0, "zvk_Object_oKeeper_Create_0"},
@@ -95,18 +95,18 @@ datafile::GameSpec EventOrderGame() {
                    {7, 4, "zvk_Object_oKeeper_Other_4"}};
   game.objects = {base, crew, keeper};
 
-  datafile::RoomSpec first;
+  datafile::RoomDescription first;
   first.name = "rFirst";
   first.creationCode = "zvk_Room_rFirst_Create";
-  datafile::RoomInstanceSpec firstCrew;
+  datafile::RoomInstanceDescription firstCrew;
   firstCrew.object = "oCrew";
   firstCrew.creationCode = "zvk_RoomCreate_rFirst_crew";
-  datafile::RoomInstanceSpec keeperInstance;
+  datafile::RoomInstanceDescription keeperInstance;
   keeperInstance.object = "oKeeper";
   first.instances = {firstCrew, keeperInstance};
-  datafile::RoomSpec second;
+  datafile::RoomDescription second;
   second.name = "rSecond";
-  datafile::RoomInstanceSpec secondCrew;
+  datafile::RoomInstanceDescription secondCrew;
   secondCrew.object = "oCrew";
   second.instances = {secondCrew};
   game.rooms = {first, second};

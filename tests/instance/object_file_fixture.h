@@ -48,12 +48,12 @@ void Record(BkObjectBase* self, BkObjectBase* other) {
   g_Ran.push_back(Ran{kName, self, other, CurrentEvent()});
 }
 
-inline datafile::EventSpec Event(int32_t type, int32_t number, std::string code) {
-  return datafile::EventSpec{type, number, std::move(code)};
+inline datafile::EventDescription Event(int32_t type, int32_t number, std::string code) {
+  return datafile::EventDescription{type, number, std::move(code)};
 }
-inline datafile::ObjectSpec Object(std::string name, int32_t parent = -1,
-                                   std::vector<datafile::EventSpec> events = {}) {
-  datafile::ObjectSpec object;
+inline datafile::ObjectDescription Object(std::string name, int32_t parent = -1,
+                                   std::vector<datafile::EventDescription> events = {}) {
+  datafile::ObjectDescription object;
   object.name = std::move(name);
   object.parentIndex = parent;
   object.events = std::move(events);
@@ -111,7 +111,7 @@ class ObjectFile : public ::testing::Test {
 
   // Writes the objects chunk, binds its code entries (names nobody registered stay
   // unbound) and remembers where the chunk body lies.
-  void Write(const std::vector<datafile::ObjectSpec>& objects) {
+  void Write(const std::vector<datafile::ObjectDescription>& objects) {
     datafile::Writer writer;
     datafile::CodeTable codes;
     datafile::WriteObjectsChunk(writer, codes, objects, format);
@@ -135,7 +135,7 @@ class ObjectFile : public ::testing::Test {
     Object_CreateTable();
     return Object_LoadChunkWithFormat(GameDataView{bytes.data(), bytes.size()}, chunkOffset, chunkLength, format);
   }
-  bool Load(const std::vector<datafile::ObjectSpec>& objects) {
+  bool Load(const std::vector<datafile::ObjectDescription>& objects) {
     Write(objects);
     return LoadWritten();
   }

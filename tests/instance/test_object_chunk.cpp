@@ -15,14 +15,14 @@ using of::Event;
 using of::Object;
 
 TEST_F(ObjectFile, EntryFieldsBecomeTheRecord) {
-  datafile::ObjectSpec wall = Object("tWall");
+  datafile::ObjectDescription wall = Object("tWall");
   wall.solid = true;
   wall.visible = false;
   wall.persistent = true;
   wall.depth = -40;
   wall.mask = 3;
   wall.sprite = 7;
-  datafile::ObjectSpec managed = Object("tManaged", 0);
+  datafile::ObjectDescription managed = Object("tManaged", 0);
   managed.managed = true;
   managed.events = {Event(EVENT_CREATE, 0, "zvk_Object_tFields_Create_0")};
   ASSERT_TRUE(Load({wall, managed})) << GameData_FirstError();
@@ -62,7 +62,7 @@ TEST_F(ObjectFile, SpriteIndexDropsATagBitOnlyWhenBits28To30AreClear) {
 }
 
 TEST_F(ObjectFile, ThePhysicsBlockDependsOnTheFormat) {
-  datafile::ObjectSpec body = Object("tBody", -1, {Event(EVENT_CREATE, 0, "zvk_Object_tFields_Create_0")});
+  datafile::ObjectDescription body = Object("tBody", -1, {Event(EVENT_CREATE, 0, "zvk_Object_tFields_Create_0")});
   body.usesPhysics = true;
   body.sensor = true;
   body.physicsShape = 1;
@@ -139,7 +139,7 @@ TEST_F(ObjectFile, NamelessObjectsAreNotListed) {
 
 // Table order is index modulo 512 first: object 512 comes before object 1.
 TEST_F(ObjectFile, FindByNameAnswersTheFirstInTableOrder) {
-  std::vector<datafile::ObjectSpec> objects;
+  std::vector<datafile::ObjectDescription> objects;
   for (int i = 0; i <= 512; ++i) objects.push_back(Object("t" + std::to_string(i)));
   objects[1].name = "tTwin";
   objects[512].name = "tTwin";
@@ -162,7 +162,7 @@ TEST_F(ObjectFile, FindByNameAnswersTheFirstInTableOrder) {
 // outside the buffer (the sanitizers watch).
 TEST_F(ObjectFile, ACorruptOffsetFailsTheLoadWithAClearMessage) {
   format = 5;
-  const std::vector<datafile::ObjectSpec> objects = {
+  const std::vector<datafile::ObjectDescription> objects = {
       Object("tOk", -1, {Event(EVENT_CREATE, 0, "zvk_Object_tFields_Create_0")})};
   const uint32_t outside = 0x7FFFFFF0u;
   struct Case {

@@ -54,7 +54,7 @@ TEST_F(ObjectLists, ListsHoldTheObjectsWhoseHandlerRunsSomething) {
 }
 
 TEST_F(ObjectLists, ListsGrowPastTheirFirstFiveEntries) {
-  std::vector<datafile::ObjectSpec> objects;
+  std::vector<datafile::ObjectDescription> objects;
   for (int i = 0; i < 12; ++i) objects.push_back(Object("lMany" + std::to_string(i), i == 0 ? -1 : 0));
   objects[0].events = {Event(EVENT_STEP, 0, "zvk_Object_lStep_Step_0")};
   ASSERT_TRUE(Load(objects));

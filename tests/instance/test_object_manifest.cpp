@@ -15,7 +15,7 @@ OF_RECORDING_EVENT(mKid, Alarm, 3);
 
 struct Parsed {
   bool ok = false;
-  std::vector<datafile::ObjectSpec> objects;
+  std::vector<datafile::ObjectDescription> objects;
   std::string error;
 };
 
@@ -23,7 +23,7 @@ Parsed Parse(const char* json) {
   Parsed parsed;
   json_object* root = json_tokener_parse(json);
   EXPECT_NE(root, nullptr) << json;
-  parsed.ok = datafile::ParseObjectSpecs(root, parsed.objects, parsed.error);
+  parsed.ok = datafile::ParseObjectDescriptions(root, parsed.objects, parsed.error);
   json_object_put(root);
   return parsed;
 }
@@ -51,7 +51,7 @@ TEST(ObjectManifest, EventsAreNamedByNumbersOrByName) {
     Parsed parsed = Parse(json.c_str());
     ASSERT_TRUE(parsed.ok) << parsed.error;
     ASSERT_EQ(parsed.objects[0].events.size(), 1u);
-    const datafile::EventSpec& e = parsed.objects[0].events[0];
+    const datafile::EventDescription& e = parsed.objects[0].events[0];
     EXPECT_EQ(e.type, c.type);
     EXPECT_EQ(e.number, c.number);
     EXPECT_EQ(e.code, c.code);
@@ -65,14 +65,14 @@ TEST(ObjectManifest, FieldsAndParentsAreRead) {
      "physics": {"shape": 1, "friction": 0.5, "vertices": [[0, 0], [2, 3]]}},
     {"name": "mByIndex", "parent": 1}])");
   ASSERT_TRUE(parsed.ok) << parsed.error;
-  const datafile::ObjectSpec& base = parsed.objects[0];
+  const datafile::ObjectDescription& base = parsed.objects[0];
   EXPECT_TRUE(base.solid);
   EXPECT_FALSE(base.visible);
   EXPECT_EQ(base.depth, -5);
   EXPECT_EQ(base.sprite, 4);
   EXPECT_EQ(base.mask, 2);
   EXPECT_FALSE(base.usesPhysics);
-  const datafile::ObjectSpec& kid = parsed.objects[1];
+  const datafile::ObjectDescription& kid = parsed.objects[1];
   EXPECT_EQ(kid.parentIndex, 0);
   EXPECT_TRUE(kid.persistent);
   EXPECT_TRUE(kid.managed);

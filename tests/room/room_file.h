@@ -28,7 +28,7 @@ class RoomFile : public ::testing::Test {
   }
 
   // Writes the rooms into a complete file; `objects` maps object names to indices.
-  void Build(const std::vector<datafile::RoomSpec>& rooms, const std::unordered_map<std::string, int32_t>& objects = {}) {
+  void Build(const std::vector<datafile::RoomDescription>& rooms, const std::unordered_map<std::string, int32_t>& objects = {}) {
     datafile::Writer writer;
     datafile::WriteRoomsChunk(writer, codes, rooms, objects);
     bytes = writer.Finish();

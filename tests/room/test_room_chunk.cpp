@@ -12,8 +12,8 @@
 
 namespace {
 
-datafile::RoomSpec MakeRoom(const std::string& name) {
-  datafile::RoomSpec room;
+datafile::RoomDescription MakeRoom(const std::string& name) {
+  datafile::RoomDescription room;
   room.name = name;
   return room;
 }
@@ -31,7 +31,7 @@ std::vector<int32_t> InstanceIdsOf(const RoomLayer& layer) {
 }
 
 TEST_F(RoomFile, RoomSettingsViewsAndPlacedInstancesSurviveTheRoundTrip) {
-  datafile::RoomSpec room = MakeRoom("rHall");
+  datafile::RoomDescription room = MakeRoom("rHall");
   room.caption = "The Hall";
   room.width = 800;
   room.height = 600;
@@ -40,20 +40,20 @@ TEST_F(RoomFile, RoomSettingsViewsAndPlacedInstancesSurviveTheRoundTrip) {
   room.creationCode = "zvk_Room_rHall_Create";
   room.viewsEnabled = true;
   room.clearDisplayBuffer = false;  // flags 0x0005 together with views enabled
-  datafile::RoomViewSpec view;
+  datafile::RoomViewDescription view;
   view.visible = true;
   view.viewX = 10;
   view.viewW = 320;
   view.portH = 240;
   view.followObject = 3;
   room.views = {view};
-  datafile::RoomInstanceSpec first;
+  datafile::RoomInstanceDescription first;
   first.object = "oPlayer";
   first.x = 16;
   first.y = 32;
   first.creationCode = "zvk_Inst_first";
   first.colour = 0x80FF0000;
-  datafile::RoomInstanceSpec second;
+  datafile::RoomInstanceDescription second;
   second.objectIndex = 9;
   second.id = 100050;
   second.xScale = 2;
@@ -118,7 +118,7 @@ TEST_F(RoomFile, RecordVersionDecidesWhatIsRead) {
   for (const Case& c : {Case{1, 0, 0, 0}, Case{2, 1, 0, 0}, Case{3, 1, 0, 1}, Case{4, 1, 1, 1}}) {
     SCOPED_TRACE(c.version);
     Rooms_FreeAll();
-    datafile::RoomSpec room = MakeRoom("rVersioned");
+    datafile::RoomDescription room = MakeRoom("rVersioned");
     room.version = c.version;
     room.instances.resize(1);
     room.layers.resize(1);
@@ -134,7 +134,7 @@ TEST_F(RoomFile, RecordVersionDecidesWhatIsRead) {
 }
 
 TEST_F(RoomFile, PhysicsSettingsAreReadFromFormatSixWithGravityInWholeUnits) {
-  datafile::RoomSpec room = MakeRoom("rPhysics");
+  datafile::RoomDescription room = MakeRoom("rPhysics");
   room.physicsWorld = true;
   room.gravityX = -2.5f;
   room.gravityY = 9.8f;
@@ -158,7 +158,7 @@ TEST_F(RoomFile, PhysicsSettingsAreReadFromFormatSixWithGravityInWholeUnits) {
 
 // Gravity comes from floats in the file: a corrupt one must convert to a defined integer.
 TEST_F(RoomFile, GravityThatIsNoNumberOrOutOfRangeLoadsAsTheLeastInteger) {
-  datafile::RoomSpec room = MakeRoom("rBadGravity");
+  datafile::RoomDescription room = MakeRoom("rBadGravity");
   room.physicsWorld = true;
   room.gravityX = std::numeric_limits<float>::quiet_NaN();
   room.gravityY = 1e30f;
@@ -173,26 +173,26 @@ TEST_F(RoomFile, GravityThatIsNoNumberOrOutOfRangeLoadsAsTheLeastInteger) {
 }
 
 TEST_F(RoomFile, LayersFollowDepthAndElementsTheReverseOfTheirLists) {
-  datafile::RoomSpec room = MakeRoom("rLayers");
+  datafile::RoomDescription room = MakeRoom("rLayers");
   room.instances.resize(3);
   for (int32_t i = 0; i < 3; ++i) room.instances[static_cast<size_t>(i)].id = 5 + i;
-  datafile::RoomLayerSpec instances;
+  datafile::RoomLayerDescription instances;
   instances.name = "Instances";
   instances.id = 40;
   instances.depth = 100;
   instances.instances = {0, 1, 2};
-  datafile::RoomLayerSpec background;
+  datafile::RoomLayerDescription background;
   background.name = "Backdrop";
   background.type = 1;
   background.depth = 0;
   background.sprite = 12;
   background.hTiled = true;
   background.colour = 0x7F00FF00;
-  datafile::RoomLayerSpec assets;
+  datafile::RoomLayerDescription assets;
   assets.name = "Assets";
   assets.type = 3;
   assets.depth = 100;
-  datafile::RoomAssetSpec sprite1, sprite2, text;
+  datafile::RoomAssetDescription sprite1, sprite2, text;
   sprite1.name = "s1";
   sprite1.asset = 3;
   sprite1.imageIndex = 2;
@@ -245,15 +245,15 @@ TEST_F(RoomFile, LayersFollowDepthAndElementsTheReverseOfTheirLists) {
 }
 
 TEST_F(RoomFile, TilemapCellsStayCodedInTheFileAndDecodeToTheGrid) {
-  datafile::RoomSpec room = MakeRoom("rTiles");
-  datafile::RoomLayerSpec tiles;
+  datafile::RoomDescription room = MakeRoom("rTiles");
+  datafile::RoomLayerDescription tiles;
   tiles.name = "Tiles";
   tiles.type = 4;
   tiles.tileset = 2;
   tiles.tilesWide = 3;
   tiles.tilesHigh = 2;
   tiles.cells = {7, 7, 7, 1, 2, 7};
-  datafile::RoomLayerSpec noTileset = tiles;
+  datafile::RoomLayerDescription noTileset = tiles;
   noTileset.tileset = -1;
   room.layers = {tiles, noTileset};
   Build({room});
@@ -274,8 +274,8 @@ TEST_F(RoomFile, TilemapCellsStayCodedInTheFileAndDecodeToTheGrid) {
 }
 
 TEST_F(RoomFile, EffectParametersGroupByNameAndSkipImageFiles) {
-  datafile::RoomSpec room = MakeRoom("rEffects");
-  datafile::RoomLayerSpec layer;
+  datafile::RoomDescription room = MakeRoom("rEffects");
+  datafile::RoomLayerDescription layer;
   layer.type = 6;
   layer.effect = "_filter_tint";
   layer.effectParameters = {{0, "a", "1"}, {1, "b", "#FF0000FF"}, {2, "c", "noise.png"}, {0, "a", "2.5"}};
@@ -327,33 +327,33 @@ TEST(TileRle, EncoderAndDecoderAgree) {
 }
 
 // A room that uses every kind of record, for the corruption tests.
-datafile::RoomSpec FullRoom() {
-  datafile::RoomSpec room = MakeRoom("rFull");
+datafile::RoomDescription FullRoom() {
+  datafile::RoomDescription room = MakeRoom("rFull");
   room.caption = "Full";
   room.views.resize(2);
   room.instances.resize(2);
   room.instances[0].object = "oThing";
-  datafile::RoomLayerSpec instances;
+  datafile::RoomLayerDescription instances;
   instances.instances = {0, 1};
-  datafile::RoomLayerSpec assets;
+  datafile::RoomLayerDescription assets;
   assets.type = 3;
-  datafile::RoomAssetSpec tile, sprite, sequence, particles, text;
+  datafile::RoomAssetDescription tile, sprite, sequence, particles, text;
   tile.kind = 7;
   sequence.kind = 8;
   particles.kind = 6;
   text.kind = 9;
   text.text = "t";
   assets.assets = {tile, sprite, sequence, particles, text};
-  datafile::RoomLayerSpec map;
+  datafile::RoomLayerDescription map;
   map.type = 4;
   map.tileset = 0;
   map.tilesWide = map.tilesHigh = 2;
   map.cells = {1, 2, 3, 4};
-  datafile::RoomLayerSpec effect;
+  datafile::RoomLayerDescription effect;
   effect.type = 6;
   effect.effect = "fx";
   effect.effectParameters = {{0, "p", "1"}};
-  datafile::RoomLayerSpec background;
+  datafile::RoomLayerDescription background;
   background.type = 1;
   room.layers = {instances, assets, map, effect, background};
   room.sequences = {1};

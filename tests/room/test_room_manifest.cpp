@@ -17,11 +17,11 @@ TEST_F(RoomFile, ManifestRoomsResolveObjectNamesAndKeepTheirLayers) {
                 {"name": "Back", "type": 1, "depth": 200, "sprite": 4, "colour": 4278190335}]}
   ])");
   ASSERT_NE(rooms, nullptr);
-  std::vector<datafile::RoomSpec> specs;
+  std::vector<datafile::RoomDescription> descriptions;
   std::string error;
-  ASSERT_TRUE(datafile::ParseRoomSpecs(rooms, specs, error)) << error;
+  ASSERT_TRUE(datafile::ParseRoomDescriptions(rooms, descriptions, error)) << error;
   json_object_put(rooms);
-  Build(specs, {{"oSys", 2}});
+  Build(descriptions, {{"oSys", 2}});
   ASSERT_TRUE(Load()) << GameData_FirstError();
 
   const CRoom* room = Room_GetByIndex(0);
@@ -55,9 +55,9 @@ TEST(RoomManifest, MalformedEntriesNameWhereTheyAre) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
     json_object* root = json_tokener_parse(c.json);
-    std::vector<datafile::RoomSpec> specs;
+    std::vector<datafile::RoomDescription> descriptions;
     std::string error;
-    EXPECT_FALSE(datafile::ParseRoomSpecs(root, specs, error));
+    EXPECT_FALSE(datafile::ParseRoomDescriptions(root, descriptions, error));
     EXPECT_EQ(error, c.error);
     json_object_put(root);
   }

@@ -6,7 +6,7 @@
 #include "app/game_data_world.h"
 #include "runner/script/compiled_code.h"
 #include "runner/value/script_table.h"
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 #include "tools/datafile/manifest.h"
 #include "tools/datafile/sample_game.h"
 
@@ -28,7 +28,7 @@ const char* const kManifest = R"({
 })";
 
 TEST_F(BuiltFile, ManifestBecomesAFileTheRunnerLoads) {
-  datafile::GameSpec game;
+  datafile::GameDescription game;
   std::string error;
   ASSERT_TRUE(datafile::ParseGameManifest(kManifest, game, error)) << error;
   ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
@@ -47,7 +47,7 @@ TEST_F(BuiltFile, ManifestBecomesAFileTheRunnerLoads) {
 TEST_F(BuiltFile, RoomOrderSitsWhereTheLoaderReadsItForEveryFormat) {
   for (uint8_t format : {uint8_t{7}, uint8_t{10}, uint8_t{12}, uint8_t{17}}) {
     SCOPED_TRACE(static_cast<int>(format));
-    datafile::GameSpec game;
+    datafile::GameDescription game;
     game.header.name = "Order";
     game.header.format = format;
     game.header.roomOrder = {2, 0, 1};
@@ -61,7 +61,7 @@ TEST_F(BuiltFile, RoomOrderSitsWhereTheLoaderReadsItForEveryFormat) {
 }
 
 TEST_F(BuiltFile, ChunksComeInTheOrderTheLoaderNeeds) {
-  const std::vector<uint8_t> bytes = datafile::BuildGameData(datafile::SampleGameSpec());
+  const std::vector<uint8_t> bytes = datafile::BuildGameData(datafile::SampleGameDescription());
   EXPECT_EQ(Word(bytes, 4) + 8, bytes.size());
   std::vector<std::string> tags;
   for (size_t position = 8; position + 8 <= bytes.size();) {
@@ -102,7 +102,7 @@ TEST(GameManifest, BadManifestsAreRejectedWithAReason) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
-    datafile::GameSpec game;
+    datafile::GameDescription game;
     std::string error;
     EXPECT_FALSE(datafile::ParseGameManifest(c.json, game, error));
     EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;

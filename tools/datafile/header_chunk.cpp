@@ -8,7 +8,7 @@ uint32_t HeaderRoomOrderPosition(uint8_t format) {
   return 100;
 }
 
-void WriteHeaderChunk(Writer& writer, const HeaderSpec& header) {
+void WriteHeaderChunk(Writer& writer, const HeaderDescription& header) {
   writer.BeginChunk("GEN8");
   const uint32_t body = writer.Here();
   auto padTo = [&](uint32_t position) {

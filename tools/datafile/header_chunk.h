@@ -13,7 +13,7 @@ namespace datafile {
 // layouts, the display name and the usage flags word.
 constexpr uint8_t kFileFormat = 17;
 
-struct HeaderSpec {
+struct HeaderDescription {
   uint8_t format = kFileFormat;
   uint8_t debugOff = 1;  // 0 turns the runner's debug features on
   std::string configName = "Default";
@@ -33,6 +33,6 @@ struct HeaderSpec {
 // follows the last field the format has).
 uint32_t HeaderRoomOrderPosition(uint8_t format);
 
-void WriteHeaderChunk(Writer& writer, const HeaderSpec& header);
+void WriteHeaderChunk(Writer& writer, const HeaderDescription& header);
 
 }  // namespace datafile

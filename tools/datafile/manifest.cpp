@@ -46,12 +46,12 @@ bool ReadNames(json_object* root, const char* key, std::vector<std::string>& out
   return true;
 }
 
-bool ParseRoot(json_object* root, GameSpec& out, std::string& error) {
+bool ParseRoot(json_object* root, GameDescription& out, std::string& error) {
   if (!json_object_is_type(root, json_type_object)) {
     error = "the manifest must be a JSON object";
     return false;
   }
-  HeaderSpec& header = out.header;
+  HeaderDescription& header = out.header;
   if (!ReadString(root, "name", header.name, error) || !ReadString(root, "displayName", header.displayName, error) ||
       !ReadInt(root, "gameId", header.gameId, error))
     return false;
@@ -82,11 +82,11 @@ bool ParseRoot(json_object* root, GameSpec& out, std::string& error) {
       return false;
     }
   json_object* list = nullptr;
-  if (json_object_object_get_ex(root, "objects", &list) && !ParseObjectSpecs(list, out.objects, error)) {
+  if (json_object_object_get_ex(root, "objects", &list) && !ParseObjectDescriptions(list, out.objects, error)) {
     error = "objects: " + error;
     return false;
   }
-  if (json_object_object_get_ex(root, "rooms", &list) && !ParseRoomSpecs(list, out.rooms, error)) {
+  if (json_object_object_get_ex(root, "rooms", &list) && !ParseRoomDescriptions(list, out.rooms, error)) {
     error = "rooms: " + error;
     return false;
   }
@@ -95,7 +95,7 @@ bool ParseRoot(json_object* root, GameSpec& out, std::string& error) {
 
 }  // namespace
 
-bool ParseGameManifest(const std::string& jsonText, GameSpec& out, std::string& error) {
+bool ParseGameManifest(const std::string& jsonText, GameDescription& out, std::string& error) {
   json_tokener* tokener = json_tokener_new();
   json_object* root = json_tokener_parse_ex(tokener, jsonText.c_str(), static_cast<int>(jsonText.size()) + 1);
   const json_tokener_error status = json_tokener_get_error(tokener);

@@ -3,16 +3,16 @@
 //     "window": {"width": 1024, "height": 768},
 //     "scripts": ["fnA", ...], "globalInit": ["ScriptAsset", ...], "gameEnd": [...],
 //     "objects": [...], "rooms": [...], "emptyChunks": ["SPRT", ...] }
-// Objects and rooms take the forms of ParseObjectSpecs and ParseRoomSpecs.
+// Objects and rooms take the forms of ParseObjectDescriptions and ParseRoomDescriptions.
 #pragma once
 
 #include <string>
 
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 
 namespace datafile {
 
 // False with `error` set when the text is not JSON or an entry has the wrong form.
-bool ParseGameManifest(const std::string& jsonText, GameSpec& out, std::string& error);
+bool ParseGameManifest(const std::string& jsonText, GameDescription& out, std::string& error);
 
 }  // namespace datafile

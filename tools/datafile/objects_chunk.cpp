@@ -23,14 +23,14 @@ const char* const kTypeNames[kEventTypeCount] = {"Create",   "Destroy", "Alarm",
                                                  "Keyboard", "Mouse",   "Other", "Draw",       "KeyPress",
                                                  "KeyRelease", "Trigger", "CleanUp", "Gesture", "PreCreate"};
 
-int32_t ParentIndexOf(const ObjectSpec& object, const std::vector<ObjectSpec>& objects) {
+int32_t ParentIndexOf(const ObjectDescription& object, const std::vector<ObjectDescription>& objects) {
   if (object.parentIndex >= 0 || object.parentName.empty()) return object.parentIndex;
   for (size_t i = 0; i < objects.size(); ++i)
     if (objects[i].name == object.parentName) return static_cast<int32_t>(i);
   return -1;
 }
 
-void WritePhysics(Writer& w, const ObjectSpec& o, uint8_t format) {
+void WritePhysics(Writer& w, const ObjectDescription& o, uint8_t format) {
   w.U32(o.usesPhysics ? 1 : 0);
   w.U32(o.sensor ? 1 : 0);
   w.I32(o.physicsShape);
@@ -52,16 +52,16 @@ void WritePhysics(Writer& w, const ObjectSpec& o, uint8_t format) {
 }
 
 // The event table: one list per type up to the highest type used, each entry with one action.
-void WriteEvents(Writer& w, CodeTable& codes, const ObjectSpec& o) {
+void WriteEvents(Writer& w, CodeTable& codes, const ObjectDescription& o) {
   int32_t typeCount = 0;
-  for (const EventSpec& e : o.events) typeCount = std::max(typeCount, e.type + 1);
+  for (const EventDescription& e : o.events) typeCount = std::max(typeCount, e.type + 1);
   w.I32(typeCount);
   std::vector<uint32_t> typeSlots;
   for (int32_t t = 0; t < typeCount; ++t) typeSlots.push_back(w.Reserve32());
   for (int32_t t = 0; t < typeCount; ++t) {
     w.PatchHere(typeSlots[size_t(t)]);
-    std::vector<const EventSpec*> ofType;
-    for (const EventSpec& e : o.events)
+    std::vector<const EventDescription*> ofType;
+    for (const EventDescription& e : o.events)
       if (e.type == t) ofType.push_back(&e);
     w.I32(static_cast<int32_t>(ofType.size()));
     std::vector<uint32_t> entrySlots;
@@ -85,13 +85,13 @@ std::string DefaultEventCodeName(const std::string& objectName, int32_t type, in
   return "zvk_Object_" + objectName + "_" + typeName + "_" + std::to_string(number);
 }
 
-void WriteObjectsChunk(Writer& w, CodeTable& codes, const std::vector<ObjectSpec>& objects, uint8_t format) {
+void WriteObjectsChunk(Writer& w, CodeTable& codes, const std::vector<ObjectDescription>& objects, uint8_t format) {
   w.BeginChunk("OBJT");
   w.I32(static_cast<int32_t>(objects.size()));
   std::vector<uint32_t> slots;
   for (size_t i = 0; i < objects.size(); ++i) slots.push_back(w.Reserve32());
   for (size_t i = 0; i < objects.size(); ++i) {
-    const ObjectSpec& o = objects[i];
+    const ObjectDescription& o = objects[i];
     w.PatchHere(slots[i]);
     if (o.name.empty())
       w.NoString();
@@ -188,7 +188,7 @@ int32_t ObjectIndexByName(json_object* array, const char* name) {
   return -1;
 }
 
-bool ParseEvent(json_object* array, json_object* entry, const std::string& objectName, EventSpec& out,
+bool ParseEvent(json_object* array, json_object* entry, const std::string& objectName, EventDescription& out,
                 std::string& error) {
   const std::string where = "object " + objectName + ": ";
   if (const char* name = TextField(entry, "event")) {
@@ -223,7 +223,7 @@ bool ParseEvent(json_object* array, json_object* entry, const std::string& objec
   return true;
 }
 
-bool ParsePhysics(json_object* physics, ObjectSpec& o, std::string& error) {
+bool ParsePhysics(json_object* physics, ObjectDescription& o, std::string& error) {
   o.usesPhysics = true;
   IntField(physics, "shape", &o.physicsShape);
   IntField(physics, "group", &o.collisionGroup);
@@ -253,7 +253,7 @@ bool ParsePhysics(json_object* physics, ObjectSpec& o, std::string& error) {
   return true;
 }
 
-bool ParseObject(json_object* array, json_object* entry, ObjectSpec& o, std::string& error) {
+bool ParseObject(json_object* array, json_object* entry, ObjectDescription& o, std::string& error) {
   const char* name = TextField(entry, "name");
   if (!name || !*name) {
     error = "an object needs a \"name\"";
@@ -289,7 +289,7 @@ bool ParseObject(json_object* array, json_object* entry, ObjectSpec& o, std::str
     return false;
   }
   for (size_t i = 0; i < json_object_array_length(events); ++i) {
-    EventSpec event;
+    EventDescription event;
     if (!ParseEvent(array, json_object_array_get_idx(events, i), o.name, event, error)) return false;
     o.events.push_back(std::move(event));
   }
@@ -298,21 +298,21 @@ bool ParseObject(json_object* array, json_object* entry, ObjectSpec& o, std::str
 
 }  // namespace
 
-bool ParseObjectSpecs(json_object* array, std::vector<ObjectSpec>& out, std::string& error) {
+bool ParseObjectDescriptions(json_object* array, std::vector<ObjectDescription>& out, std::string& error) {
   if (!array || !json_object_is_type(array, json_type_array)) {
     error = "objects must be an array";
     return false;
   }
-  std::vector<ObjectSpec> objects;
+  std::vector<ObjectDescription> objects;
   for (size_t i = 0; i < json_object_array_length(array); ++i) {
-    ObjectSpec object;
+    ObjectDescription object;
     json_object* entry = json_object_array_get_idx(array, i);
     if (!json_object_is_type(entry, json_type_object)) {
       error = "object " + std::to_string(i) + " is not a JSON object";
       return false;
     }
     if (!ParseObject(array, entry, object, error)) return false;
-    for (const ObjectSpec& before : objects)
+    for (const ObjectDescription& before : objects)
       if (before.name == object.name) {
         error = "object " + object.name + " is defined twice";
         return false;

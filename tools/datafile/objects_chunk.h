@@ -40,13 +40,13 @@
 
 namespace datafile {
 
-struct EventSpec {
+struct EventDescription {
   int32_t type = 0;
   int32_t number = 0;
   std::string code;  // compiled name, e.g. "zvk_Object_oSys_Create_0"
 };
 
-struct ObjectSpec {
+struct ObjectDescription {
   std::string name;
   std::string parentName;    // used when parentIndex is -1; empty = no parent
   int32_t parentIndex = -1;  // index into the object list; -1 = use parentName
@@ -69,7 +69,7 @@ struct ObjectSpec {
   float angularDamping = 0.1f;
   float friction = 0.2f;
   std::vector<std::pair<float, float>> vertices;
-  std::vector<EventSpec> events;
+  std::vector<EventDescription> events;
 };
 
 // The format a writer uses unless told otherwise (physics block with friction).
@@ -79,11 +79,11 @@ constexpr uint8_t kObjectsDefaultFormat = 17;
 std::string DefaultEventCodeName(const std::string& objectName, int32_t type, int32_t number);
 
 // Appends the "OBJT" chunk; each event's code is entered into `codes`.
-void WriteObjectsChunk(Writer& writer, CodeTable& codes, const std::vector<ObjectSpec>& objects,
+void WriteObjectsChunk(Writer& writer, CodeTable& codes, const std::vector<ObjectDescription>& objects,
                        uint8_t format = kObjectsDefaultFormat);
 
 // Reads an array of object descriptions (form above); false with `error` set on a bad
 // entry (naming the object). Parent names are resolved to indices.
-bool ParseObjectSpecs(json_object* array, std::vector<ObjectSpec>& out, std::string& error);
+bool ParseObjectDescriptions(json_object* array, std::vector<ObjectDescription>& out, std::string& error);
 
 }  // namespace datafile

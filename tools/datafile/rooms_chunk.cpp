@@ -9,7 +9,7 @@ namespace {
 
 constexpr int32_t kFirstInstanceId = 100001;
 
-int32_t ObjectIndexOf(const RoomInstanceSpec& instance, const std::unordered_map<std::string, int32_t>& objects) {
+int32_t ObjectIndexOf(const RoomInstanceDescription& instance, const std::unordered_map<std::string, int32_t>& objects) {
   if (instance.objectIndex >= 0) return instance.objectIndex;
   auto found = objects.find(instance.object);
   return found == objects.end() ? -1 : found->second;
@@ -35,17 +35,17 @@ void WriteRecordList(Writer& w, const std::vector<Item>& items, Write write) {
   }
 }
 
-void WriteView(Writer& w, const RoomViewSpec& v) {
+void WriteView(Writer& w, const RoomViewDescription& v) {
   for (int32_t value : {int32_t{v.visible}, v.viewX, v.viewY, v.viewW, v.viewH, v.portX, v.portY, v.portW, v.portH,
                         v.hBorder, v.vBorder, v.hSpeed, v.vSpeed, v.followObject})
     w.I32(value);
 }
 
-void WriteAssetsOfKind(Writer& w, const std::vector<RoomAssetSpec>& assets, int32_t kind) {
-  std::vector<RoomAssetSpec> ofKind;
-  for (const RoomAssetSpec& asset : assets)
+void WriteAssetsOfKind(Writer& w, const std::vector<RoomAssetDescription>& assets, int32_t kind) {
+  std::vector<RoomAssetDescription> ofKind;
+  for (const RoomAssetDescription& asset : assets)
     if (asset.kind == kind) ofKind.push_back(asset);
-  WriteRecordList(w, ofKind, [&](const RoomAssetSpec& a) {
+  WriteRecordList(w, ofKind, [&](const RoomAssetDescription& a) {
     switch (kind) {
       case 7:  // tile
         for (int32_t value : {a.x, a.y, a.asset, a.regionLeft, a.regionTop, a.regionWidth, a.regionHeight, 0, 0})
@@ -104,7 +104,7 @@ void WriteAssetsOfKind(Writer& w, const std::vector<RoomAssetSpec>& assets, int3
   });
 }
 
-void WriteLayer(Writer& w, const RoomLayerSpec& layer, int32_t id, const std::vector<int32_t>& instanceIds) {
+void WriteLayer(Writer& w, const RoomLayerDescription& layer, int32_t id, const std::vector<int32_t>& instanceIds) {
   TextOrNone(w, layer.name);
   w.I32(id);
   w.I32(layer.type);
@@ -117,7 +117,7 @@ void WriteLayer(Writer& w, const RoomLayerSpec& layer, int32_t id, const std::ve
   w.I32(layer.effectEnabled);
   TextOrNone(w, layer.effect);
   w.I32(static_cast<int32_t>(layer.effectParameters.size()));
-  for (const RoomEffectParameterSpec& parameter : layer.effectParameters) {
+  for (const RoomEffectParameterDescription& parameter : layer.effectParameters) {
     w.I32(parameter.kind);
     TextOrNone(w, parameter.name);
     w.String(parameter.value);
@@ -134,7 +134,7 @@ void WriteLayer(Writer& w, const RoomLayerSpec& layer, int32_t id, const std::ve
       break;
     case 2: {
       std::vector<int32_t> indices = layer.instances;
-      for (const RoomElementSpec& element : layer.elements)
+      for (const RoomElementDescription& element : layer.elements)
         if (element.type == 2) indices.push_back(element.instance);
       w.I32(static_cast<int32_t>(indices.size()));
       for (int32_t index : indices)
@@ -164,7 +164,7 @@ void WriteLayer(Writer& w, const RoomLayerSpec& layer, int32_t id, const std::ve
   }
 }
 
-void WriteInstance(Writer& w, CodeTable& code, const RoomInstanceSpec& instance, int32_t objectIndex, int32_t id) {
+void WriteInstance(Writer& w, CodeTable& code, const RoomInstanceDescription& instance, int32_t objectIndex, int32_t id) {
   w.I32(instance.x);
   w.I32(instance.y);
   w.I32(objectIndex);
@@ -179,7 +179,7 @@ void WriteInstance(Writer& w, CodeTable& code, const RoomInstanceSpec& instance,
   w.I32(code.IndexOf(instance.preCreationCode));
 }
 
-void WriteRoom(Writer& w, CodeTable& code, const RoomSpec& room, const std::unordered_map<std::string, int32_t>& objects,
+void WriteRoom(Writer& w, CodeTable& code, const RoomDescription& room, const std::unordered_map<std::string, int32_t>& objects,
                int32_t& nextInstanceId, int32_t& nextLayerId) {
   TextOrNone(w, room.name);
   TextOrNone(w, room.caption);
@@ -207,16 +207,16 @@ void WriteRoom(Writer& w, CodeTable& code, const RoomSpec& room, const std::unor
   w.PatchHere(tiles);
   w.I32(0);
 
-  std::vector<RoomViewSpec> eight = room.views;
+  std::vector<RoomViewDescription> eight = room.views;
   eight.resize(8);
   w.PatchHere(views);
-  WriteRecordList(w, eight, [&](const RoomViewSpec& view) { WriteView(w, view); });
+  WriteRecordList(w, eight, [&](const RoomViewDescription& view) { WriteView(w, view); });
 
   std::vector<int32_t> ids;
-  for (const RoomInstanceSpec& instance : room.instances) ids.push_back(instance.id >= 0 ? instance.id : nextInstanceId++);
+  for (const RoomInstanceDescription& instance : room.instances) ids.push_back(instance.id >= 0 ? instance.id : nextInstanceId++);
   w.PatchHere(instances);
   size_t at = 0;
-  WriteRecordList(w, room.instances, [&](const RoomInstanceSpec& instance) {
+  WriteRecordList(w, room.instances, [&](const RoomInstanceDescription& instance) {
     WriteInstance(w, code, instance, ObjectIndexOf(instance, objects), ids[at++]);
   });
 
@@ -225,7 +225,7 @@ void WriteRoom(Writer& w, CodeTable& code, const RoomSpec& room, const std::unor
   for (int32_t id : ids) w.I32(id);
 
   w.PatchHere(layers);
-  WriteRecordList(w, room.layers, [&](const RoomLayerSpec& layer) {
+  WriteRecordList(w, room.layers, [&](const RoomLayerDescription& layer) {
     WriteLayer(w, layer, layer.id >= 0 ? layer.id : nextLayerId++, ids);
   });
 
@@ -266,12 +266,12 @@ std::vector<uint8_t> EncodeTileCells(const std::vector<uint32_t>& cells) {
   return out;
 }
 
-void WriteRoomsChunk(Writer& w, CodeTable& code, const std::vector<RoomSpec>& rooms,
+void WriteRoomsChunk(Writer& w, CodeTable& code, const std::vector<RoomDescription>& rooms,
                      const std::unordered_map<std::string, int32_t>& objectIndices) {
   w.BeginChunk("ROOM");
   int32_t nextInstanceId = kFirstInstanceId;
   int32_t nextLayerId = 1;
-  WriteRecordList(w, rooms, [&](const RoomSpec& room) {
+  WriteRecordList(w, rooms, [&](const RoomDescription& room) {
     WriteRoom(w, code, room, objectIndices, nextInstanceId, nextLayerId);
   });
   w.EndChunk();

@@ -19,7 +19,7 @@
 
 namespace datafile {
 
-struct RoomViewSpec {
+struct RoomViewDescription {
   bool visible = false;
   int32_t viewX = 0, viewY = 0, viewW = 640, viewH = 480;
   int32_t portX = 0, portY = 0, portW = 640, portH = 480;
@@ -29,7 +29,7 @@ struct RoomViewSpec {
 
 // An asset placed on an assets layer. `kind` uses the element numbering: 4 sprite,
 // 6 particle system, 7 tile, 8 sequence, 9 text; fields a kind does not use are ignored.
-struct RoomAssetSpec {
+struct RoomAssetDescription {
   int32_t kind = 4;
   std::string name;
   int32_t asset = -1;  // sprite, sequence or particle system asset; font of a text
@@ -43,7 +43,7 @@ struct RoomAssetSpec {
   std::string text;
 };
 
-struct RoomEffectParameterSpec {
+struct RoomEffectParameterDescription {
   int32_t kind = 0;  // 0 number, 1 colour ("#RRGGBBAA"), 2 texture or text
   std::string name;
   std::string value;
@@ -51,14 +51,14 @@ struct RoomEffectParameterSpec {
 
 // An element named by its kind (2: an instance, `instance` an index into the room's
 // instance list); an instances layer lists these after `instances`.
-struct RoomElementSpec {
+struct RoomElementDescription {
   int32_t type = 2;
   std::string name;
   int32_t instance = -1;
 };
 
 // `type`: 1 background, 2 instances, 3 assets, 4 tilemap, 6 effect.
-struct RoomLayerSpec {
+struct RoomLayerDescription {
   std::string name;
   int32_t id = -1;  // -1: the writer numbers layers from 1 in room order
   int32_t type = 2;
@@ -67,7 +67,7 @@ struct RoomLayerSpec {
   float xOffset = 0, yOffset = 0, hSpeed = 0, vSpeed = 0;
   bool effectEnabled = true;
   std::string effect;  // effect type name, empty for none
-  std::vector<RoomEffectParameterSpec> effectParameters;
+  std::vector<RoomEffectParameterDescription> effectParameters;
   // Background.
   bool backgroundVisible = true, foreground = false, hTiled = false, vTiled = false, stretch = false;
   int32_t sprite = -1;
@@ -76,16 +76,16 @@ struct RoomLayerSpec {
   int32_t speedType = 0;
   // Instances: indices into the room's instance list.
   std::vector<int32_t> instances;
-  std::vector<RoomElementSpec> elements;
+  std::vector<RoomElementDescription> elements;
   // Assets.
-  std::vector<RoomAssetSpec> assets;
+  std::vector<RoomAssetDescription> assets;
   // Tilemap: cells row by row, run-length coded by the writer.
   int32_t tileset = -1;
   int32_t tilesWide = 0, tilesHigh = 0;
   std::vector<uint32_t> cells;
 };
 
-struct RoomInstanceSpec {
+struct RoomInstanceDescription {
   int32_t x = 0, y = 0;
   std::string object;
   int32_t objectIndex = -1;
@@ -97,7 +97,7 @@ struct RoomInstanceSpec {
   uint32_t colour = 0xFFFFFFFF;
 };
 
-struct RoomSpec {
+struct RoomDescription {
   std::string name;
   std::string caption;
   int32_t width = 1024, height = 768;
@@ -108,9 +108,9 @@ struct RoomSpec {
   int32_t version = 4;  // record version: 2 layers, 3 room sequences, 4 creation order
   bool physicsWorld = false;
   float gravityX = 0, gravityY = 10, pixelsToMetres = 0.1f;
-  std::vector<RoomViewSpec> views;  // padded to eight
-  std::vector<RoomLayerSpec> layers;
-  std::vector<RoomInstanceSpec> instances;
+  std::vector<RoomViewDescription> views;  // padded to eight
+  std::vector<RoomLayerDescription> layers;
+  std::vector<RoomInstanceDescription> instances;
   std::vector<int32_t> sequences;
 };
 
@@ -119,10 +119,10 @@ std::vector<uint8_t> EncodeTileCells(const std::vector<uint32_t>& cells);
 
 // Writes the "ROOM" chunk. Instance objects named but missing from `objectIndices` are
 // written as -1.
-void WriteRoomsChunk(Writer& writer, CodeTable& code, const std::vector<RoomSpec>& rooms,
+void WriteRoomsChunk(Writer& writer, CodeTable& code, const std::vector<RoomDescription>& rooms,
                      const std::unordered_map<std::string, int32_t>& objectIndices = {});
 
 // Reads a JSON array of room descriptions; false with a message on a malformed entry.
-bool ParseRoomSpecs(json_object* array, std::vector<RoomSpec>& out, std::string& error);
+bool ParseRoomDescriptions(json_object* array, std::vector<RoomDescription>& out, std::string& error);
 
 }  // namespace datafile

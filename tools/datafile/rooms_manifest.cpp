@@ -1,6 +1,6 @@
-// Room descriptions in the game manifest (JSON), read into RoomSpec.
+// Room descriptions in the game manifest (JSON), read into RoomDescription.
 //
-// Every key is optional and keeps the RoomSpec default when missing; a key of the wrong
+// Every key is optional and keeps the RoomDescription default when missing; a key of the wrong
 // JSON type is an error naming the room and the key.
 #include <json-c/json.h>
 
@@ -84,7 +84,7 @@ class Fields {
   bool ok_ = true;
 };
 
-void ReadView(Fields& f, RoomViewSpec& v) {
+void ReadView(Fields& f, RoomViewDescription& v) {
   f.Bool("visible", v.visible);
   f.Int("viewX", v.viewX);
   f.Int("viewY", v.viewY);
@@ -101,7 +101,7 @@ void ReadView(Fields& f, RoomViewSpec& v) {
   f.Int("followObject", v.followObject);
 }
 
-void ReadInstance(Fields& f, RoomInstanceSpec& i) {
+void ReadInstance(Fields& f, RoomInstanceDescription& i) {
   f.Int("x", i.x);
   f.Int("y", i.y);
   f.String("object", i.object);
@@ -117,7 +117,7 @@ void ReadInstance(Fields& f, RoomInstanceSpec& i) {
   f.Colour("colour", i.colour);
 }
 
-void ReadAsset(Fields& f, RoomAssetSpec& a) {
+void ReadAsset(Fields& f, RoomAssetDescription& a) {
   f.Int("kind", a.kind);
   f.String("name", a.name);
   f.Int("asset", a.asset);
@@ -133,7 +133,7 @@ void ReadAsset(Fields& f, RoomAssetSpec& a) {
   f.String("text", a.text);
 }
 
-void ReadLayer(Fields& f, RoomLayerSpec& l) {
+void ReadLayer(Fields& f, RoomLayerDescription& l) {
   f.String("name", l.name);
   f.Int("id", l.id);
   f.Int("type", l.type);
@@ -158,7 +158,7 @@ void ReadLayer(Fields& f, RoomLayerSpec& l) {
   l.cells.assign(cells.begin(), cells.end());
 }
 
-void ReadRoom(Fields& f, RoomSpec& r) {
+void ReadRoom(Fields& f, RoomDescription& r) {
   f.String("name", r.name);
   f.String("caption", r.caption);
   f.Int("width", r.width);
@@ -177,7 +177,7 @@ void ReadRoom(Fields& f, RoomSpec& r) {
 
 }  // namespace
 
-bool ParseRoomSpecs(json_object* array, std::vector<RoomSpec>& out, std::string& error) {
+bool ParseRoomDescriptions(json_object* array, std::vector<RoomDescription>& out, std::string& error) {
   if (!json_object_is_type(array, json_type_array)) {
     error = "not an array";
     return false;

@@ -2,8 +2,8 @@
 
 namespace datafile {
 
-GameSpec SampleGameSpec() {
-  GameSpec game;
+GameDescription SampleGameDescription() {
+  GameDescription game;
   game.header.name = "ZvdataSample";
   game.header.displayName = "Zvdata Sample";
   game.header.gameId = 7;
@@ -12,22 +12,22 @@ GameSpec SampleGameSpec() {
   game.scripts = {kSampleScript};
   game.globalInit = {kSampleGlobalScript};
   game.gameEnd = {kSampleGameEnd};
-  ObjectSpec object;
+  ObjectDescription object;
   object.name = kSampleObject;
-  object.events.push_back(EventSpec{0, 0, kSampleCreateEvent});
+  object.events.push_back(EventDescription{0, 0, kSampleCreateEvent});
   game.objects.push_back(object);
-  RoomSpec room;
+  RoomDescription room;
   room.name = "rZvdataSample";
   room.width = 320;
   room.height = 240;
-  RoomInstanceSpec instance;
+  RoomInstanceDescription instance;
   instance.object = kSampleObject;
   instance.x = 16;
   instance.y = 32;
   room.instances.push_back(instance);
-  RoomLayerSpec layer;
+  RoomLayerDescription layer;
   layer.name = "Instances";
-  RoomElementSpec element;
+  RoomElementDescription element;
   element.type = 2;
   element.instance = 0;
   layer.elements.push_back(element);

@@ -4,7 +4,7 @@
 // runner side registers compiled code under these names.
 #pragma once
 
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 
 namespace datafile {
 
@@ -14,6 +14,6 @@ inline constexpr const char* kSampleObject = "oZvdataSample";
 inline constexpr const char* kSampleCreateEvent = "zvk_Object_oZvdataSample_Create_0";
 inline constexpr const char* kSampleGameEnd = "zvk_GlobalScript_ZvdataSampleEnd";
 
-GameSpec SampleGameSpec();
+GameDescription SampleGameDescription();
 
 }  // namespace datafile

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 #include "tools/datafile/manifest.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  datafile::GameSpec game;
+  datafile::GameDescription game;
   std::string error;
   if (!datafile::ParseGameManifest(text, game, error)) {
     std::fprintf(stderr, "zvdata: %s: %s\n", argv[1], error.c_str());

@@ -12,18 +12,18 @@
 
 namespace datafile {
 
-struct GameSpec {
-  HeaderSpec header;                 // an empty room order plays the rooms in file order
+struct GameDescription {
+  HeaderDescription header;                 // an empty room order plays the rooms in file order
   std::vector<std::string> scripts;  // script function names, one slot each ("" = empty slot)
   std::vector<std::string> globalInit;  // script assets whose global code runs at game start
   std::vector<std::string> gameEnd;     // compiled names run at game end
-  std::vector<ObjectSpec> objects;
-  std::vector<RoomSpec> rooms;
+  std::vector<ObjectDescription> objects;
+  std::vector<RoomDescription> rooms;
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 
 // The file's bytes. Chunk order: header, code, variables, scripts, functions, the code
 // lists, objects, rooms, the empty chunks, then the string pool.
-std::vector<uint8_t> BuildGameData(const GameSpec& game);
+std::vector<uint8_t> BuildGameData(const GameDescription& game);
 
 }  // namespace datafile

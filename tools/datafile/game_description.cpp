@@ -1,4 +1,4 @@
-#include "tools/datafile/game_spec.h"
+#include "tools/datafile/game_description.h"
 
 #include <unordered_map>
 
@@ -12,9 +12,9 @@ namespace {
 // Writes every chunk with the given code table. The code chunk comes before the chunks
 // that refer to code by index (the runner binds indices when it reads it), yet those
 // chunks add the names; so a first build fills the table and a second writes the file.
-std::vector<uint8_t> WriteGame(const GameSpec& game, CodeTable& codes) {
+std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   Writer writer;
-  HeaderSpec header = game.header;
+  HeaderDescription header = game.header;
   if (header.roomOrder.empty())
     for (size_t i = 0; i < game.rooms.size(); ++i) header.roomOrder.push_back(static_cast<int32_t>(i));
   WriteHeaderChunk(writer, header);
@@ -37,7 +37,7 @@ std::vector<uint8_t> WriteGame(const GameSpec& game, CodeTable& codes) {
 
 }  // namespace
 
-std::vector<uint8_t> BuildGameData(const GameSpec& game) {
+std::vector<uint8_t> BuildGameData(const GameDescription& game) {
   CodeTable codes;
   WriteGame(game, codes);
   return WriteGame(game, codes);
