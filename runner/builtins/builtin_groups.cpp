@@ -5,6 +5,7 @@
 // registrar here yet; they take their place in this sequence as they arrive.
 #include "runner/builtins/builtin_groups.h"
 
+#include "runner/builtins/game_builtins.h"
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/builtins/resource_builtins.h"
@@ -12,6 +13,7 @@
 
 void Builtins_RegisterAll() {
   InternalBuiltins_Register();
+  Function_Game_Register();
   Function_Math_Register();
   ResourceBuiltins_Register();
   Function_Misc_Register();

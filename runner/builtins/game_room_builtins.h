@@ -1,0 +1,3 @@
+#pragma once
+
+#include "runner/builtins/game_builtins.h"
