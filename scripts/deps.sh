@@ -3,7 +3,7 @@
 # the same machine reuse earlier builds. Sourced by the run and test scripts.
 set -euo pipefail
 
-packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libsdl2-dev)
+packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libsdl2-dev libssl-dev)
 # A sourcing script may ask for more (the tests add clang for the fuzz target).
 packages+=(${ZV_EXTRA_PACKAGES:-})
 missing=()

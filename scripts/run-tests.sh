@@ -4,7 +4,7 @@
 # fuzzes it for a short time.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-ZV_EXTRA_PACKAGES="clang libclang-rt-14-dev"
+ZV_EXTRA_PACKAGES="clang libclang-rt-14-dev xvfb xauth"
 source "$root/scripts/deps.sh"
 build="$root/build/test"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZV_SANITIZE=ON

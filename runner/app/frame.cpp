@@ -2,8 +2,11 @@
 #include "runner/app/main_loop.h"
 
 #include "runner/app/clocks.h"
+#include "runner/builtins/interaction_input.h"
+#include "runner/builtins/platform_state.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/os/os_window.h"
+#include "runner/room/layer_element_pending.h"
 #include "runner/room/room_run.h"
 #include "runner/value/gc.h"
 
@@ -40,7 +43,8 @@ void Run_FrameBegin() {
 }
 
 void Run_FrameInput() {
-  // The input frame and the pause event join here once the input layer exists.
+  // The pause event lasts the one frame after the focus went to another application.
+  PauseEvent_Step();
 }
 
 void Run_Draw() {
@@ -67,11 +71,17 @@ void Run_Frame() {
   }
   Run_FrameBegin();
   Run_FrameInput();
-  if (PausedForFocus()) return;
-  Run_Update();
-  if (RoomChangePending()) return;
-  Run_Draw();
-  Run_CollectGarbage();
+  if (!PausedForFocus()) {
+    Run_Update();
+    if (!RoomChangePending()) {
+      Run_Draw();
+      Run_CollectGarbage();
+    }
+  }
+  // Elements destroyed by builtins during the frame leave their room now.
+  LayerElements_RemovePending();
+  // Pressed and released keys and buttons last one frame, whichever way it ended.
+  Input_StepEnd();
 }
 
 void Rollback_SetStateCallback(RollbackFrameCallback callback) { g_RollbackCallback = callback; }

@@ -14,9 +14,11 @@
 #include "runner/app/game_data_options.h"
 #include "runner/app/game_data_state.h"
 #include "runner/app/script_chunk.h"
+#include "runner/extension/extension_package.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/object_chunk.h"
 #include "runner/instance/object_table.h"
+#include "runner/instance/path.h"
 #include "runner/room/room_chunk.h"
 #include "runner/script/compiled_code.h"
 #include "runner/script/runtime.h"
@@ -144,6 +146,7 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
   if (std::memcmp(tag, "CODE", 4) == 0) return Code_LoadChunk(file, offset, length);
   if (std::memcmp(tag, "OBJT", 4) == 0) return Object_LoadChunk(file, offset, length);
   if (std::memcmp(tag, "ROOM", 4) == 0) return Rooms_LoadChunk(file, offset, length);
+  if (std::memcmp(tag, "PATH", 4) == 0) return Path_LoadChunk(file, offset, length);
   if (std::memcmp(tag, "SCPT", 4) == 0) {
     state.hasScripts = true;
     return Script_LoadChunk(file, offset, length);
@@ -208,6 +211,7 @@ bool Code_Load(uint8_t* bytes, size_t size) {
       GameData_Trace("Get Header Information\n");
       return ReadHeader(file, offset, length);
     }
+    if (std::memcmp(tag, "EXTN", 4) == 0) return Extension_LoadChunkAndLibraries(file, offset, length);
     return true;
   });
 }

@@ -9,6 +9,8 @@
 #include "runner/app/process_paths.h"
 #include "runner/app/room_change.h"
 #include "runner/app/runner_process.h"
+#include "runner/builtins/interaction_highscore.h"
+#include "runner/builtins/interaction_input.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/os/os_events.h"
 #include "runner/os/os_window.h"
@@ -39,6 +41,10 @@ void Platform_Init() {
   Timing_Init();
   FramePacing_Reset();
   InstallFrameHooks();
+  // A room change and a fatal error both leave no key or button held.
+  RoomChange_Hooks().clearInput = Input_ClearAll;
+  RuntimeError_FatalHooks().clearInput = Input_ClearAll;
+  HighScore_Reset();
 }
 
 }  // namespace

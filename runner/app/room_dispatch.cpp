@@ -4,6 +4,7 @@
 #include "runner/app/room_change.h"
 #include "runner/app/runner_process.h"
 #include "runner/app/startup.h"
+#include "runner/builtins/platform_state.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/room/room.h"
 #include "runner/script/debug_log.h"
@@ -34,6 +35,8 @@ bool Run_DispatchRoomChange() {
       return false;
     case ROOM_REQUEST_RESTART_GAME:
       Run_EndGame();
+      GuiSize_Reset();
+      VirtualKeys_Clear();
       // Gamepad discovery events and the debugger's re-arm join here with those layers.
       Run_StartGame(true);
       return false;

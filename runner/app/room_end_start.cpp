@@ -1,6 +1,7 @@
 // Room_End and Room_Start: the events and the order of a room's end and start.
 #include "runner/app/main_loop.h"
 #include "runner/app/room_change.h"
+#include "runner/instance/collision_tree.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
@@ -97,6 +98,9 @@ void Room_End(bool gameEnd) {
   Room_ApplyActivationChanges();
   PersistentInstances_Collect(true);
   RoomRun_Leave(RoomRun_CurrentIsPersistent());
+  // A persistent room keeps its instances but not their tree entries: the next start
+  // rebuilds the trees.
+  Collision_ResetTrees();
 }
 
 void Room_Start(int32_t roomIndex, bool firstRoom) {
@@ -105,6 +109,7 @@ void Room_Start(int32_t roomIndex, bool firstRoom) {
 
   bool fresh = false;
   if (!RoomRun_Enter(roomIndex, &fresh)) return;
+  Collision_RebuildTrees(true);
   PersistentInstances_PlaceInRoom();
   RoomRun_StartLayers();
 

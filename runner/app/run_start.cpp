@@ -5,6 +5,8 @@
 #include "runner/app/room_change.h"
 #include "runner/app/runner_process.h"
 #include "runner/app/startup.h"
+#include "runner/app/window.h"
+#include "runner/extension/extension_package.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/object_lists.h"
 #include "runner/room/room.h"
@@ -34,6 +36,11 @@ bool Run_StartGame(bool restart) {
   ReleaseConsole_Printf("Done RenderStateManager\n");
   ObjectLists_Build();
   ReleaseConsole_Printf("Done ObjectLists\n");
+  // Without its extensions the game cannot start: no room is entered and the run ends.
+  if (!Extension_Initialize()) {
+    Runner_SetRunning(false);
+    return false;
+  }
   ReleaseConsole_Printf("Done Extension_Initialize\n");
   PersistentInstanceList& persistent = PersistentInstances();
   if (persistent.count > 0) {
@@ -63,7 +70,10 @@ void Run_EndGame() {
   try {
     Room_End(true);
     RoomRun_FreeAll();
-    // Extension finalisation, cursor, sounds and render state join here with their layers.
+    // A finalisation function that cannot be found skips the rest of the clean-up.
+    if (!Extension_Finalize()) return;
+    Window_SetCursor(0);
+    // Sounds and render state join here with their layers.
     GC_CollectAll();
   } catch (const BkZVKException& exception) {
     HandleUncaughtScriptException(exception.value);

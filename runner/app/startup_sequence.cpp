@@ -8,15 +8,17 @@
 #include "runner/app/error_form.h"
 #include "runner/app/game_data.h"
 #include "runner/app/game_data_state.h"
+#include "runner/app/frame_timing.h"
+#include "runner/app/job_manager.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/main_thread.h"
 #include "runner/app/runner_process.h"
 #include "runner/app/script_chunk.h"
 #include "runner/app/startup.h"
+#include "runner/app/window.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/os/os_video.h"
-#include "runner/os/os_window.h"
 #include "runner/script/calls.h"
 #include "runner/script/core_startup.h"
 #include "runner/script/error_handler.h"
@@ -28,8 +30,6 @@ namespace {
 StartUpSource g_Source;
 bool g_CoreStarted = false;
 bool g_WindowWanted = true;
-
-constexpr const char* kWindowCaption = "Made with Zorvane";
 
 // Step 3: the game file, or the bytes a caller handed over, become the loaded file.
 bool LoadGameFile() {
@@ -52,8 +52,7 @@ bool FirstPass() {
 void CreateWindow() {
   const GameDataHeader& header = GameData_Header();
   if (!g_WindowWanted || !OsVideo_Start()) return;
-  if (!OsWindow_Create(header.windowWidth, header.windowHeight, kWindowCaption))
-    ReleaseConsole_Printf("Failed to create mainwindow\n");
+  Window_Create(header.windowWidth, header.windowHeight, header.optionFlags);
 }
 
 // The steps after the window, up to the load of the game data.
@@ -76,6 +75,9 @@ void RunSequence() {
   StartUp_MarkMainThread();
   TraceConsole_Printf("Create Error Form\n");
   ErrorForm_Install();
+  // The job manager lives for the process: made by the first run, kept by later ones.
+  JobManager_StartGlobal();
+  FramePacing_Hooks().runMainThreadJobs = JobManager_RunMainThreadJobsHook;
   EventDispatch_Install();
 
   if (!LoadGameFile()) {

@@ -2,6 +2,9 @@
 #include "runner/app/game_data.h"
 #include "runner/app/room_change.h"
 #include "runner/app/startup.h"
+#include "runner/app/window.h"
+#include "runner/extension/extension_package.h"
+#include "runner/instance/collision_tree.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/lifecycle.h"
@@ -9,7 +12,6 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/step_passes.h"
 #include "runner/os/os_video.h"
-#include "runner/os/os_window.h"
 #include "runner/room/room_run.h"
 #include "runner/script/core_startup.h"
 #include "runner/value/gc.h"
@@ -22,21 +24,26 @@ void Runner_Teardown() {
   if (!StartUp_CoreStarted()) {
     // The run ended before the core started: only the loaded file and the window exist.
     GameData_FreeAll();
-    OsWindow_Destroy();
+    Window_Destroy();
     OsVideo_Stop();
     return;
   }
   // Rooms first, then every instance still alive, then the carried ones.
   RoomRun_FreeAll();
+  // Emptied before the remaining instances go, so none is looked for in a tree.
+  Collision_ResetTrees();
+  Collision_DestroyTrees();
   Instance_DestroyAll();
   PersistentInstances_Free();
   ObjectLists_Free();
   Instance_Collections() = InstanceCollections{};
   DeferredCall_Clear();
-  // The loaded file and the compiled-code bindings made from it.
+  // The loaded file and the compiled-code bindings made from it; the extension tables
+  // borrow their texts from the file.
+  Extension_FreeAll();
   GameData_FreeAll();
   // Graphics and the game window.
-  OsWindow_Destroy();
+  Window_Destroy();
   OsVideo_Stop();
   // Asset tables, the script table, the collector's roots, the builtin table.
   CoreRuntime_Stop();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "runner/app/main_loop.h"
+#include "runner/instance/collision_tree.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
@@ -129,7 +130,9 @@ void Run_Update() {
   EnterStage(15);
   EventPass_AsyncResults();
   if (!ApplyAndContinue()) return;
-  EnterStage(16);  // the collision pair pass (skipped when the physics world stepped)
+  EnterStage(16);
+  // A physics world reports its contacts itself.
+  if (!physicsStepped) Collision_RunPairPass();
   if (!ApplyAndContinue()) return;
   EnterStage(17);
   EventPass_Step(EVENT_STEP_END);

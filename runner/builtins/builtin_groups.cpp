@@ -6,15 +6,17 @@
 #include "runner/builtins/builtin_groups.h"
 
 #include "runner/builtins/game_builtins.h"
+#include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/misc_builtins.h"
+#include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/value/struct_runtime.h"
 
 void Builtins_RegisterAll() {
-  InternalBuiltins_Register();
   Function_Game_Register();
   Function_Math_Register();
   ResourceBuiltins_Register();
+  Function_Interaction_Register();
   Function_Misc_Register();
+  BrennikGroup_Register();
 }

@@ -49,6 +49,14 @@ class RTree {
   RTreeRect RootCover() const;
   bool IsSearching() const { return searchLock_; }
 
+  // Shape of the tree, for tests and diagnostics.
+  int32_t RootBranchCount() const;
+  // Branches of the root's child `branch`; -1 when the root is a leaf or no such branch.
+  int32_t RootChildBranchCount(int32_t branch) const;
+  // Whether every node but the root holds 2 to 6 branches, levels fall by one per step
+  // and every branch rectangle covers its child; the number of items in `itemCount`.
+  bool CheckStructure(int32_t* itemCount = nullptr) const;
+
  private:
   struct Impl;
   Impl* impl_;

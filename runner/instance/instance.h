@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runner/value/object.h"
 
@@ -118,6 +119,35 @@ constexpr uint32_t INSTANCE_GONE_MASK = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_
 
 constexpr int32_t INSTANCE_ID_BASE = 100000;
 
+class CObjInstance;
+
+// One instance's links in an intrusive doubly linked list of instances; `list` names the
+// list it is on (null: none), so leaving one it is not on does nothing.
+struct InstanceListLink {
+  CObjInstance* next = nullptr;
+  CObjInstance* prev = nullptr;
+  const void* list = nullptr;
+};
+
+// An instance's place in the collision trees and in the two lists that defer their work
+// (pending bounds, moved), kept by collision_spatial.cpp. Its destructor takes an instance
+// that is freed without leaving the room first out of both, so neither keeps a dangling
+// pointer.
+struct CollisionMembership {
+  explicit CollisionMembership(CObjInstance* owner) : self(owner) {}
+  ~CollisionMembership();
+  CollisionMembership(const CollisionMembership&) = delete;
+  CollisionMembership& operator=(const CollisionMembership&) = delete;
+
+  CObjInstance* const self;
+  InstanceListLink pendingBounds;
+  InstanceListLink moved;
+  // The tree that holds the entry and the trees' generation when it was inserted: a
+  // reset or rebuild of the trees drops every entry at once.
+  int32_t treeSpace = -1;
+  uint32_t treeGeneration = 0;
+};
+
 class CObjInstance : public BkObjectBase {
  public:
   int32_t instanceId = 0;
@@ -207,9 +237,16 @@ class CObjInstance : public BkObjectBase {
   bool CollidesWithEllipse(float x1, float y1, float x2, float y2, bool precise);
   bool CollidesWithLine(float x1, float y1, float x2, float y2, bool precise);
   bool CollidesWithInstance(CObjInstance* other, bool refreshBounds);
-  // Moves the instance's collision-tree entry after its bounds changed (entering the tree).
+  // Puts the instance on the pending-bounds list (and the moved list when its object has
+  // Collision events) so that its box and tree entry follow before the next query or pass.
   void RefreshSpatialEntry();
-  // Takes the instance out of its collision tree; safe to call twice.
+  // Recomputes the box with tree update, then joins the moved list when the object has
+  // Collision events (an instance entering a room, room start).
+  void RefreshBoundsAndTree();
+  // Moves the tree entry from the previous box to the current one, entering the tree
+  // when the instance belongs there (collision_spatial.cpp).
+  void UpdateInCollisionTree(float prevLeft, float prevTop, float prevRight, float prevBottom);
+  // Takes the instance out of its collision tree and both lists; safe to call twice.
   void RemoveFromCollisionTree();
   // The path-and-timeline record, made on first use.
   PathTimelineState& PathTimeline();
@@ -223,6 +260,24 @@ class CObjInstance : public BkObjectBase {
       instanceFlags &= ~bit;
   }
 
+  // ---- Queries and placement tests (instance_queries*.cpp) ------------------------------
+  // Target ids and result lists as in instance_queries.h. The placement tests move `self`
+  // to (x, y) for the test and back; a `self` that is not an instance reports "current
+  // self is not an instance" and gets the neutral answer.
+  static CObjInstance* FindCollisionPoint(BkObjectBase* self, float x, float y, int32_t targetId, bool precise,
+                                          bool excludeSelf, std::vector<CObjInstance*>* list);
+  // The ellipse is given by its bounding rectangle.
+  static CObjInstance* FindCollisionEllipse(BkObjectBase* self, float x1, float y1, float x2, float y2,
+                                            int32_t targetId, bool precise, bool excludeSelf,
+                                            std::vector<CObjInstance*>* list);
+  static CObjInstance* FindPlaceMeeting(BkObjectBase* self, float x, float y, int32_t targetId,
+                                        std::vector<CObjInstance*>* list);
+  static bool PlaceMeeting(BkObjectBase* self, int32_t targetId, float x, float y);
+  // True when no live instance of the target meets self at (x, y).
+  static bool PlaceEmpty(BkObjectBase* self, float x, float y, int32_t targetId);
+  // True when no live solid instance meets self at (x, y).
+  static bool PlaceFree(BkObjectBase* self, float x, float y);
+
   // ---- Activation (instance_activation.cpp) -------------------------------------------
   // Sets deactivated, recording the change for the room to apply.
   void Deactivate();
@@ -233,6 +288,9 @@ class CObjInstance : public BkObjectBase {
   bool IsActive() const { return (instanceFlags & INSTANCE_INACTIVE_MASK) == 0; }
   bool IsGone() const { return (instanceFlags & INSTANCE_GONE_MASK) != 0; }
   bool IsRollbackManaged() const { return (instanceFlags & INSTANCE_FLAG_ROLLBACK_MANAGED) != 0; }
+
+  // Collision trees and their deferred-work lists (collision_spatial.cpp).
+  CollisionMembership collision{this};
 
  private:
   void PreFree();

@@ -65,6 +65,8 @@ bool Instance_GetOrientedRect(const CObjInstance* instance, OrientedRect& out) {
 
 void CObjInstance::ComputeBoundingBox(bool updateTree) {
   InstanceState& s = state;
+  // The tree entry is found again with the box it was last inserted with.
+  const float prevLeft = s.bboxLeft, prevTop = s.bboxTop, prevRight = s.bboxRight, prevBottom = s.bboxBottom;
   const CSprite* sprite = Instance_GetCollisionSprite(this);
   if (!sprite) {
     // A point box: nothing collides with it, and it does not move the tree entry.
@@ -105,7 +107,7 @@ void CObjInstance::ComputeBoundingBox(bool updateTree) {
     ReportInvalidBounds(*this);  // the invalid box stays; the tree keeps the old entry
     return;
   }
-  if (updateTree && (instanceFlags & INSTANCE_FLAG_IN_COLLISION_TREE)) RefreshSpatialEntry();
+  if (updateTree) UpdateInCollisionTree(prevLeft, prevTop, prevRight, prevBottom);
 }
 
 void CObjInstance::PrepareForCollisionTest(bool updateTree) {

@@ -196,9 +196,7 @@ int32_t Instance_GetImageNumber(const CObjInstance* instance) {
 
 // The bounding box itself is computed in instance_bounds.cpp.
 
-// There is no spatial index yet: membership of the collision tree is the flag alone.
-void CObjInstance::RefreshSpatialEntry() { instanceFlags |= INSTANCE_FLAG_IN_COLLISION_TREE; }
-void CObjInstance::RemoveFromCollisionTree() { instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE; }
+// The collision trees and their deferred work are in collision_spatial.cpp.
 
 // [SECTION] Paths and timelines
 

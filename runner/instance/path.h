@@ -1,11 +1,12 @@
 // Paths: point lists that instances follow, and the path table.
 //
 // A path is a list of control points {x, y, speed}. Kind 0 joins them with straight
-// segments; kind 1 rounds them into a smooth curve, each corner replaced by a quadratic
-// curve between the midpoints of its two segments, drawn with 2^precision steps. A
-// closed path joins its last point back to its first. Positions along a path are
-// relative: 0 the start, 1 the end, by distance travelled; speed is interpolated the
-// same way.
+// segments; kind 1 rounds them into a smooth curve: each inner point becomes the control
+// of a quadratic curve between the midpoints of its two segments, subdivided at most
+// `precision` levels deep (a level is skipped once a half is short), and the curve's own
+// ends are not emitted. A closed path joins its last point back to its first. Positions
+// along a path are relative: 0 the start, 1 the end, by distance travelled; speed is
+// interpolated the same way. All of it is single precision, as scripts observe it.
 //
 // The table is a growable array of path pointers (an empty entry is null) with a count
 // and a capacity, grown by half again, so a path's index never changes.
@@ -15,10 +16,20 @@
 #include <string>
 #include <vector>
 
+struct GameDataView;
+class CObjInstance;
+
 struct PathPoint {
   float x = 0;
   float y = 0;
   float speed = 100;
+};
+
+struct PathComputedPoint {
+  float x = 0;
+  float y = 0;
+  float speed = 100;
+  float distance = 0;
 };
 
 enum PathKind : int32_t {
@@ -32,10 +43,10 @@ struct CPath {
   int32_t kind = PATH_KIND_STRAIGHT;
   bool closed = true;
   int32_t precision = 4;
-  // Built from the points: the drawn polyline and the distance at each of its points.
-  std::vector<PathPoint> drawn;
-  std::vector<double> distances;
-  double length = 0;
+  // Rebuilt from the points after every change: the polyline that sampling, following
+  // and drawing use, each point with its distance from the first.
+  std::vector<PathComputedPoint> computed;
+  float length = 0;  // the last computed point's distance; 0 with fewer than two
 };
 
 // ---- The table ------------------------------------------------------------------------------
@@ -52,7 +63,8 @@ int32_t PathTable_CountLive();
 // Start-up, before any path exists: forgets the array without freeing it (count kept).
 void PathTable_Reset();
 // Frees every path, the table and its names; pointer, capacity and count become 0.
-void Paths_FreeAll();
+void Path_FreeAll();
+inline void Paths_FreeAll() { Path_FreeAll(); }
 
 CPath* Path_GetByIndex(int32_t index);
 bool Path_Exists(int32_t index);
@@ -73,6 +85,7 @@ int32_t Path_Duplicate(int32_t index);
 
 // ---- Points and transforms (each rebuilds the drawn path) ----------------------------
 void Path_AddPoint(CPath* path, float x, float y, float speed);
+// Nothing unless 0 <= n <= number of points.
 void Path_InsertPoint(CPath* path, int32_t n, float x, float y, float speed);
 void Path_ChangePoint(CPath* path, int32_t n, float x, float y, float speed);
 void Path_DeletePoint(CPath* path, int32_t n);
@@ -88,9 +101,10 @@ void Path_Flip(CPath* path);
 void Path_Rotate(CPath* path, float angle);
 void Path_Rescale(CPath* path, float xScale, float yScale);
 void Path_Shift(CPath* path, float x, float y);
+// Kind 0 or 1; any other value makes the path straight.
 void Path_SetKind(CPath* path, int32_t kind);
 void Path_SetClosed(CPath* path, bool closed);
-// Precision is kept within 1 to 8.
+// Precision is kept within 0 to 8 (0: a smooth path keeps only an open path's ends).
 void Path_SetPrecision(CPath* path, int32_t precision);
 int32_t Path_GetKind(const CPath* path);
 bool Path_GetClosed(const CPath* path);
@@ -101,9 +115,38 @@ int32_t Path_GetNumber(const CPath* path);
 // Rebuilds the drawn polyline and its lengths from the points and settings.
 void Path_Rebuild(CPath* path);
 double Path_GetLength(const CPath* path);
+// The point at a relative position (clamped to 0..1): (0, 0, 100) on a path with no
+// computed points, the first point on a path of length 0.
+PathPoint Path_GetPosition(const CPath* path, double position);
 // The control point n, or the shared default point (0, 0, speed 1) outside the list.
 const PathPoint& Path_GetPoint(const CPath* path, int32_t n);
 // x, y or speed at a relative position (clamped to 0..1) along the path.
 double Path_GetX(const CPath* path, double position);
 double Path_GetY(const CPath* path, double position);
 double Path_GetSpeed(const CPath* path, double position);
+
+// Positions of the line strip that draws the path: n = length / 4 (to nearest, ties to
+// even) samples at fractions 0, 1/n, .. (n-1)/n, one more sample when closed; placed so
+// that the start is at (x, y) unless `absolute`. Empty when n is 0.
+std::vector<PathPoint> Path_DrawPositions(const CPath* path, float x, float y, bool absolute);
+
+// ---- The game data file (path_chunk.cpp) --------------------------------------------------
+// Reads the "PATH" chunk into the table (replacing what it held): a slot count, then one
+// file offset per slot (0 = empty slot); a record is name offset, kind, closed,
+// precision, point count, then x, y, speed floats per point. A record that does not fit
+// in the file reports through GameData_Fail and answers false.
+bool Path_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
+
+// ---- Instances on paths (path_follow.cpp) ------------------------------------------------
+enum PathEndAction : int32_t {
+  PATH_END_STOP = 0,
+  PATH_END_RESTART = 1,
+  PATH_END_CONTINUE = 2,
+  PATH_END_REVERSE = 3,
+};
+// Starts the instance on a path (a negative index stops it). A missing path, or one of
+// length 0, leaves it with none; so does a negative scale. A negative speed starts at the
+// end. Relative: the path's first point is placed on the instance; otherwise the instance
+// jumps to the path's start (its end for a negative speed) where the path lies.
+void Instance_AssignPath(CObjInstance* instance, int32_t path, float speed, float scale, float orientation,
+                         bool relative, int32_t endAction);

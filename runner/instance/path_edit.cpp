@@ -35,8 +35,8 @@ void Path_AddPoint(CPath* path, float x, float y, float speed) {
 }
 
 void Path_InsertPoint(CPath* path, int32_t n, float x, float y, float speed) {
-  const int32_t at = std::clamp(n, 0, static_cast<int32_t>(path->points.size()));
-  path->points.insert(path->points.begin() + at, PathPoint{x, y, speed});
+  if (n < 0 || n > static_cast<int32_t>(path->points.size())) return;
+  path->points.insert(path->points.begin() + n, PathPoint{x, y, speed});
   Path_Rebuild(path);
 }
 
@@ -116,7 +116,7 @@ void Path_Shift(CPath* path, float x, float y) {
 }
 
 void Path_SetKind(CPath* path, int32_t kind) {
-  path->kind = kind;
+  path->kind = kind == PATH_KIND_SMOOTH ? PATH_KIND_SMOOTH : PATH_KIND_STRAIGHT;
   Path_Rebuild(path);
 }
 
@@ -126,7 +126,7 @@ void Path_SetClosed(CPath* path, bool closed) {
 }
 
 void Path_SetPrecision(CPath* path, int32_t precision) {
-  path->precision = std::clamp(precision, 1, 8);
+  path->precision = std::clamp(precision, 0, 8);
   Path_Rebuild(path);
 }
 

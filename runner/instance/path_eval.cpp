@@ -1,4 +1,9 @@
-// The drawn form of a path and positions along it.
+// The computed form of a path and positions along it.
+//
+// The computed points are what every reader uses: sampling, following and drawing. A
+// straight path computes its control points as they are; a smooth one replaces each
+// corner by a subdivided quadratic curve. Distances and the length are summed in single
+// precision, as scripts see them.
 #include <algorithm>
 #include <cmath>
 
@@ -6,87 +11,73 @@
 
 namespace {
 
+// Out of range control points read as this one (script code reads its speed as 1).
 const PathPoint kDefaultPoint{0, 0, 1};
 
 PathPoint Mid(const PathPoint& a, const PathPoint& b) {
   return {(a.x + b.x) / 2, (a.y + b.y) / 2, (a.speed + b.speed) / 2};
 }
 
-// The quadratic curve from `from` through the pull of `corner` to `to`, without its
-// first point (the caller has it already).
-void AppendCorner(std::vector<PathPoint>& out, const PathPoint& from, const PathPoint& corner, const PathPoint& to,
-                  int32_t steps) {
-  for (int32_t i = 1; i <= steps; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(steps);
-    const float a = (1 - t) * (1 - t), b = 2 * (1 - t) * t, c = t * t;
-    out.push_back({a * from.x + b * corner.x + c * to.x, a * from.y + b * corner.y + c * to.y,
-                   a * from.speed + b * corner.speed + c * to.speed});
-  }
+float SquaredDistance(const PathPoint& a, const PathPoint& b) {
+  const float dx = a.x - b.x, dy = a.y - b.y;
+  return dx * dx + dy * dy;
 }
 
-void BuildSmooth(CPath* path) {
+void Emit(std::vector<PathComputedPoint>& out, const PathPoint& p) { out.push_back({p.x, p.y, p.speed, 0}); }
+
+// The curve from `start` to `end` pulled towards `control`: its midpoint, with each half
+// subdivided again while depth remains and the half's control arm is longer than 4. The
+// curve's own ends are never emitted; the caller has them or does without them.
+void Subdivide(std::vector<PathComputedPoint>& out, int32_t depth, const PathPoint& start, const PathPoint& control,
+               const PathPoint& end) {
+  if (depth <= 0) return;
+  const PathPoint middle{(start.x + 2 * control.x + end.x) / 4, (start.y + 2 * control.y + end.y) / 4,
+                         (start.speed + 2 * control.speed + end.speed) / 4};
+  if (SquaredDistance(control, start) > 16) Subdivide(out, depth - 1, start, Mid(start, control), middle);
+  Emit(out, middle);
+  if (SquaredDistance(control, end) > 16) Subdivide(out, depth - 1, middle, Mid(control, end), end);
+}
+
+void ComputeSmooth(CPath* path) {
   const std::vector<PathPoint>& p = path->points;
-  const size_t n = p.size();
-  const int32_t steps = 1 << std::clamp(path->precision, 1, 8);
-  std::vector<PathPoint>& out = path->drawn;
-  if (path->closed) {
-    // Every point is a corner; the curve starts and ends between the last and first.
-    PathPoint start = Mid(p[n - 1], p[0]);
-    out.push_back(start);
-    for (size_t i = 0; i < n; ++i) {
-      const PathPoint from = Mid(p[(i + n - 1) % n], p[i]);
-      const PathPoint to = Mid(p[i], p[(i + 1) % n]);
-      AppendCorner(out, from, p[i], to, steps);
-    }
-    return;
+  const int32_t n = static_cast<int32_t>(p.size());
+  std::vector<PathComputedPoint>& out = path->computed;
+  if (n == 0) return;
+  if (!path->closed) Emit(out, p[0]);
+  // Closed: every point is a corner. Open: the two end points are not.
+  const int32_t last = path->closed ? n - 1 : n - 3;
+  for (int32_t i = 0; i <= last; ++i) {
+    const PathPoint& a = p[static_cast<size_t>(i % n)];
+    const PathPoint& b = p[static_cast<size_t>((i + 1) % n)];
+    const PathPoint& c = p[static_cast<size_t>((i + 2) % n)];
+    Subdivide(out, path->precision, Mid(a, b), b, Mid(b, c));
   }
-  // Open: the ends stay where they are; the inner points are corners.
-  out.push_back(p[0]);
-  out.push_back(Mid(p[0], p[1]));
-  for (size_t i = 1; i + 1 < n; ++i) AppendCorner(out, Mid(p[i - 1], p[i]), p[i], Mid(p[i], p[i + 1]), steps);
-  out.push_back(p[n - 1]);
+  if (path->closed) {
+    if (!out.empty()) out.push_back(out.front());
+  } else {
+    Emit(out, p[static_cast<size_t>(n - 1)]);
+  }
 }
 
-// The drawn point at a relative position.
-PathPoint PointAt(const CPath* path, double position) {
-  const std::vector<PathPoint>& drawn = path->drawn;
-  if (drawn.empty()) return kDefaultPoint;
-  if (drawn.size() == 1 || path->length <= 0) return drawn[0];
-  if (std::isnan(position)) position = 0;
-  const double target = std::clamp(position, 0.0, 1.0) * path->length;
-  const auto after = std::upper_bound(path->distances.begin(), path->distances.end(), target);
-  if (after == path->distances.end() || std::isnan(target)) return drawn.back();
-  if (after == path->distances.begin()) return drawn.front();
-  const size_t i = static_cast<size_t>(after - path->distances.begin());
-  const double span = path->distances[i] - path->distances[i - 1];
-  const double t = span > 0 ? (target - path->distances[i - 1]) / span : 0;
-  const PathPoint& a = drawn[i - 1];
-  const PathPoint& b = drawn[i];
-  return {static_cast<float>(a.x + (b.x - a.x) * t), static_cast<float>(a.y + (b.y - a.y) * t),
-          static_cast<float>(a.speed + (b.speed - a.speed) * t)};
-}
+PathPoint Point(const PathComputedPoint& c) { return {c.x, c.y, c.speed}; }
 
 }  // namespace
 
 void Path_Rebuild(CPath* path) {
-  path->drawn.clear();
-  path->distances.clear();
+  path->computed.clear();
   path->length = 0;
-  const size_t n = path->points.size();
-  if (n == 0) return;
-  if (path->kind == PATH_KIND_SMOOTH && n >= 3) {
-    BuildSmooth(path);
+  if (path->kind == PATH_KIND_SMOOTH) {
+    ComputeSmooth(path);
   } else {
-    path->drawn = path->points;
-    if (path->closed && n > 1) path->drawn.push_back(path->points[0]);
+    for (const PathPoint& p : path->points) Emit(path->computed, p);
+    if (path->closed && !path->points.empty()) Emit(path->computed, path->points[0]);
   }
-  path->distances.push_back(0);
-  for (size_t i = 1; i < path->drawn.size(); ++i) {
-    const PathPoint& a = path->drawn[i - 1];
-    const PathPoint& b = path->drawn[i];
-    path->length += std::hypot(static_cast<double>(b.x) - a.x, static_cast<double>(b.y) - a.y);
-    path->distances.push_back(path->length);
+  std::vector<PathComputedPoint>& c = path->computed;
+  for (size_t i = 1; i < c.size(); ++i) {
+    const float dx = c[i].x - c[i - 1].x, dy = c[i].y - c[i - 1].y;
+    c[i].distance = c[i - 1].distance + std::sqrt(dx * dx + dy * dy);
   }
+  if (!c.empty()) path->length = c.back().distance;
 }
 
 double Path_GetLength(const CPath* path) { return path->length; }
@@ -96,6 +87,51 @@ const PathPoint& Path_GetPoint(const CPath* path, int32_t n) {
   return path->points[static_cast<size_t>(n)];
 }
 
-double Path_GetX(const CPath* path, double position) { return PointAt(path, position).x; }
-double Path_GetY(const CPath* path, double position) { return PointAt(path, position).y; }
-double Path_GetSpeed(const CPath* path, double position) { return PointAt(path, position).speed; }
+PathPoint Path_GetPosition(const CPath* path, double position) {
+  const std::vector<PathComputedPoint>& c = path->computed;
+  if (c.empty()) return {0, 0, 100};
+  if (c.size() == 1 || path->length == 0) return Point(c.front());
+  // Not a number reads as the start: a script's bad arithmetic must not index outside.
+  const float t = std::isnan(position) ? 0.0f : std::clamp(static_cast<float>(position), 0.0f, 1.0f);
+  if (t == 0) return Point(c.front());
+  if (t == 1) return Point(c.back());
+  const float d = path->length * t;
+  const size_t count = c.size();
+  size_t b = count - 2;
+  for (size_t i = 0; i + 3 <= count; ++i) {
+    if (d < c[i + 1].distance) {
+      b = i;
+      break;
+    }
+  }
+  const float span = c[b + 1].distance - c[b].distance;
+  if (span == 0) return Point(c[b]);
+  const float f = (d - c[b].distance) / span;
+  return {c[b].x + (c[b + 1].x - c[b].x) * f, c[b].y + (c[b + 1].y - c[b].y) * f,
+          c[b].speed + (c[b + 1].speed - c[b].speed) * f};
+}
+
+double Path_GetX(const CPath* path, double position) { return Path_GetPosition(path, position).x; }
+double Path_GetY(const CPath* path, double position) { return Path_GetPosition(path, position).y; }
+double Path_GetSpeed(const CPath* path, double position) { return Path_GetPosition(path, position).speed; }
+
+std::vector<PathPoint> Path_DrawPositions(const CPath* path, float x, float y, bool absolute) {
+  std::vector<PathPoint> strip;
+  float offsetX = 0, offsetY = 0;
+  if (!absolute) {
+    const PathPoint start = Path_GetPosition(path, 0);
+    offsetX = x - start.x;
+    offsetY = y - start.y;
+  }
+  int32_t n = static_cast<int32_t>(std::nearbyint(path->length * 0.25f));
+  if (n <= 0) return strip;
+  const int32_t samples = path->closed ? n + 1 : n;
+  strip.reserve(static_cast<size_t>(samples));
+  for (int32_t i = 0; i < samples; ++i) {
+    PathPoint p = Path_GetPosition(path, static_cast<double>(i) / n);
+    p.x += offsetX;
+    p.y += offsetY;
+    strip.push_back(p);
+  }
+  return strip;
+}

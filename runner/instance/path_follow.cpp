@@ -14,13 +14,6 @@ namespace {
 
 constexpr float kPi = 3.1415927f;
 
-enum PathEndAction : int32_t {
-  PATH_END_STOP = 0,
-  PATH_END_RESTART = 1,
-  PATH_END_CONTINUE = 2,
-  PATH_END_REVERSE = 3,
-};
-
 struct Offset {
   float x, y;
 };
@@ -87,7 +80,9 @@ bool Instance_ComputePathPosition(CObjInstance* instance) {
   const float length = static_cast<float>(Path_GetLength(path));
   const float factor = static_cast<float>(Path_GetSpeed(path, record->pathPosition));
   const float advanced = record->pathPosition + record->pathSpeed * (factor / (100.0f * record->pathScale)) / length;
-  record->pathPosition = std::clamp(advanced, 0.0f, 1.0f);
+  // A scale of 0 set by script with a speed of 0 gives 0/0: the instance then stays where
+  // it is rather than storing a position outside 0..1.
+  if (!std::isnan(advanced)) record->pathPosition = std::clamp(advanced, 0.0f, 1.0f);
 
   bool ended = false;
   if (record->pathPosition == 0.0f || record->pathPosition == 1.0f) {
@@ -101,9 +96,42 @@ bool Instance_ComputePathPosition(CObjInstance* instance) {
   const float newY = record->pathOriginY + placed.y;
   // The velocity becomes the step just taken, so the instance faces its direction of
   // travel; the speed is then cleared so the motion stage does not move it a second time.
-  instance->SetHSpeed(newX - instance->x);
-  instance->SetVSpeed(newY - instance->y);
-  instance->SetSpeed(0.0f);
+  // A component already equal is left alone: an instance at rest keeps its direction.
+  if (newX - instance->x != instance->state.hspeed) instance->SetHSpeed(newX - instance->x);
+  if (newY - instance->y != instance->state.vspeed) instance->SetVSpeed(newY - instance->y);
+  if (instance->state.speed != 0.0f) instance->SetSpeed(0.0f);
   instance->SetPosition(newX, newY);
   return ended;
+}
+
+void Instance_AssignPath(CObjInstance* instance, int32_t path, float speed, float scale, float orientation,
+                         bool relative, int32_t endAction) {
+  PathTimelineState& record = instance->PathTimeline();
+  record.pathIndex = path;
+  if (path < 0) return;
+  const CPath* found = Path_GetByIndex(path);
+  if (!found || !(Path_GetLength(found) > 0.0)) {
+    record.pathIndex = -1;
+    return;
+  }
+  record.pathSpeed = speed;
+  record.pathPosition = speed >= 0.0f ? 0.0f : 1.0f;
+  record.pathPositionPrevious = record.pathPosition;
+  record.pathScale = scale;
+  if (scale < 0.0f) {
+    record.pathIndex = -1;
+    return;
+  }
+  record.pathOrientation = orientation;
+  record.pathEndAction = endAction;
+  if (relative) {
+    record.pathOriginX = instance->x;
+    record.pathOriginY = instance->y;
+    return;
+  }
+  const PathPoint start = Path_GetPosition(found, record.pathPosition);
+  instance->SetPosition(start.x, start.y);
+  const PathPoint first = Path_GetPosition(found, 0.0);
+  record.pathOriginX = first.x;
+  record.pathOriginY = first.y;
 }

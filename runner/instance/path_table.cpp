@@ -48,7 +48,7 @@ void PathTable_Reset() {
   Path_Table().capacity = 0;
 }
 
-void Paths_FreeAll() {
+void Path_FreeAll() {
   PathTable& table = Path_Table();
   for (int32_t i = 0; table.entries && i < table.count; ++i) delete table.entries[i];
   MemoryManager_Free(table.entries);

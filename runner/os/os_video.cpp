@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "runner/os/os_cursor.h"
+
 namespace {
 
 bool g_Started = false;
@@ -38,6 +40,7 @@ bool OsVideo_Start() {
 
 void OsVideo_Stop() {
   if (!g_Started) return;
+  OsCursor_FreeAll();
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   SDL_Quit();
   g_Started = false;

@@ -10,10 +10,17 @@ SDL_Window* g_Window = nullptr;
 }  // namespace
 
 bool OsWindow_Create(int32_t width, int32_t height, const char* title) {
+  return OsWindow_CreateStyled(width, height, title, OsWindowStyle{});
+}
+
+bool OsWindow_CreateStyled(int32_t width, int32_t height, const char* title, OsWindowStyle style) {
   if (g_Window) return true;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
   if (width <= 0 || height <= 0) return false;
-  g_Window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, 0);
+  Uint32 flags = 0;
+  if (style.resizable) flags |= SDL_WINDOW_RESIZABLE;
+  if (style.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  g_Window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   return g_Window != nullptr;
 }
 
@@ -47,4 +54,90 @@ void OsWindow_ClearAndPresent(uint32_t colour) {
 
 bool OsWindow_HasFocus() {
   return g_Window && (SDL_GetWindowFlags(g_Window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+void OsWindow_SetClientSize(int32_t width, int32_t height) {
+  if (g_Window && width > 0 && height > 0) SDL_SetWindowSize(g_Window, width, height);
+}
+
+void OsWindow_GetClientPosition(int32_t* x, int32_t* y) {
+  int px = 0, py = 0;
+  if (g_Window) SDL_GetWindowPosition(g_Window, &px, &py);
+  if (x) *x = px;
+  if (y) *y = py;
+}
+
+void OsWindow_SetClientPosition(int32_t x, int32_t y) {
+  if (g_Window) SDL_SetWindowPosition(g_Window, x, y);
+}
+
+void OsWindow_GetFrame(int32_t* top, int32_t* left, int32_t* bottom, int32_t* right) {
+  int t = 0, l = 0, b = 0, r = 0;
+  if (g_Window && SDL_GetWindowBordersSize(g_Window, &t, &l, &b, &r) != 0) t = l = b = r = 0;
+  if (top) *top = t;
+  if (left) *left = l;
+  if (bottom) *bottom = b;
+  if (right) *right = r;
+}
+
+void OsWindow_SetBordered(bool bordered) {
+  if (g_Window) SDL_SetWindowBordered(g_Window, bordered ? SDL_TRUE : SDL_FALSE);
+}
+
+void OsWindow_SetResizable(bool resizable) {
+  if (g_Window) SDL_SetWindowResizable(g_Window, resizable ? SDL_TRUE : SDL_FALSE);
+}
+
+void OsWindow_SetSizeLimits(int32_t minWidth, int32_t minHeight, int32_t maxWidth, int32_t maxHeight) {
+  if (!g_Window) return;
+  SDL_SetWindowMinimumSize(g_Window, minWidth > 0 ? minWidth : 1, minHeight > 0 ? minHeight : 1);
+  // SDL reads 0 as "no maximum" only when both are 0; a single limit takes a large other side.
+  constexpr int kNoLimit = 16384;
+  if (maxWidth <= 0 && maxHeight <= 0) {
+    SDL_SetWindowMaximumSize(g_Window, 0, 0);
+  } else {
+    SDL_SetWindowMaximumSize(g_Window, maxWidth > 0 ? maxWidth : kNoLimit, maxHeight > 0 ? maxHeight : kNoLimit);
+  }
+}
+
+bool OsWindow_SetFullscreen(OsFullscreen mode) {
+  if (!g_Window) return false;
+  const Uint32 flags = mode == OsFullscreen::Exclusive ? SDL_WINDOW_FULLSCREEN
+                       : mode == OsFullscreen::Desktop ? SDL_WINDOW_FULLSCREEN_DESKTOP
+                                                       : 0;
+  return SDL_SetWindowFullscreen(g_Window, flags) == 0;
+}
+
+OsFullscreen OsWindow_GetFullscreen() {
+  if (!g_Window) return OsFullscreen::Off;
+  const Uint32 flags = SDL_GetWindowFlags(g_Window);
+  if ((flags & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP) return OsFullscreen::Desktop;
+  if (flags & SDL_WINDOW_FULLSCREEN) return OsFullscreen::Exclusive;
+  return OsFullscreen::Off;
+}
+
+void OsWindow_Minimise() {
+  if (g_Window) SDL_MinimizeWindow(g_Window);
+}
+
+void OsWindow_Restore() {
+  if (g_Window) SDL_RestoreWindow(g_Window);
+}
+
+bool OsWindow_IsMinimised() { return g_Window && (SDL_GetWindowFlags(g_Window) & SDL_WINDOW_MINIMIZED) != 0; }
+
+void OsWindow_Raise() {
+  if (!g_Window) return;
+  SDL_ShowWindow(g_Window);
+  SDL_RaiseWindow(g_Window);
+}
+
+int32_t OsWindow_DisplayIndex() {
+  if (!g_Window) return 0;
+  const int index = SDL_GetWindowDisplayIndex(g_Window);
+  return index < 0 ? 0 : index;
+}
+
+void OsWindow_WarpMouse(int32_t x, int32_t y) {
+  if (g_Window) SDL_WarpMouseInWindow(g_Window, x, y);
 }

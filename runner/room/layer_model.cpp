@@ -1,4 +1,6 @@
 // The layer order of a room, the element order within a layer, and layer and element ids.
+#include <strings.h>
+
 #include <algorithm>
 
 #include "runner/instance/instance.h"
@@ -73,6 +75,9 @@ RoomLayer* CRoom::CreateLayer(int32_t depth, const char* name, int32_t kind) {
   layer.depth = depth;
   layer.kind = kind;
   if (name) layer.name = name;
+  // No begin or end script: the script index -1.
+  BkValue_ConstructReal(layer.beginScript, -1);
+  BkValue_ConstructReal(layer.endScript, -1);
   return InsertLayer(std::move(layer));
 }
 
@@ -130,15 +135,42 @@ LayerElement* CRoom::FindInstanceElement(int32_t instanceId, RoomLayer** layerOu
   return nullptr;
 }
 
-bool CRoom::RemoveElement(int32_t elementId) {
+bool CRoom::RemoveElement(int32_t elementId, bool removeEmptyDynamicLayer) {
   RoomLayer* layer = nullptr;
   LayerElement* element = FindElementById(elementId, &layer);
   if (!element) return false;
   layer->elements.erase(layer->elements.begin() + (element - layer->elements.data()));
-  if (layer->dynamic && layer->elements.empty()) RemoveLayer(layer->id);
+  if (removeEmptyDynamicLayer && layer->dynamic && layer->elements.empty()) RemoveLayer(layer->id);
   return true;
 }
 
 void CRoom::RemoveLayer(int32_t layerId) {
   std::erase_if(layers, [&](const RoomLayer& layer) { return layer.id == layerId; });
+}
+
+RoomLayer* CRoom::FindLayerByName(const char* name) {
+  if (!name) return nullptr;
+  for (RoomLayer& layer : layers)
+    if (!layer.name.empty() && strcasecmp(layer.name.c_str(), name) == 0) return &layer;
+  return nullptr;
+}
+
+bool CRoom::DestroyLayer(int32_t layerId) {
+  RoomLayer* layer = FindLayerById(layerId);
+  if (!layer) return false;
+  // The bound instances, gathered before the layer goes: their Destroy events run after
+  // the room no longer holds the layer, so nothing they do can reach it half destroyed.
+  std::vector<int32_t> boundInstances;
+  for (const LayerElement& element : layer->elements)
+    if (element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt) boundInstances.push_back(element.instanceId);
+  RemoveEffectLayer(layerId);
+  RemoveLayer(layerId);
+  for (int32_t id : boundInstances) {
+    CObjInstance* instance = Instance_FindById(id);
+    if (!instance || instance->state.layerId != layerId) continue;
+    instance->instanceFlags &= ~(INSTANCE_FLAG_ON_LAYER | INSTANCE_FLAG_COLLISION_SPACE_1 | INSTANCE_FLAG_COLLISION_SPACE_2);
+    instance->state.layerId = -1;
+    CObjInstance::DestroyWithEvents(instance);
+  }
+  return true;
 }

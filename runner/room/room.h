@@ -74,6 +74,10 @@ struct LayerElement {
   int32_t dataMask = -1;
   const void* tileData = nullptr;
   size_t tileDataBytes = 0;  // readers stop here even when the coding claims more
+  // Cells decoded or copied for a run-time room; tileData then points into them. Shared by
+  // plain copies of the element so the pointer never outlives its cells.
+  std::shared_ptr<std::vector<uint32_t>> ownedTileCells;
+  float animationFrame = 0;  // tilemaps: position in the tile set's animation
   // Tiles: the offset of the tile in its sprite.
   int32_t xo = 0, yo = 0;
   // Text.
@@ -187,6 +191,9 @@ class CRoom {
   void ClearInstanceDefinitions();
   void PushCreationOrder(int32_t instanceId) { creationOrder.push_back(instanceId); }
   RoomLayer* FindLayerById(int32_t id);
+  // The first layer in list order whose name equals `name` ignoring case; layers without a
+  // name never match. Null when none.
+  RoomLayer* FindLayerByName(const char* name);
   void AddEffectLayer(int32_t layerId);
   void RemoveEffectLayer(int32_t layerId);
   // Back to the defaults of an empty room; the effect-layer list stays.
@@ -215,10 +222,32 @@ class CRoom {
   LayerElement* FindElementById(int32_t elementId, RoomLayer** layerOut = nullptr);
   // The instance element that names this instance id, null when none.
   LayerElement* FindInstanceElement(int32_t instanceId, RoomLayer** layerOut = nullptr);
-  // Takes an element out of its layer; a dynamic layer left empty is destroyed.
-  bool RemoveElement(int32_t elementId);
+  // Takes an element out of its layer; a dynamic layer left empty is destroyed unless
+  // `removeEmptyDynamicLayer` is false.
+  bool RemoveElement(int32_t elementId, bool removeEmptyDynamicLayer = true);
   void RemoveLayer(int32_t layerId);
+  // Destroys a layer and what is on it: the layer leaves the room first, then each
+  // instance that was on it loses its layer link and is destroyed with its events (whose
+  // code may change the room's layers freely). False when the room has no such layer.
+  bool DestroyLayer(int32_t layerId);
   void FreeLayers() { layers.clear(); }
+
+  // ---- Element run-time parts and the per-step layer update (element_runtime*.cpp) ------
+  // Builds the element's run-time part once (particle system instance, instance binding).
+  void BuildElementRuntime(RoomLayer* layer, LayerElement* element);
+  // Tears the run-time part down; `room` may be null (the element is in no room).
+  static void ReleaseElementRuntime(CRoom* room, LayerElement* element);
+  // Room end: every room layer's elements.
+  void ReleaseAllRuntimes();
+  // Once per step: layers scroll by their speeds, backgrounds, sprites and tilemaps animate.
+  void UpdateLayers();
+
+  // ---- Copying rooms (room_copy.cpp) ----------------------------------------------------
+  // Copies `source` (may be null) into this room; with `createInstances` the instances of
+  // its instance definitions are made and placed, as entering the room needs.
+  void CopyFrom(const CRoom* source, bool clearFirst, bool createInstances);
+  // Replaces this room's layers by copies of the source's, elements unbuilt.
+  void CopyLayersFrom(const CRoom* source);
 
   // ---- Instances of the running room (room_instances_run.cpp) ---------------------------
   // The active and deactivated lists; the room makes them current while it runs.
@@ -295,6 +324,9 @@ struct RoomRunState {
 RoomRunState& Room_Current();
 // The run-time rooms by room index (null while a room has no run-time copy).
 inline std::vector<std::unique_ptr<CRoom>>& Room_RunList() { return Room_Current().kept; }
+// Set once the first room of the room order has been copied for entry; until then that
+// room's creation order comes from the game data (room_copy.cpp).
+bool& Room_FirstRoomEntered();
 // The last instance id given out; a new instance takes the next one.
 extern int32_t LastInstanceId;
 inline int32_t& InstanceId_Counter() { return LastInstanceId; }

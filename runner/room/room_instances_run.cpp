@@ -5,6 +5,7 @@
 // collector's roots, and the collector frees it.
 #include <algorithm>
 
+#include "runner/instance/collision_tree.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
@@ -17,6 +18,7 @@
 namespace {
 
 constexpr int32_t kEventCleanUp = 12;
+constexpr int32_t kDeadCountForTreeRebuild = 250;
 
 // Out of the room: off its layer, no longer found by id, out of the room-wide lists,
 // unlinked, not a root.
@@ -72,9 +74,13 @@ void CRoom::RemoveDeadInstances(int64_t dueFrame) {
       --life.deferredCount;
     }
   }
+  // Many removals cost more one by one than one rebuild of the trees afterwards.
+  const bool rebuildTrees = life.deadCount > kDeadCountForTreeRebuild;
+  if (rebuildTrees) Collision_DestroyTrees();
   if (life.deadCount > 0) SweepList(*this, instanceLists.instances, life.deadCount);
   // An instance destroyed and deactivated in one step already sits in the deactivated list.
   if (life.deadCount > 0) SweepList(*this, instanceLists.deactivated, life.deadCount);
+  if (rebuildTrees) Collision_RebuildTrees(false);
   life.deadCount = 0;
 }
 

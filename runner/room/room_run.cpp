@@ -165,11 +165,20 @@ void RoomRun_FreeAll() {
 }
 
 void RoomRun_StartLayers() {
-  if (CRoom* room = CurrentRoom()) room->StartLayers();
+  CRoom* room = CurrentRoom();
+  if (!room) return;
+  room->StartLayers();
+  // Instance elements are bound by StartLayers; the other kinds get their run-time parts
+  // (particle systems, animation state) here. Built parts are left as they are, so a
+  // persistent room entered again keeps them.
+  for (RoomLayer& layer : room->layers)
+    for (LayerElement& element : layer.elements)
+      if (element.type != LAYER_ELEMENT_INSTANCE) room->BuildElementRuntime(&layer, &element);
 }
 
-// Nothing moves on a layer by itself yet: the layers' per-step work comes with their elements.
-void RoomRun_UpdateLayers() {}
+void RoomRun_UpdateLayers() {
+  if (CRoom* room = CurrentRoom()) room->UpdateLayers();
+}
 
 void RoomRun_RemoveDeadInstances(bool roomEnding) {
   CRoom* room = CurrentRoom();

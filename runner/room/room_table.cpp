@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "runner/effects/particle_system_instances.h"
+#include "runner/instance/collision_tree.h"
 #include "runner/instance/instance.h"
 #include "runner/room/room.h"
 
@@ -119,6 +121,10 @@ void CRoom::Clear() {
   creationOrder.clear();
   roomSequences.clear();
   FreeLayers();
+  // The instances that were in the trees may be gone: the trees start again from the
+  // current room, and queries over all objects must ask for the trees again.
+  Collision_RebuildTrees(true);
+  g_CollisionAllInstancesMode = false;
 }
 
 RoomLayer* CRoom::FindLayerById(int32_t id) {
@@ -199,6 +205,8 @@ void Rooms_FreeAll() {
   Room_Table().Clear();
   RoomOrder().clear();
   LayerIds_Reset();
+  Room_FirstRoomEntered() = false;
+  ParticleSystemRegistry::Clear();
 }
 
 void RoomOrder_Set(std::vector<int32_t> order) { RoomOrder() = std::move(order); }

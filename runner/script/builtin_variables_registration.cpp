@@ -3,6 +3,7 @@
 // variable, index 92. Each group file keeps its rows in order; this file orders the groups.
 #include "runner/script/builtin_variables.h"
 #include "runner/script/builtin_variables_internal.h"
+#include "runner/builtins/platform_builtins.h"
 
 namespace {
 
@@ -43,4 +44,5 @@ void BuiltinVariables_RegisterGlobal() {
   RegisterRows(bvar::GlobalDisplayCounterRows());
   RegisterRows(bvar::GlobalTimeEventRows());
   RegisterRows(bvar::GlobalErrorResourceRows());
+  PlatformVariables_Register();
 }

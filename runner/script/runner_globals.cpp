@@ -29,6 +29,7 @@ RoomExtraState g_RoomExtras;
 RoomTableState g_RoomTable;
 InputState g_Input;
 DisplayState g_Display;
+AppSurfaceState g_AppSurface;
 RoomEventHandler g_RoomEventHandler = nullptr;
 WallClock g_WallClock = nullptr;
 
@@ -240,6 +241,7 @@ float UILayerMouse_TransformY(float x, float y) {
 // [SECTION] Display, fonts and audio
 
 DisplayState& Display_State() { return g_Display; }
+AppSurfaceState& AppSurface_State() { return g_AppSurface; }
 BkObjectBase* AudioBus_Main() { return nullptr; }
 
 // [SECTION] Physics
@@ -338,6 +340,7 @@ void RunnerGlobals_Free() {
   g_RoomTable = RoomTableState{};
   g_Input = InputState{};
   g_Display = DisplayState{};
+  g_AppSurface = AppSurfaceState{};
   g_RoomEventHandler = nullptr;
   g_WallClock = nullptr;
   g_DateUseLocalTime = true;

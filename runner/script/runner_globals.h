@@ -48,6 +48,7 @@ struct ClassicGameState {
   SharedString* captionLives = nullptr;
   SharedString* captionHealth = nullptr;
   int32_t cursorSprite = -1;
+  int32_t cursorSpriteFrame = 0;  // the cursor sprite's frame counter
   int32_t transitionKind = 0;
   SharedString* lastError = nullptr;  // null: nothing stored, error_last reads the handler's text
   bool errorOccurred = false;
@@ -203,6 +204,23 @@ struct DisplayState {
   int64_t fontTexturePageSize = 2048;
 };
 DisplayState& Display_State();
+
+// The application surface's bookkeeping, shared by the frame draw, the window services and
+// the application-surface builtins. The renderer makes and frees the surface itself.
+constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEAD);
+struct AppSurfaceState {
+  int32_t surfaceId = kNoApplicationSurface;
+  int32_t width = -1, height = -1;
+  bool enabled = true;           // the room is drawn into the surface
+  bool enabledThisFrame = true;  // the copy of `enabled` taken when the frame's drawing starts
+  bool wasEnabled = true;        // `enabled` in the previous frame
+  bool drawEnabled = true;       // the runner draws the surface to the window after the draw events
+  int32_t savedWidth = -1, savedHeight = -1;  // the size to restore when switched on again
+  int32_t pendingResizeWidth = -1, pendingResizeHeight = -1;
+  bool pendingResize = false;
+  bool keepAspect = false;  // letterbox the surface in the window (the display's keep-aspect flag)
+};
+AppSurfaceState& AppSurface_State();
 // The main audio bus struct; null while there is no audio engine.
 BkObjectBase* AudioBus_Main();
 
@@ -258,5 +276,6 @@ bool PhysicsWorld_ContactNormal(const PhysicsWorld* world, const CObjInstance* i
 // captions "Score: '", "Lives: ", "Health: ", transition kind 0 (stand-in records keep
 // their own defaults).
 void RunnerGlobals_Init();
-// Releases the counted texts and puts every record here back to its start value.
+// Releases the counted texts and puts every record here back to its start value (the
+// application surface back to none, -1 by -1, drawn automatically).
 void RunnerGlobals_Free();

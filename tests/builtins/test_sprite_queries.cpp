@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "asset_world.h"
+#include "runner/instance/collision_spatial.h"
+#include "runner/instance/collision_tree.h"
 #include "runner/instance/instance.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/texture/bitmap.h"
@@ -173,12 +175,14 @@ TEST_F(SpriteQueries, OriginAndBoxEditsRefreshTheInstancesThatCollideWithTheSpri
   CObjInstance* otherMask = Instance_Create(parentObject);
   otherMask->state.spriteIndex = player;
   otherMask->state.maskIndex = player + 1;  // its mask, not its sprite, decides
+  // Solid, so that a refresh puts them on the pending-bounds list of the collision trees.
+  for (CObjInstance* i : {bySprite, byMask, otherMask}) i->instanceFlags |= INSTANCE_FLAG_SOLID;
   auto clear = [&] {
-    for (CObjInstance* i : {bySprite, byMask, otherMask})
-      i->instanceFlags &= ~(INSTANCE_FLAG_BBOX_DIRTY | INSTANCE_FLAG_IN_COLLISION_TREE);
+    Collision_FlushPending();
+    for (CObjInstance* i : {bySprite, byMask, otherMask}) i->instanceFlags &= ~INSTANCE_FLAG_BBOX_DIRTY;
   };
   auto refreshed = [](CObjInstance* i) {
-    return (i->instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) && (i->instanceFlags & INSTANCE_FLAG_IN_COLLISION_TREE);
+    return (i->instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) && CollisionPending_Contains(i);
   };
   const std::vector<std::pair<const char*, std::vector<BkValue>>> edits = {
       {"sprite_set_offset", {Sprite(player), sw::Real(1), sw::Real(2)}},

@@ -2,6 +2,7 @@
 // template, pending object changes, activation, copying and leaving the global lists.
 #include <cmath>
 
+#include "runner/instance/collision_tree.h"
 #include "runner/sprite/sprite.h"
 #include "runner/value/variables.h"
 #include "tests/instance/lifecycle_world.h"
@@ -162,11 +163,18 @@ TEST_F(InstanceState_, ClearingSolidTakesTheInstanceOutOfTheTreeUnlessItsObjectK
       {"with collision events", OBJECT_RECORD_HAS_COLLISION_EVENTS, true},
       {"kept in trees", OBJECT_RECORD_KEPT_IN_TREES, true},
   };
+  // A box to enter the tree with: an instance without a sprite has a point box, which
+  // stays out.
+  CSprite* box = Sprite_Add("sSolidBox", 8, 8, 1);
+  box->bboxRight = box->bboxBottom = 7;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Object_GetRecord(objB)->flags = c.objectFlags;
     CObjInstance* a = Instance_Create(objB);
+    a->SetSpriteIndex(box->index);
     a->SetSolid(true);
+    // Tree entries follow when a query or the collision pass flushes the pending boxes.
+    Collision_FlushPending();
     EXPECT_TRUE(a->instanceFlags & INSTANCE_FLAG_SOLID);
     EXPECT_TRUE(a->instanceFlags & INSTANCE_FLAG_IN_COLLISION_TREE);
     a->SetSolid(false);

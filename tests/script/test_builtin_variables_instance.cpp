@@ -4,6 +4,8 @@
 #include <limits>
 
 #include "builtin_variables_world.h"
+#include "runner/instance/collision_tree.h"
+#include "runner/sprite/sprite.h"
 
 using namespace bvt;
 
@@ -104,14 +106,21 @@ TEST_F(InstanceVariables, NewInstancesTakeTheirObjectsFlags) {
 
 TEST_F(InstanceVariables, ClearingSolidLeavesTheTreeUnlessSomethingKeepsInstancesThere) {
   CObjInstance* self = NewInstance();
+  // A box to enter the tree with (without a sprite the box is a point, which stays out).
+  CSprite* box = Sprite_Add("sSolidBox", 8, 8, 1);
+  box->bboxRight = box->bboxBottom = 7;
+  self->SetSpriteIndex(box->index);
   Write("solid", self, 1);
-  EXPECT_EQ(ReadReal("in_collision_tree", self), 1.0);
   EXPECT_NE(self->instanceFlags & INSTANCE_FLAG_BBOX_DIRTY, 0u);
+  // The tree entry follows when a query or the collision pass flushes the pending boxes.
+  Collision_FlushPending();
+  EXPECT_EQ(ReadReal("in_collision_tree", self), 1.0);
   Write("solid", self, 0);
   EXPECT_EQ(ReadReal("in_collision_tree", self), 0.0);
 
   // The all-instances collision mode keeps it.
   Write("solid", self, 1);
+  Collision_FlushPending();
   g_CollisionAllInstancesMode = true;
   Write("solid", self, 0);
   g_CollisionAllInstancesMode = false;

@@ -4,6 +4,9 @@
 #include <limits>
 
 #include "builtin_variables_world.h"
+#include "runner/instance/collision_spatial.h"
+#include "runner/instance/collision_tree.h"
+#include "runner/sprite/sprite.h"
 
 using namespace bvt;
 
@@ -87,13 +90,23 @@ TEST_F(Motion, NewInstanceStartsWhereItWasMadeWithGravityDownwards) {
 
 TEST_F(Motion, PositionWritesMarkTheBoundsAndEnterTheCollisionTree) {
   CObjInstance* self = NewInstance();
+  // Solid with a box: the instance belongs in the collision tree.
+  CSprite* box = Sprite_Add("sMotionBox", 8, 8, 1);
+  box->bboxRight = box->bboxBottom = 7;
+  self->SetSpriteIndex(box->index);
+  self->instanceFlags |= INSTANCE_FLAG_SOLID;
   self->instanceFlags &= ~(INSTANCE_FLAG_BBOX_DIRTY | INSTANCE_FLAG_IN_COLLISION_TREE);
+  Collision_FlushPending();
   Write("x", self, 0);  // unchanged: nothing happens
   EXPECT_EQ(self->instanceFlags & INSTANCE_FLAG_BBOX_DIRTY, 0u);
+  EXPECT_FALSE(CollisionPending_Contains(self));
   Write("x", self, 10);
   EXPECT_EQ(self->x, 10.0f);
   EXPECT_EQ(self->y, 0.0f) << "the other coordinate is kept";
   EXPECT_NE(self->instanceFlags & INSTANCE_FLAG_BBOX_DIRTY, 0u);
+  // The tree entry follows when a query or the collision pass flushes the pending boxes.
+  EXPECT_TRUE(CollisionPending_Contains(self));
+  Collision_FlushPending();
   EXPECT_EQ(ReadReal("in_collision_tree", self), 1.0);
   Write("y", self, -5.5);
   EXPECT_EQ(self->x, 10.0f);

@@ -43,6 +43,8 @@ const char* const kGlobalOrder[] = {
     "current_month", "current_day", "current_weekday", "current_hour", "current_minute", "current_second",
     "event_type", "event_number", "event_object", "event_action", "error_occurred", "error_last",
     "application_surface", "font_texture_page_size", "audio_bus_main",
+    // The platform group's variables, registered last.
+    "os_type", "os_device", "os_version", "os_browser", "browser_width", "browser_height",
 };
 
 // Read-only variables (no setter); every other registered variable is writable.
@@ -58,7 +60,8 @@ const char* const kReadOnly[] = {
     "cache_directory", "program_directory", "instance_count", "instance_id", "view_current", "mouse_x", "mouse_y",
     "fps", "fps_real", "current_time", "current_year", "current_month", "current_day", "current_weekday",
     "current_hour", "current_minute", "current_second", "event_type", "event_number", "event_object",
-    "event_action", "application_surface", "audio_bus_main",
+    "event_action", "application_surface", "audio_bus_main", "os_type", "os_device", "os_version", "os_browser",
+    "browser_width", "browser_height",
 };
 
 bool IsReadOnly(const std::string& name) {
@@ -71,8 +74,8 @@ using Registration = BuiltinVariablesWorld;
 
 TEST_F(Registration, InstanceVariablesComeFirstThenGlobalsFromIndex92) {
   ASSERT_EQ(std::size(kInstanceOrder), 92u);
-  ASSERT_EQ(std::size(kGlobalOrder), 101u);
-  EXPECT_EQ(BuiltinVariable_Count(), 193);
+  ASSERT_EQ(std::size(kGlobalOrder), 107u);
+  EXPECT_EQ(BuiltinVariable_Count(), 199);
   EXPECT_EQ(BuiltinVariable_FirstGlobalIndex(), 92);
   for (size_t i = 0; i < std::size(kInstanceOrder); ++i) {
     EXPECT_STREQ(BuiltinVariable_GetName(static_cast<int32_t>(i)), kInstanceOrder[i]) << "index " << i;
@@ -100,7 +103,7 @@ TEST_F(Registration, WritableExactlyWhenASetterIsPresent) {
 
 TEST_F(Registration, InitAgainRebuildsTheSameTable) {
   BuiltinVariables_Init();
-  EXPECT_EQ(BuiltinVariable_Count(), 193);
+  EXPECT_EQ(BuiltinVariable_Count(), 199);
   EXPECT_EQ(BuiltinVariable_FindByName("x"), 0);
   EXPECT_EQ(BuiltinVariable_FindByName("argument_relative"), 92);
 }

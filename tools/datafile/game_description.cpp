@@ -29,6 +29,8 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   std::unordered_map<std::string, int32_t> objectIndices;
   for (size_t i = 0; i < game.objects.size(); ++i) objectIndices.emplace(game.objects[i].name, static_cast<int32_t>(i));
   WriteRoomsChunk(writer, codes, game.rooms, objectIndices);
+  if (!game.paths.empty()) WritePathsChunk(writer, game.paths);
+  WriteExtensionsChunk(writer, game.extensions);
   WriteCodeListChunk(writer, "ZVEN", codes, game.gameEnd);
   for (const std::string& tag : game.emptyChunks)
     if (tag.size() == 4) WriteEmptyChunk(writer, tag.c_str());

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "tools/datafile/extensions_chunk.h"
 #include "tools/datafile/header_chunk.h"
 #include "tools/datafile/objects_chunk.h"
+#include "tools/datafile/paths_chunk.h"
 #include "tools/datafile/rooms_chunk.h"
 
 namespace datafile {
@@ -19,11 +21,13 @@ struct GameDescription {
   std::vector<std::string> gameEnd;     // compiled names run at game end
   std::vector<ObjectDescription> objects;
   std::vector<RoomDescription> rooms;
+  std::vector<PathDescription> paths;  // written as "PATH" when not empty
+  std::vector<ExtensionDescription> extensions;  // written as "EXTN" when not empty
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 
 // The file's bytes. Chunk order: header, code, variables, scripts, functions, the code
-// lists, objects, rooms, the empty chunks, then the string pool.
+// lists, objects, rooms, paths, extensions, the empty chunks, then the string pool.
 std::vector<uint8_t> BuildGameData(const GameDescription& game);
 
 }  // namespace datafile

@@ -1,0 +1,45 @@
+// Extension links of compiled code (see extension_calls.h).
+#include "runner/extension/extension_calls.h"
+
+#include "runner/script/calls.h"
+#include "runner/script/runtime.h"
+#include "runner/value/builtin_table.h"
+#include "runner/value/extension_link.h"
+
+namespace zvk {
+
+namespace {
+
+ExtensionLink*& Links() {
+  static ExtensionLink* head = nullptr;
+  return head;
+}
+
+}  // namespace
+
+ExtensionLink::ExtensionLink(const char* functionName) : name(functionName), next(Links()) { Links() = this; }
+
+void ExtensionLinks_Resolve() {
+  for (ExtensionLink* link = Links(); link; link = link->next) {
+    const int32_t id = Extension_FindFunctionIndex(link->name);
+    link->index = id >= 0 ? EXTENSION_INDEX_BASE + id : -1;
+  }
+}
+
+Value CallExtensionIndex(const ExtensionLink& link, BkObjectBase* self, BkObjectBase* other, int argc, BkValue** args) {
+  Value result;
+  if (link.index < 0) {
+    ShowRuntimeError("Extension function %s is not defined", link.name);
+    return result;
+  }
+  const int32_t id = link.index - EXTENSION_INDEX_BASE;
+  if (Extension_GetCallKind(id) < 0) {
+    // A function whose library or symbol was missing: the call is reported, not made.
+    ShowRuntimeError("Extension function %s is not bound to a native function", link.name);
+    return result;
+  }
+  CallExtensionByIndex(self, other, &result, argc, link.index, args);
+  return result;
+}
+
+}  // namespace zvk

@@ -1,0 +1,123 @@
+// The instance lists the activation builtins walk, and activation by id or region.
+//
+// The two lists keep their buffers from call to call, but are refilled on every call:
+// creating an instance or changing rooms does not raise the lists-changed marks, so a
+// list reused on the marks alone would miss new instances or hold freed ones.
+#include "runner/instance/collision_primitives.h"
+#include "runner/instance/collision_tree.h"
+#include "runner/instance/instance_collections.h"
+#include "runner/instance/instance_queries_internal.h"
+#include "runner/instance/object_table.h"
+#include "runner/instance/room_instances.h"
+
+namespace {
+
+struct CachedList {
+  std::vector<CObjInstance*> items;
+  int32_t space = -1;
+  CachedList() { items.reserve(32); }
+};
+
+CachedList& ActiveCache() {
+  static CachedList cache;
+  return cache;
+}
+CachedList& DeactivatedCache() {
+  static CachedList cache;
+  return cache;
+}
+
+bool IsOnlyDeactivated(const CObjInstance* instance) {
+  return (instance->instanceFlags & INSTANCE_INACTIVE_MASK) == INSTANCE_FLAG_DEACTIVATED;
+}
+
+}  // namespace
+
+const std::vector<CObjInstance*>& Instance_ListActiveInSpace(int32_t space, InstanceVisitor callback) {
+  CachedList& cache = ActiveCache();
+  const bool activationChanged = !Instance_Collections().set.empty();
+  cache.items.clear();
+  cache.space = space;
+  InstanceLists_Changed().activeChanged = false;
+  RoomInstanceList* room = Room_GetActiveInstances();
+  if (!room) return cache.items;
+  auto visit = [&](CObjInstance* instance) {
+    if (!instance->IsActive() || !Instance_InCollisionSpace(instance, space)) return;
+    if (callback)
+      callback(instance);
+    else
+      cache.items.push_back(instance);
+  };
+  // The visits may change activation: walk copies of the room's lists.
+  for (CObjInstance* instance : std::vector<CObjInstance*>(room->instances)) visit(instance);
+  if (activationChanged)
+    for (CObjInstance* instance : std::vector<CObjInstance*>(room->deactivated)) visit(instance);
+  return cache.items;
+}
+
+const std::vector<CObjInstance*>& Instance_ListDeactivatedInSpace(int32_t space, InstanceVisitor callback) {
+  CachedList& cache = DeactivatedCache();
+  const bool activationChanged = !Instance_Collections().set.empty();
+  cache.items.clear();
+  cache.space = space;
+  InstanceLists_Changed().deactivatedChanged = false;
+  RoomInstanceList* room = Room_GetActiveInstances();
+  if (!room) return cache.items;
+  auto visit = [&](CObjInstance* instance) {
+    if (!IsOnlyDeactivated(instance) || !Instance_InCollisionSpace(instance, space)) return;
+    if (callback) callback(instance);
+    cache.items.push_back(instance);
+  };
+  if (activationChanged)
+    for (CObjInstance* instance : std::vector<CObjInstance*>(room->instances)) visit(instance);
+  for (CObjInstance* instance : std::vector<CObjInstance*>(room->deactivated)) visit(instance);
+  return cache.items;
+}
+
+void Instance_ResetActivationLists() {
+  ActiveCache().items.clear(), ActiveCache().space = -1;
+  DeactivatedCache().items.clear(), DeactivatedCache().space = -1;
+}
+
+namespace {
+
+void ActivateIfDeactivated(CObjInstance* instance) {
+  if (instance && IsOnlyDeactivated(instance)) Instance_Activate(instance);
+}
+
+}  // namespace
+
+void Instance_ActivateById(BkObjectBase* self, BkObjectBase* other, int32_t targetId, int32_t space) {
+  if (targetId == -1 || targetId == -2) {
+    CObjInstance* instance = Instance_Cast(targetId == -1 ? self : other);
+    if (instance && !instance->IsGone()) Instance_Activate(instance);
+    return;
+  }
+  if (targetId >= OBJECT_INDEX_LIMIT) {
+    ActivateIfDeactivated(Instance_FindById(targetId));
+    return;
+  }
+  if (targetId != -3 && targetId < 0) return;
+  // The list is the cache: copy it, activation refills nothing but may be re-entered.
+  const std::vector<CObjInstance*> list = Instance_ListDeactivatedInSpace(space, nullptr);
+  for (CObjInstance* instance : list)
+    if (Query_MatchesTarget(instance, targetId)) ActivateIfDeactivated(instance);
+}
+
+ActivationRegion& Instance_ActivationRegion() {
+  static ActivationRegion region;
+  return region;
+}
+
+void Instance_ActivateRegionFilter(CObjInstance* instance) {
+  const ActivationRegion& r = Instance_ActivationRegion();
+  bool outside;
+  if (Instance_GetCollisionSprite(instance)) {
+    instance->PrepareForCollisionTest(true);
+    const InstanceState& s = instance->state;
+    outside = s.bboxTop > r.y2 || s.bboxBottom < r.y1 || s.bboxLeft > r.x2 || s.bboxRight < r.x1;
+  } else {
+    outside = instance->y > r.y2 || instance->y < r.y1 || instance->x > r.x2 || instance->x < r.x1;
+  }
+  if (outside != r.inside) ActivateIfDeactivated(instance);
+}
