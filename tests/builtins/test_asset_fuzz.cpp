@@ -10,6 +10,7 @@
 
 #include "asset_world.h"
 #include "runner/script/runner_globals.h"
+#include "support/awkward_calls.h"
 
 namespace {
 
@@ -106,29 +107,20 @@ TEST_F(AssetFuzz, EveryBuiltinOfTheGroupSurvivesAwkwardArguments) {
     const BuiltinEntry& entry = g_BuiltinEntries[index];
     SCOPED_TRACE(entry.name);
     const int maxArguments = entry.argumentCount < 0 ? 4 : entry.argumentCount + 1;
-    for (int argc = 0; argc <= maxArguments; ++argc) {
-      for (size_t kind = 0; kind < awkward.size(); ++kind) {
-        // Each position in turn gets the value (the others undefined), then all of them.
-        for (int position = -1; position < argc; ++position) {
-          std::vector<BkValue> arguments(static_cast<size_t>(argc), sw::Undefined());
-          for (int i = 0; i < argc; ++i)
-            if (position < 0 || i == position) arguments[static_cast<size_t>(i)] = awkward[kind];
-          std::vector<BkValue*> pointers;
-          for (BkValue& a : arguments) pointers.push_back(&a);
-          errors.clear();
-          sw::Owned result;
-          CallBuiltinByIndex(nullptr, nullptr, &result.v, argc, index, pointers.data());
-          for (const std::string& message : errors.messages())
-            ASSERT_TRUE(Allowed(message))
-                << "argc " << argc << " value " << kind << " at " << position << ": " << message;
-          ASSERT_EQ(g_GCContextStack.count, 0);
-          ASSERT_EQ(g_CurrentTraceFrame, nullptr);
-          ASSERT_EQ(g_CurrentBuiltin, nullptr);
-          ASSERT_EQ(g_PendingConstructorCount, 0);
-          ASSERT_EQ(ScriptArguments().count, savedArgumentCount);
-        }
-      }
-    }
+    ForEachAwkwardCall(awkward, sw::Undefined(), maxArguments, [&](const AwkwardCall& call) {
+      errors.clear();
+      sw::Owned result;
+      CallBuiltinByIndex(nullptr, nullptr, &result.v, call.argc, index, call.arguments);
+      for (const std::string& message : errors.messages())
+        ASSERT_TRUE(Allowed(message)) << "argc " << call.argc << " value " << call.kind << " at " << call.position
+                                      << ": " << message;
+      ASSERT_EQ(g_GCContextStack.count, 0);
+      ASSERT_EQ(g_CurrentTraceFrame, nullptr);
+      ASSERT_EQ(g_CurrentBuiltin, nullptr);
+      ASSERT_EQ(g_PendingConstructorCount, 0);
+      ASSERT_EQ(ScriptArguments().count, savedArgumentCount);
+    });
+    if (HasFatalFailure()) return;
   }
 }
 

@@ -23,6 +23,7 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/room/room.h"
 #include "struct_world.h"
+#include "support/awkward_calls.h"
 
 namespace {
 
@@ -351,24 +352,15 @@ TEST_F(GameBuiltins, AwkwardArgumentsOnlyGiveTheirReports) {
     SCOPED_TRACE(name);
     const int32_t index = IndexOf(name);
     const int most = (g_BuiltinEntries[index].argumentCount < 0 ? 2 : g_BuiltinEntries[index].argumentCount) + 1;
-    for (int argc = 0; argc <= most; ++argc) {
-      for (size_t kind = 0; kind < awkward.size(); ++kind) {
-        for (int position = -1; position < argc; ++position) {
-          std::vector<BkValue> arguments(static_cast<size_t>(argc), sw::Undefined());
-          for (int i = 0; i < argc; ++i)
-            if (position < 0 || i == position) arguments[static_cast<size_t>(i)] = awkward[kind];
-          std::vector<BkValue*> pointers;
-          for (BkValue& v : arguments) pointers.push_back(&v);
-          errors.clear();
-          RoomChange_Request() = ROOM_REQUEST_NONE;
-          Room_Current().index = kMiddle;
-          sw::Owned result;
-          CallBuiltinByIndex(nullptr, nullptr, &result.v, argc, index, pointers.data());
-          for (const std::string& message : errors.messages())
-            EXPECT_TRUE(std::regex_match(message, allowed)) << "argc " << argc << ", value " << kind << ": " << message;
-        }
-      }
-    }
+    ForEachAwkwardCall(awkward, sw::Undefined(), most, [&](const AwkwardCall& call) {
+      errors.clear();
+      RoomChange_Request() = ROOM_REQUEST_NONE;
+      Room_Current().index = kMiddle;
+      sw::Owned result;
+      CallBuiltinByIndex(nullptr, nullptr, &result.v, call.argc, index, call.arguments);
+      for (const std::string& message : errors.messages())
+        EXPECT_TRUE(std::regex_match(message, allowed)) << "argc " << call.argc << ", value " << call.kind << ": " << message;
+    });
   }
 }
 

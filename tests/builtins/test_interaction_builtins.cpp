@@ -16,6 +16,7 @@
 #include "runner/script/debug_log.h"
 #include "runner/script/runner_globals.h"
 #include "struct_world.h"
+#include "support/awkward_calls.h"
 
 namespace {
 
@@ -416,25 +417,16 @@ TEST_F(InteractionBuiltins, AwkwardArgumentsOnlyGiveTheReadersReports) {
     const BuiltinEntry& entry = g_BuiltinEntries[index];
     SCOPED_TRACE(entry.name);
     const bool showError = std::string(entry.name) == "show_error";
-    for (int argc = 0; argc <= entry.argumentCount + 1; ++argc) {
-      for (size_t kind = 0; kind < awkward.size(); ++kind) {
-        for (int position = -1; position < argc; ++position) {
-          std::vector<BkValue> arguments(static_cast<size_t>(argc), sw::Undefined());
-          for (int i = 0; i < argc; ++i)
-            if (position < 0 || i == position) arguments[static_cast<size_t>(i)] = awkward[kind];
-          std::vector<BkValue*> pointers;
-          for (BkValue& v : arguments) pointers.push_back(&v);
-          errors.clear();
-          sw::Owned result;
-          CallBuiltinByIndex(nullptr, nullptr, &result.v, argc, index, pointers.data());
-          // show_error's own report of its text comes last, whatever the text is.
-          const size_t count = errors.messages().size() - (showError && !errors.empty() ? 1 : 0);
-          for (size_t m = 0; m < count; ++m)
-            EXPECT_TRUE(std::regex_match(errors.messages()[m], allowed))
-                << "argc " << argc << ", value " << kind << ": " << errors.messages()[m];
-        }
-      }
-    }
+    ForEachAwkwardCall(awkward, sw::Undefined(), entry.argumentCount + 1, [&](const AwkwardCall& call) {
+      errors.clear();
+      sw::Owned result;
+      CallBuiltinByIndex(nullptr, nullptr, &result.v, call.argc, index, call.arguments);
+      // show_error's own report of its text comes last, whatever the text is.
+      const size_t count = errors.messages().size() - (showError && !errors.empty() ? 1 : 0);
+      for (size_t m = 0; m < count; ++m)
+        EXPECT_TRUE(std::regex_match(errors.messages()[m], allowed))
+            << "argc " << call.argc << ", value " << call.kind << ": " << errors.messages()[m];
+    });
   }
   console.text.clear();
 }
