@@ -26,9 +26,10 @@ TErrStreamConsole::TErrStreamConsole()
 TErrStreamConsole::~TErrStreamConsole() { ZV_FREE(text_); }
 
 int32_t TErrStreamConsole::Output(const char* format, ...) {
+  if (!format) return Append("", 0);
   va_list args;
   va_start(args, format);
-  const int n = vsnprintf(g_FormatBuffer, kFormatBufferSize, format ? format : "", args);
+  const int n = vsnprintf(g_FormatBuffer, kFormatBufferSize, format, args);
   va_end(args);
   const int32_t length = n < 0 ? 0 : static_cast<int32_t>(strnlen(g_FormatBuffer, kFormatBufferSize - 1));
   return Append(g_FormatBuffer, length);
