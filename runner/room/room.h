@@ -155,6 +155,10 @@ struct InstanceDefinition {
 
 class CObjInstance;
 
+// Gives a placed instance what its definition sets: creation code, scales, angle, image
+// speed and index, blend colour and alpha (the colour's top byte).
+void InstanceDefinition_Apply(const InstanceDefinition& definition, CObjInstance* instance);
+
 class CRoom {
  public:
   static constexpr int32_t kViewCount = 8;

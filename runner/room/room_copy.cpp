@@ -182,16 +182,7 @@ CObjInstance* CreateDefinedInstance(CRoom& room, const InstanceDefinition& defin
       Instance_NewInRoom(definition.objectIndex, static_cast<float>(definition.x), static_cast<float>(definition.y));
   Room_SetCurrentInstances(current);
   InstanceId_Counter() = counter;
-  instance->state.creationCode = definition.creationCode;
-  instance->state.preCreationCode = definition.preCreationCode;
-  instance->SetImageXScale(definition.xScale);
-  instance->SetImageYScale(definition.yScale);
-  instance->state.imageSpeed = definition.imageSpeed;
-  instance->state.imageIndex = static_cast<float>(definition.imageIndex);
-  const auto colour = static_cast<uint32_t>(definition.colour);
-  instance->state.imageBlend = colour & 0xFFFFFF;
-  instance->state.imageAlpha = static_cast<float>(colour >> 24) / 255.0f;
-  instance->SetImageAngle(definition.angle);
+  InstanceDefinition_Apply(definition, instance);
   RoomLayer* layer = nullptr;
   if (room.FindInstanceElement(instance->instanceId, &layer)) room.AddInstanceToLayer(layer, instance, 0);
   instance->RefreshSpatialEntry();

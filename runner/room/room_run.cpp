@@ -43,16 +43,7 @@ CObjInstance* CreatePlacedInstance(const InstanceDefinition& definition) {
   InstanceId_Counter() = std::max(counter, definition.instanceId);
   if (!instance) return nullptr;
   instance->instanceFlags &= ~INSTANCE_FLAG_CREATED;  // the room start runs its events
-  instance->state.creationCode = definition.creationCode;
-  instance->state.preCreationCode = definition.preCreationCode;
-  instance->SetImageXScale(definition.xScale);
-  instance->SetImageYScale(definition.yScale);
-  instance->SetImageAngle(definition.angle);
-  instance->state.imageSpeed = definition.imageSpeed;
-  instance->state.imageIndex = static_cast<float>(definition.imageIndex);
-  const auto colour = static_cast<uint32_t>(definition.colour);
-  instance->state.imageBlend = colour & 0xFFFFFF;
-  instance->state.imageAlpha = static_cast<float>(colour >> 24) / 255.0f;
+  InstanceDefinition_Apply(definition, instance);
   return instance;
 }
 
