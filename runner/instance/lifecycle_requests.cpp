@@ -28,14 +28,6 @@ bool GameIsEnding() {
   return request == ROOM_REQUEST_END_GAME || request == ROOM_REQUEST_ABORT_GAME;
 }
 
-// The room order's neighbour of a room, -1 when there is none. The room table lists its
-// rooms in order of addition, which is the room order of the loaded game.
-int32_t RoomOrder_Neighbour(int32_t room, int32_t step) {
-  for (int32_t index = room + step; index >= 0 && index < Room_GetCount(); index += step)
-    if (Room_Exists(index)) return index;
-  return -1;
-}
-
 // The data file lists global scripts, compiled as functions; code compiled as an event
 // runs the same way, without a result.
 void RunGameEndEntry(int32_t codeIndex) {
@@ -87,29 +79,32 @@ void Room_RequestGoto(int32_t roomIndex, int32_t /*transitionKind*/) {
     return;
   }
   RunnerGlobals().transitionKind = 0;
-  RoomChange_Request() = roomIndex;
   if (!Room_Exists(roomIndex)) {
-    ShowRuntimeError("Unexisting room number: %d", roomIndex);
+    // The game ends whether or not a script catches the error: a caught error must not
+    // leave a request for a room that does not exist.
     RoomChange_Request() = ROOM_REQUEST_ABORT_GAME;
+    ShowRuntimeError("Unexisting room number: %d", roomIndex);
+    return;
   }
+  RoomChange_Request() = roomIndex;
 }
 
 void Room_RequestNext() {
   const int32_t current = Room_Current().index;
   if (current == RoomOrder_GetLast()) {
-    ShowRuntimeError("Moving to next room after the last room.");
     RoomChange_Request() = ROOM_REQUEST_ABORT_GAME;
+    ShowRuntimeError("Moving to next room after the last room.");
     return;
   }
-  Room_RequestGoto(RoomOrder_Neighbour(current, 1), 0);
+  Room_RequestGoto(RoomOrder_Next(current), 0);
 }
 
 void Room_RequestPrevious() {
   const int32_t current = Room_Current().index;
   if (current == RoomOrder_GetFirst()) {
-    ShowRuntimeError("Moving to previous room before the first room.");
     RoomChange_Request() = ROOM_REQUEST_ABORT_GAME;
+    ShowRuntimeError("Moving to previous room before the first room.");
     return;
   }
-  Room_RequestGoto(RoomOrder_Neighbour(current, -1), 0);
+  Room_RequestGoto(RoomOrder_Previous(current), 0);
 }

@@ -317,6 +317,10 @@ void Rooms_FreeAll();
 void RoomOrder_Set(std::vector<int32_t> order);
 const std::vector<int32_t>& RoomOrder_Get();
 int32_t RoomOrder_GetFirst();
+// The room after `room` in the room order (a room outside the order gives the order's
+// second room); the room before it. -1 when there is none or the order has fewer than 2.
+int32_t RoomOrder_Next(int32_t room);
+int32_t RoomOrder_Previous(int32_t room);
 int32_t RoomOrder_GetLast();
 
 // The running room and the kept state of persistent rooms.

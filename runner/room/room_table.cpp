@@ -212,9 +212,24 @@ void Rooms_FreeAll() {
 void RoomOrder_Set(std::vector<int32_t> order) { RoomOrder() = std::move(order); }
 const std::vector<int32_t>& RoomOrder_Get() { return RoomOrder(); }
 
+int32_t RoomOrder_Next(int32_t room) {
+  const std::vector<int32_t>& order = RoomOrder();
+  if (order.size() < 2) return -1;
+  const auto found = std::find(order.begin(), order.end(), room);
+  // A room outside the order (made at run time) goes on as if it were the first.
+  if (found == order.end()) return order[1];
+  return found + 1 == order.end() ? -1 : *(found + 1);
+}
+
+int32_t RoomOrder_Previous(int32_t room) {
+  const std::vector<int32_t>& order = RoomOrder();
+  if (order.size() < 2) return -1;
+  const auto found = std::find(order.begin(), order.end(), room);
+  return found == order.end() || found == order.begin() ? -1 : *(found - 1);
+}
+
 int32_t RoomOrder_GetFirst() { return RoomOrder().empty() ? -1 : RoomOrder().front(); }
 int32_t RoomOrder_GetLast() { return RoomOrder().empty() ? -1 : RoomOrder().back(); }
-
 
 void GameData_SetImage(const void* begin, size_t size) {
   g_GameDataBegin = static_cast<const char*>(begin);

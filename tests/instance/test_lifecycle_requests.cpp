@@ -64,6 +64,38 @@ TEST_F(RoomRequests, NextAndPreviousFollowTheRoomOrder) {
   EXPECT_TRUE(errors.empty());
 }
 
+// A script may catch the error (it is thrown in a running game): the request must already
+// be the end of the game when the error is raised, never the missing room.
+TEST_F(RoomRequests, TheEndIsRequestedBeforeTheErrorIsRaised) {
+  struct Seen {
+    std::vector<int32_t> requests;
+  } seen;
+  RuntimeError_SetObserver(
+      [](const char*, void* user) { static_cast<Seen*>(user)->requests.push_back(RoomChange_Request()); }, &seen);
+  Room_RequestGoto(40, 0);
+  EnterRoom(third);
+  Room_RequestNext();
+  EnterRoom(roomIndex);
+  Room_RequestPrevious();
+  errors.Resume();
+  EXPECT_EQ(seen.requests, std::vector<int32_t>(3, ROOM_REQUEST_ABORT_GAME));
+}
+
+// The room order of a game need not be the order of its room indices.
+TEST_F(RoomRequests, NextAndPreviousFollowAnOrderUnlikeTheIndices) {
+  RoomOrder_Set({third, roomIndex, second});
+  EnterRoom(roomIndex);
+  Room_RequestNext();
+  EXPECT_EQ(RoomChange_Request(), second);
+  Room_RequestPrevious();
+  EXPECT_EQ(RoomChange_Request(), third);
+  EXPECT_TRUE(errors.empty());
+  // A room outside the order (made at run time) goes on to the order's second room.
+  RoomOrder_Set({third, second});
+  Room_RequestNext();
+  EXPECT_EQ(RoomChange_Request(), second);
+}
+
 TEST_F(RoomRequests, NextAfterTheLastAndPreviousBeforeTheFirstEndTheGameAfterTheError) {
   struct Case {
     const char* name;

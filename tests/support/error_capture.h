@@ -50,6 +50,9 @@ class ErrorCapture {
     return text;
   }
 
+  // Takes the observer back after a test watched the reports with its own.
+  void Resume() { RuntimeError_SetObserver(&ErrorCapture::Observe, this); }
+
  private:
   static void Observe(const char* text, void* user) {
     auto* self = static_cast<ErrorCapture*>(user);
