@@ -112,24 +112,25 @@ ZV_PLATFORM_BUILTIN(device_mouse_raw_y) {
   BkValue_AssignReal(result, Mouse_GetDeviceWindowY(BkGI32(a.data(), 0)));
 }
 
-ZV_PLATFORM_BUILTIN(device_mouse_x_to_gui) {
+// The device's window position in GUI space, whole pixels; false for a device that is
+// not one.
+static bool DeviceGuiPosition(int argc, BkValue* args, float* guiX, float* guiY) {
   FixedArguments<1> a(argc, args);
   const int32_t device = BkGI32(a.data(), 0);
-  if (!ValidDevice(device)) return;
-  float gx = 0, gy = 0;
+  if (!ValidDevice(device)) return false;
   GuiSpace_FromWindow(static_cast<float>(Mouse_GetDeviceWindowX(device)), static_cast<float>(Mouse_GetDeviceWindowY(device)),
-                      &gx, &gy);
-  BkValue_AssignReal(result, std::floor(gx));
+                      guiX, guiY);
+  return true;
+}
+
+ZV_PLATFORM_BUILTIN(device_mouse_x_to_gui) {
+  float gx = 0, gy = 0;
+  if (DeviceGuiPosition(argc, args, &gx, &gy)) BkValue_AssignReal(result, std::floor(gx));
 }
 
 ZV_PLATFORM_BUILTIN(device_mouse_y_to_gui) {
-  FixedArguments<1> a(argc, args);
-  const int32_t device = BkGI32(a.data(), 0);
-  if (!ValidDevice(device)) return;
   float gx = 0, gy = 0;
-  GuiSpace_FromWindow(static_cast<float>(Mouse_GetDeviceWindowX(device)), static_cast<float>(Mouse_GetDeviceWindowY(device)),
-                      &gx, &gy);
-  BkValue_AssignReal(result, std::floor(gy));
+  if (DeviceGuiPosition(argc, args, &gx, &gy)) BkValue_AssignReal(result, std::floor(gy));
 }
 
 ZV_PLATFORM_BUILTIN(device_get_tilt_x) { BkValue_AssignReal(result, g_Tilt[0]); }

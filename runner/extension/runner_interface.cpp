@@ -99,34 +99,7 @@ void ReportError(const char* format, ...) {
 }
 
 // ---- Values ------------------------------------------------------------------------------
-int64_t ValueToPointer(const BkValue* v) {
-  switch (BkValue_Kind(*v)) {
-    case KIND_REAL:
-    case KIND_BOOL:
-      return static_cast<int64_t>(v->real);
-    case KIND_STRING: {
-      const char* text = BkValue_StringText(*v);
-      return text ? static_cast<int64_t>(std::strtoull(text, nullptr, 16)) : 0;
-    }
-    case KIND_ARRAY:
-    case KIND_PTR:
-    case KIND_STRUCT:
-    case KIND_INT64:
-      return v->i64;
-    case KIND_INT32:
-    case KIND_REF:
-      return v->i32;
-    case KIND_UNDEFINED:
-      ShowRuntimeError("PTR argument is undefined");
-      return 0;
-    case KIND_UNSET:
-      ShowRuntimeError("PTR argument is unset");
-      return 0;
-    default:
-      ShowRuntimeError("PTR argument incorrect type %d", static_cast<int>(BkValue_Kind(*v)));
-      return 0;
-  }
-}
+int64_t ValueToPointer(const BkValue* v) { return BkValue_ToPointer(*v); }
 
 void ValueSetRealArray(BkValue* v, int32_t count, const double* reals) {
   BkValue_Free(*v);
