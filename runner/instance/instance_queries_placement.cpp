@@ -102,9 +102,8 @@ bool CObjInstance::PlaceEmpty(BkObjectBase* self, float x, float y, int32_t targ
 bool CObjInstance::PlaceFree(BkObjectBase* self, float x, float y) {
   CObjInstance* instance = SelfOrReport(self);
   if (!instance || !Query_HaveRoom()) return true;
-  // Solid instances are only certain to be in the trees once every object is: without
-  // that a solid instance of an object never queried would be missed.
-  const int32_t how = Rollback_GameRunning() ? QUERY_ONE_BY_ONE : Collision_PrepareObjectQuery(-3, nullptr);
+  // Solid instances always stand in their trees, so the trees answer.
+  const int32_t how = Rollback_GameRunning() ? QUERY_ONE_BY_ONE : QUERY_USE_TREES;
   PlaceQuery q;
   q.self = instance, q.solidOnly = true;
   RunMoved(q, x, y, how, false);

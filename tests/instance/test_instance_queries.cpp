@@ -76,6 +76,19 @@ TEST_F(InstanceQueries_, ATreeSearchOffersBoxesThatOnlyTouch) {
   EXPECT_EQ(Collision_FindRectangle(nullptr, 0, 0, 15.5f, 8, 0, objWall, false, false, nullptr), nullptr);
 }
 
+// Solid instances stand in their trees without any query over their object, so a free
+// place answers from the trees alone: nothing fills them for it.
+TEST_F(InstanceQueries_, ASolidInstanceOfAnObjectNeverQueriedBlocksAPlace) {
+  CObjInstance* wall = Place(objWall, 32, 0);
+  wall->SetSolid(true);
+  Place(objCoin, 0, 64);  // neither solid nor queried: stays out of the trees
+  CObjInstance* self = Place(objQuiet, 0, 0);
+  EXPECT_FALSE(CObjInstance::PlaceFree(self, 24, 0));
+  EXPECT_TRUE(CObjInstance::PlaceFree(self, 0, 64));
+  EXPECT_FALSE(g_CollisionAllInstancesMode);
+  EXPECT_EQ(self->x, 0);
+}
+
 TEST_F(InstanceQueries_, AResultListCollectsEveryHitAndTheCommandAnswersNull) {
   CObjInstance* a = Place(objCoin, 0, 0);
   CObjInstance* b = Place(objCoin, 8, 8);
