@@ -2,7 +2,7 @@
 #include "runner/app/main_loop.h"
 
 #include "runner/app/clocks.h"
-#include "runner/builtins/interaction_input.h"
+#include "runner/input/input_state.h"
 #include "runner/builtins/platform_state.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/os/os_window.h"

@@ -5,7 +5,7 @@
 
 #include "runner/app/display.h"
 #include "runner/app/window.h"
-#include "runner/builtins/interaction_input.h"
+#include "runner/input/input_state.h"
 #include "runner/builtins/platform_state.h"
 #include "runner/os/os_events.h"
 #include "runner/os/os_keys.h"

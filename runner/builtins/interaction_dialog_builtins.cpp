@@ -13,7 +13,7 @@
 #include "runner/app/game_data.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/interaction_dialogs.h"
-#include "runner/builtins/interaction_input.h"
+#include "runner/input/input_state.h"
 #include "runner/script/debug_log.h"
 #include "runner/script/runtime.h"
 #include "runner/value/arguments.h"

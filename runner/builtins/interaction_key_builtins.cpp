@@ -2,7 +2,7 @@
 // interaction_input.h. Every check answers a real 0 or 1.
 #include "runner/app/runner_process.h"
 #include "runner/builtins/interaction_builtins.h"
-#include "runner/builtins/interaction_input.h"
+#include "runner/input/input_state.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

@@ -2,7 +2,7 @@
 // positions, the button checks per device, tilt and keypad.
 #include <cmath>
 
-#include "runner/builtins/interaction_input.h"
+#include "runner/input/input_state.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
 #include "runner/script/runner_globals.h"

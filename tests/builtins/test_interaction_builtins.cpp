@@ -11,8 +11,8 @@
 
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/interaction_dialogs.h"
-#include "runner/builtins/interaction_highscore.h"
-#include "runner/builtins/interaction_input.h"
+#include "runner/room/high_score.h"
+#include "runner/input/input_state.h"
 #include "runner/script/debug_log.h"
 #include "runner/script/runner_globals.h"
 #include "struct_world.h"

@@ -2,9 +2,9 @@
 // buttons are held, and which were pressed or released during this step, the wheel of
 // this step, and the key map.
 //
-// There is no input layer yet: the platform's event pump (or a test) feeds this state
-// through the Input_On* functions, and the frame calls Input_StepEnd once its step is
-// over so that the pressed, released and wheel states last exactly one step.
+// The window's event pump (or a test) feeds this state through the Input_On* functions,
+// and the frame calls Input_StepEnd once its step is over so that the pressed, released
+// and wheel states last exactly one step.
 //
 // Key codes run 0 to 255 (0 stands for no key and 1 for any key in the checks); mouse
 // buttons 1 to 5 (0 no button, -1 any button) on devices 0 to 9. Out-of-range codes,

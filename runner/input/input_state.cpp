@@ -1,5 +1,5 @@
-// The keyboard and mouse state (see interaction_input.h).
-#include "runner/builtins/interaction_input.h"
+// The keyboard and mouse state (see input_state.h).
+#include "runner/input/input_state.h"
 
 #include <algorithm>
 #include <array>
