@@ -29,8 +29,11 @@
 // (unlinking the frame's dead structs for the GC Thread is not budgeted). The peak is
 // reached while the first passes run; the pools keep what they were given, so held
 // memory does not fall back after it. When the thread falls behind, the main thread
-// stops deferring once a pass has let half the live set be allocated, so the peak stays
-// near twice the live set plus two frames of garbage, with the thread held back too.
+// stops deferring once the garbage awaiting the collector passes half the live set, so
+// the peak stays near the live set, half of it again and a few frames of garbage, with
+// the thread held back too (about 1.6 times the live set). The live set the young passes
+// see includes the garbage that the first deep passes promoted (made while they ran),
+// which can raise the peak to about 2.4 times the live set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

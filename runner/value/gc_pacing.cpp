@@ -12,8 +12,11 @@
 // the pass's remaining work at once: it marks to the end and has the thread's batch
 // finished (destroying it on the main thread when the thread has not started on it, else
 // waiting for it), then sweeps. The program is held up only while it is that far ahead,
-// so memory stays within the live set, the allowance and one frame's allocation (the
-// step runs between frames), whatever the scheduling.
+// whatever the scheduling. The step runs between frames, so a frame's allocation comes
+// on top; and an overdrawn step frees only what its pass found dead, garbage made before
+// the pass began, so the garbage of at most three frames more may await the collector
+// before the oldest is destroyed: memory stays within the live set, the allowance and
+// three frames' allocation.
 //
 // Objects freed outside a pass leave the table at once, so the table's live count is
 // what the program holds and has not yet been judged.
