@@ -1,28 +1,39 @@
 // The collector under a game-like load: 1,000,000 live structs (1,000 arrays of 1,000,
 // reachable from a global) and 50,000 new short-lived structs per frame, with the frame
-// loop's automatic collection step after each frame, for 1,000 frames.
+// loop's automatic collection step after each frame, for 1,000 frames. Run twice: with
+// the GC Thread as the machine schedules it (thread_held:0), and with the thread held
+// back for the whole run (thread_held:1), the worst a loaded machine can do to it, where
+// every batch of dead objects is left to the main thread.
 //
-// Reported, against the marking budget of 100 microseconds (budget_us):
+// Reported, to compare run to run:
+//   live_set_MB                 memory the live set holds (after making it, less before)
+//   peak_held_MB                the most memory held at the end of a frame's work, less
+//                               what was held before the live set was made
+//   peak_over_live              peak_held_MB / live_set_MB: the bound that matters
+//   garbage_per_frame_MB        what one frame's structs take, for scale
 //   step_median_us, step_p99_us, step_worst_us  the collection step per frame, all frames
-//   steady_step_worst_us                        the worst step after the warm-up (frame 250 on)
-//   frames_over_budget                          frames whose step took longer than the budget
-//   held_MB                                     memory held by the runner after 1,000 frames
-//   live_objects                                objects in the collector's table at the end
-//   held_growth_MB                              held after 1,000 frames minus held after 250
-//   objects_genN                                objects per generation at the end
-// The run fails when memory keeps growing after the warm-up (more than 256 MB, some 15
-// frames of garbage, between frame 250 and frame 1,000): garbage would then be piling up.
-// The pools never give memory back, so what is held is the peak so far: a GC Thread
-// that falls behind for a while on a busy machine raises it once by a few frames of
-// garbage, garbage that piles up raises it without end.
+//   steady_step_median_us, steady_step_worst_us the same after the warm-up (frame 250 on)
+//   budget_us, frames_over_budget               the marking budget, and the frames whose
+//                                               step took longer
+//   overdrawn_steps             steps that found the program had allocated more than the
+//                               pass allows and did its remaining work at once
+//   batches_on_main             batches of dead objects the main thread destroyed itself
+//   live_objects, objects_genN  objects in the collector's table at the end, per generation
+// The run fails when the peak passes kPeakOverLiveLimit times the live set: garbage is
+// then piling up faster than the collector frees it.
 //
 // What to expect: the live set is young at first, so the first passes mark a million
-// objects over a few dozen frames and escalate to generation 3, which promotes it out of
-// the young generations (the worst steps, sweeping and compacting millions of entries).
-// After that a pass marks almost nothing. Marking keeps to the budget; unlinking the
-// frame's dead structs for the GC Thread does not (the sweep is not budgeted), so the
-// step time follows the garbage per frame, and a pass that finds the thread still busy
-// with the last batch waits for the next frame.
+// objects over several frames and escalate to generation 3, which promotes it out of the
+// young generations (the worst steps, sweeping and compacting millions of entries).
+// After that a pass marks almost nothing and the step time follows the garbage per frame
+// (unlinking the frame's dead structs for the GC Thread is not budgeted). The peak is
+// reached while the first passes run; the pools keep what they were given, so held
+// memory does not fall back after it. When the thread falls behind, the main thread
+// stops deferring once the garbage awaiting the collector passes half the live set, so
+// the peak stays near the live set, half of it again and a few frames of garbage, with
+// the thread held back too (about 1.6 times the live set). The live set the young passes
+// see includes the garbage that the first deep passes promoted (made while they ran),
+// which can raise the peak to about 2.4 times the live set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,7 +54,7 @@ constexpr int kLivePerArray = 1000;
 constexpr int kGarbagePerFrame = 50000;
 constexpr int kFrames = 1000;
 constexpr int kWarmUpFrames = 250;
-constexpr double kAllowedGrowthMB = 256.0;
+constexpr double kPeakOverLiveLimit = 3.0;
 
 VarLink v_gcBenchLive{"gcBenchLive"};
 VarLink v_gcBenchX{"gcBenchX"};
@@ -64,7 +75,6 @@ struct RuntimeScope {
 constexpr double kMB = 1024.0 * 1024.0;
 
 double HeldMB() { return static_cast<double>(MemoryManager_GetStats().totalUsed) / kMB; }
-
 
 double Percentile(std::vector<int64_t> samples, double fraction) {
   std::sort(samples.begin(), samples.end());
@@ -95,42 +105,54 @@ void RunFrameWork(int frame) {
 
 void BM_CollectorFrames(benchmark::State& state) {
   RuntimeScope runtime;
+  const bool threadHeld = state.range(0) != 0;
   const int64_t budget = GC_GetTargetFrameTime();
+  const int64_t overdrawnBefore = GC_OverdrawnStepCount();
+  const int64_t onMainBefore = GC_BatchesDestroyedOnMainThread();
+  GC_CollectAll();
+  const double heldBefore = HeldMB();
   MakeLiveSet();
+  const double liveSet = HeldMB() - heldBefore;
+  GC_HoldThread(threadHeld);
+
   std::vector<int64_t> steps;
   steps.reserve(kFrames);
-  double heldAfterWarmUp = 0.0;
-
+  double peak = 0.0;
   for (auto _ : state) {
     for (int frame = 0; frame < kFrames; ++frame) {
       RunFrameWork(frame);
+      peak = std::max(peak, HeldMB() - heldBefore);
       const int64_t start = GC_Microseconds();
       GC_Step(-1);
       steps.push_back(GC_Microseconds() - start);
-      if (frame + 1 == kWarmUpFrames) heldAfterWarmUp = HeldMB();
     }
   }
+  GC_HoldThread(false);
 
-  const double held = HeldMB();
+  const std::vector<int64_t> steady(steps.begin() + kWarmUpFrames, steps.end());
+  state.counters["live_set_MB"] = liveSet;
+  state.counters["peak_held_MB"] = peak;
+  state.counters["peak_over_live"] = peak / liveSet;
+  state.counters["garbage_per_frame_MB"] = liveSet * kGarbagePerFrame / (kLiveArrays * kLivePerArray);
   state.counters["budget_us"] = static_cast<double>(budget);
   state.counters["step_median_us"] = Percentile(steps, 0.5);
   state.counters["step_p99_us"] = Percentile(steps, 0.99);
   state.counters["step_worst_us"] = Percentile(steps, 1.0);
-  state.counters["steady_step_worst_us"] =
-      static_cast<double>(*std::max_element(steps.begin() + kWarmUpFrames, steps.end()));
+  state.counters["steady_step_median_us"] = Percentile(steady, 0.5);
+  state.counters["steady_step_worst_us"] = Percentile(steady, 1.0);
   state.counters["frames_over_budget"] =
       static_cast<double>(std::count_if(steps.begin(), steps.end(), [budget](int64_t t) { return t > budget; }));
-  state.counters["held_MB"] = held;
+  state.counters["overdrawn_steps"] = static_cast<double>(GC_OverdrawnStepCount() - overdrawnBefore);
+  state.counters["batches_on_main"] = static_cast<double>(GC_BatchesDestroyedOnMainThread() - onMainBefore);
   state.counters["live_objects"] = GCObjectTable_LiveCount();
-  state.counters["held_growth_MB"] = held - heldAfterWarmUp;
   int32_t perGeneration[GC_GENERATIONS];
   GC_CountObjectsPerGeneration(perGeneration);
   for (int32_t g = 0; g < GC_GENERATIONS; ++g) state.counters["objects_gen" + std::to_string(g)] = perGeneration[g];
 
   global[v_gcBenchLive] = Value();
   GC_CollectAll();
-  if (held - heldAfterWarmUp > kAllowedGrowthMB) state.SkipWithError("memory held keeps growing: garbage is piling up");
+  if (peak > kPeakOverLiveLimit * liveSet) state.SkipWithError("memory held keeps growing: garbage is piling up");
 }
-BENCHMARK(BM_CollectorFrames)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CollectorFrames)->ArgName("thread_held")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

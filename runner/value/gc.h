@@ -183,6 +183,14 @@ void GC_ResetGenerations();
 // Runs or continues the pass over generations 0..generation (5 and above: only the
 // timing values change). GC_Step calls it; exposed for tests of single passes.
 void GC_CollectPass(int32_t generation, int32_t frameNumber, bool unbudgeted);
+// Allocation pushes the collector forward: the garbage awaiting the collector (objects
+// beyond the live set the last pass found, and dead objects the GC Thread has not yet
+// destroyed) may reach half that live set, and this many objects when that is less. A
+// budgeted step that finds more marks to the end and has the thread's last batch
+// finished before it sweeps, instead of keeping to the budget (gc_pacing.cpp).
+constexpr int32_t GC_MINIMUM_ALLOWANCE = 65536;
+// Steps that found their pass's allowance overdrawn.
+int64_t GC_OverdrawnStepCount();
 
 // ---- Switches and statistics (the gc_* builtins read and set these) ----------------------
 void GC_SetEnabled(bool enabled);
@@ -233,8 +241,17 @@ void GC_StartThread();
 // the calling thread. Teardown only.
 void GC_StopThread();
 bool GC_IsThreadRunning();
-// Blocks until the thread has finished every batch handed to it (at once without one).
+// Whether every batch handed to the thread has been destroyed (done >= requested).
+bool GC_ThreadIdle();
+// Returns once every batch handed to the thread is destroyed: a batch the thread has not
+// claimed yet is destroyed on the calling (main) thread, one it has claimed is waited for.
 void GC_WaitForCollectorThread();
+// While held, the thread takes no new batch, as when it gets no core for a long time; the
+// main thread then destroys each batch itself when it needs it finished. For tests and
+// benchmarks of a thread that falls behind. A thread starts unheld.
+void GC_HoldThread(bool held);
+// Batches the main thread destroyed itself because the thread had not claimed them.
+int64_t GC_BatchesDestroyedOnMainThread();
 // Main thread: the main-thread end of a batch, once the thread is done with it (it waits
 // for that): recycle lists onto the free lists, deferred strings and arrays released,
 // slot values recycled.

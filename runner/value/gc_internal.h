@@ -64,6 +64,14 @@ void GCPass_PromoteAndCompact(int32_t generation);
 // `continued`: the pass spanned several steps (its age is then not known).
 void GCPass_UpdateStatistics(int32_t generation, int32_t frameNumber, int32_t touched, bool continued);
 
+// The garbage allowance (gc_pacing.cpp): a pass notes the table's count at its start, a
+// budgeted step that finds the allowance overdrawn finishes the pass at once, and the
+// sweep records the live set the pass found.
+void GCPacing_PassStarted();
+bool GCPacing_Overdrawn();
+void GCPacing_PassSwept(int32_t liveBeforeSweep);
+void GCPacing_Reset();
+
 // Appends the auxiliary instances that exist to the record's instance list, forced.
 void GC_AppendAuxiliaryInstances(GCGeneration& record);
 
@@ -97,8 +105,6 @@ void GC_WarnIfNotMainThread(const char* text);
 
 // Whether a batch was handed to the thread and not yet finished on the main thread.
 bool GC_BatchOutstanding();
-// Whether the thread finished every batch handed to it (done >= requested).
-bool GC_ThreadIdle();
 // Main thread: the dead objects collected so far this pass go to the thread (one
 // increment of the requested counter). With nothing to hand, the collection time is 0.
 void GC_HandOverBatch();

@@ -5,7 +5,8 @@
 // the next step continues from the mark list's resume position. The clock is read only
 // every 32 objects and only after a minimum that follows the allocation rate (three
 // times the growth of the live count per step, smoothed), so marking outpaces the
-// program's allocation even when each step's budget is small.
+// program's allocation even when each step's budget is small. A pass whose allowance
+// the program has overdrawn (gc_pacing.cpp) keeps to no budget: that step ends it.
 #include <algorithm>
 #include <cstring>
 
@@ -83,6 +84,7 @@ void StartPass(int32_t generation, int64_t now) {
   g_GCPass.maxAge = 0;
   g_GCPass.passStart = now;
   g_GCPass.passStartOffset = OffsetInFrame(now);
+  GCPacing_PassStarted();
 
   const HashMap& set = GC_RememberedSet(record);
   for (int32_t i = 0; i < set.capacity; ++i) {
@@ -176,24 +178,28 @@ void GC_CollectPass(int32_t generation, int32_t frameNumber, bool unbudgeted) {
 
   QueueStepRoots(record);
   const int32_t minimum = MinimumBeforeClockCheck();
+  // Overdrawn: this step does the rest of the pass whatever it costs, or garbage would
+  // pile up faster than passes free it.
+  const bool toTheEnd = unbudgeted || GCPacing_Overdrawn();
 
   int32_t processed = 0;
-  if (!DrainMarkList(unbudgeted, minimum, deadline, &processed)) {
+  if (!DrainMarkList(toTheEnd, minimum, deadline, &processed)) {
     StoreStepTime(record, stepStart);
     return;
   }
   // The last pass took much longer than this one has so far: its sweep is likely to
   // blow this step's budget, so the sweep gets a step of its own.
-  if (!unbudgeted && processed > 0 && record.traversalTime > 0) {
+  if (!toTheEnd && processed > 0 && record.traversalTime > 0) {
     const int64_t soFar = record.traversalTime + (GC_Microseconds() - stepStart);
     if (record.previousTraversalTime - soFar > budget) {
       StoreStepTime(record, stepStart);
       return;
     }
   }
-  // The sweep needs the thread's last batch finished: a budgeted pass does not wait.
+  // The sweep needs the thread's last batch finished: a budgeted pass does not wait,
+  // unless it is overdrawn.
   if (GC_BatchOutstanding()) {
-    if (!unbudgeted && !GC_ThreadIdle()) {
+    if (!toTheEnd && !GC_ThreadIdle()) {
       StoreStepTime(record, stepStart);
       return;
     }
@@ -204,12 +210,14 @@ void GC_CollectPass(int32_t generation, int32_t frameNumber, bool unbudgeted) {
   g_GCMarkingInProgress = false;
 
   const int32_t touched = g_GCMark.markedCount;
+  const int32_t liveBeforeSweep = GCObjectTable_LiveCount();
   if (!GCPass_Sweep(generation, unbudgeted)) {
     g_GCCollector.state = GC_PASS_DISPOSED;
     g_GCPass.sweptLow = g_GCPass.sweptHigh = 0;
     StoreStepTime(record, stepStart);
     return;
   }
+  GCPacing_PassSwept(liveBeforeSweep);
   GCPass_PromoteAndCompact(generation);
   GCPass_UpdateStatistics(generation, frameNumber, touched, continued);
 
@@ -232,4 +240,5 @@ void GCPass_Reset() {
   ZV_FREE(g_GCPass.markBitmap);
   ZV_FREE(g_GCPass.dead);
   g_GCPass = GCPass{};
+  GCPacing_Reset();
 }

@@ -1,11 +1,19 @@
 // The "GC Thread": destroys the dead objects a finished pass hands it.
 //
 // The main thread and the thread own the release batch in turns, by two counters: the
-// main thread fills the batch and advances `requested`; the thread destroys what it was
-// handed and advances `done`. While done < requested the batch (its dead objects, array
-// holders, slot list and recycle lists) is the thread's; otherwise it is the main
+// main thread fills the batch and advances `requested`; the batch is destroyed and
+// `done` advanced. While done < requested the batch (its dead objects, array holders,
+// slot list and recycle lists) belongs to whoever destroys it; otherwise it is the main
 // thread's, which first finishes it (GC_FinishReleaseBatch: releases the strings and
 // arrays the dead objects held) before it hands over the next one.
+//
+// Who destroys a handed batch is decided by a third counter, `claimed`: the thread
+// normally claims it as soon as it wakes. When the main thread must have the batch
+// finished (the next sweep needs it) and the thread has not claimed it yet (it was not
+// scheduled, or it is held), the main thread claims it and destroys it itself instead of
+// waiting for a thread that may not run for a while; a batch the thread has claimed is
+// waited for. Either way the main thread stops making garbage until the batch is done,
+// which is what keeps memory bounded when the thread falls behind.
 //
 // Between rounds the thread sleeps an adaptive time that follows 70 % of what is left of
 // the frame and never exceeds 40 ms; a new batch or a stop request wakes it early, so the
@@ -41,12 +49,28 @@ struct GCThreadRecord {
 // process exit does not outlive the mutex it sleeps on.
 GCThreadRecord* g_Thread = nullptr;
 std::atomic<uint32_t> g_Requested{0};
+std::atomic<uint32_t> g_Claimed{0};
 std::atomic<uint32_t> g_Done{0};
+// While set the thread claims no batch; one it has claimed already it still finishes.
+std::atomic<bool> g_Held{false};
 uint32_t g_Finished = 0;  // main thread: batches finished by GC_FinishReleaseBatch
+int64_t g_BatchesDestroyedOnMainThread = 0;  // main thread: batches it claimed itself
 ReleaseBatch g_Batch;
 std::atomic<int64_t> g_CollectionTime{0};
 
 bool HasWork() { return g_Done.load(std::memory_order_acquire) != g_Requested.load(std::memory_order_acquire); }
+
+bool Claimable() { return g_Claimed.load(std::memory_order_acquire) != g_Requested.load(std::memory_order_acquire); }
+
+// One batch is outstanding at a time, so claimed is requested - 1 while it is unclaimed;
+// the exchange lets exactly one of the two threads destroy it.
+bool ClaimBatch() {
+  uint32_t claimed = g_Claimed.load(std::memory_order_acquire);
+  if (claimed == g_Requested.load(std::memory_order_acquire)) return false;
+  return g_Claimed.compare_exchange_strong(claimed, claimed + 1, std::memory_order_acq_rel);
+}
+
+bool ThreadMayClaim() { return !g_Held.load(std::memory_order_acquire) && Claimable(); }
 
 // One handed batch: the array holders of the previous batch first (their deferred
 // elements were released by the main thread since), then the dead objects. A plain
@@ -111,7 +135,7 @@ int GC_ThreadMain(GCThreadRecord* record) {
   SleepPlanner planner;
   while (!record->stop.load(std::memory_order_acquire)) {
     const int64_t now = GC_Microseconds();
-    const bool hasWork = HasWork();
+    const bool hasWork = ThreadMayClaim() && ClaimBatch();
     const int64_t deadline = planner.Deadline(now, hasWork);
     if (hasWork) {
       DestroyHandedBatch();
@@ -122,7 +146,7 @@ int GC_ThreadMain(GCThreadRecord* record) {
       const int64_t sleep = planner.NextSleep(now, deadline);
       std::unique_lock lock(record->termMutex);
       record->wake.wait_for(lock, std::chrono::microseconds(sleep),
-                            [record] { return record->stop.load(std::memory_order_acquire) || HasWork(); });
+                            [record] { return record->stop.load(std::memory_order_acquire) || ThreadMayClaim(); });
     }
     planner.previousStart = now;
     planner.firstRound = false;
@@ -134,6 +158,7 @@ int GC_ThreadMain(GCThreadRecord* record) {
 
 void GC_StartThread() {
   if (g_Thread) return;
+  g_Held.store(false, std::memory_order_release);
   g_Thread = new GCThreadRecord();
   g_Thread->thread = std::thread(GC_ThreadMain, g_Thread);
   // Named here rather than by the thread itself, so the name is there once Start returns.
@@ -150,11 +175,19 @@ void GC_StopThread() {
   g_Thread->thread.join();
   delete g_Thread;
   g_Thread = nullptr;
-  // A batch handed just before the stop is destroyed here instead.
-  if (HasWork()) {
+  // A batch handed just before the stop is destroyed here instead (the thread finishes
+  // one it claimed before it looks at the stop flag).
+  if (ClaimBatch()) {
     DestroyHandedBatch();
     MarkBatchDone(nullptr);
   }
+}
+
+void GC_HoldThread(bool held) {
+  g_Held.store(held, std::memory_order_release);
+  if (held || !g_Thread) return;
+  { std::lock_guard lock(g_Thread->termMutex); }  // no lost wake-up between its test and its wait
+  g_Thread->wake.notify_all();
 }
 
 bool GC_IsThreadRunning() { return g_Thread != nullptr; }
@@ -165,15 +198,19 @@ bool GC_BatchOutstanding() { return g_Finished != g_Requested.load(std::memory_o
 
 void GC_WaitForCollectorThread() {
   if (!HasWork()) return;
-  if (!g_Thread) {
+  // Not claimed yet: destroying it here is never slower than waking a thread that may
+  // not get a core soon.
+  if (ClaimBatch()) {
     DestroyHandedBatch();
-    MarkBatchDone(nullptr);
+    MarkBatchDone(g_Thread);
+    ++g_BatchesDestroyedOnMainThread;
     return;
   }
   std::unique_lock lock(g_Thread->termMutex);
-  g_Thread->wake.notify_all();
   g_Thread->finished.wait(lock, [] { return !HasWork(); });
 }
+
+int64_t GC_BatchesDestroyedOnMainThread() { return g_BatchesDestroyedOnMainThread; }
 
 void GC_HandOverBatch() {
   if (g_Batch.deadCount == 0 && g_Batch.arrayCount == 0) {

@@ -37,12 +37,17 @@ inline void SettleThread() {
 }
 
 // The frame loop's step until the pass it started has completed (a budgeted pass may
-// take several steps), then settle the thread.
-inline void RunAutomaticPass() {
+// take several steps); a batch it handed to the GC Thread may still be the thread's.
+inline void StepUntilThePassEnds() {
   for (int step = 0; step < 100000; ++step) {
     GC_Step(-1);
     if (GC_GetPassState() == GC_PASS_IDLE) break;
   }
+}
+
+// The same, then settle the thread.
+inline void RunAutomaticPass() {
+  StepUntilThePassEnds();
   SettleThread();
 }
 

@@ -5,6 +5,7 @@
 #include <dirent.h>
 
 #include <fstream>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -74,10 +75,6 @@ DeadHolderOfSharedText MakeDeadHolderOfSharedText() {
   return made;
 }
 
-void StepUntilThePassEnds() {
-  for (int step = 0; step < 100000 && (step == 0 || GC_GetPassState() != GC_PASS_IDLE); ++step) GC_Step(-1);
-}
-
 TEST_F(CollectorThread, TheThreadHandsStringsAndArraysBackToTheMainThread) {
   DeadHolderOfSharedText dead = MakeDeadHolderOfSharedText();
   StepUntilThePassEnds();
@@ -98,6 +95,55 @@ TEST_F(CollectorThread, TheThreadHandsStringsAndArraysBackToTheMainThread) {
 
   GC_CollectAll();
   EXPECT_EQ(batch.arrayCount, 0) << "a full collection ends the thread's work";
+}
+
+// Waits, without taking the batch itself, until the thread has destroyed it.
+bool ThreadFinishesWithinSeconds(int seconds) {
+  for (int i = 0; i < seconds * 1000 && !GC_ThreadIdle(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return GC_ThreadIdle();
+}
+
+TEST_F(CollectorThread, ABatchTheHeldThreadDidNotTakeEndsTheSameWhoeverDestroysIt) {
+  struct Case {
+    const char* name;
+    void (*end)();
+    int64_t destroyedOnMain;
+  };
+  const Case cases[] = {
+      {"the main thread waits for it: it destroys the batch itself", [] { GC_WaitForCollectorThread(); }, 1},
+      {"the thread is let go: it takes the batch",
+       [] {
+         GC_HoldThread(false);
+         ASSERT_TRUE(ThreadFinishesWithinSeconds(30));
+       },
+       0},
+      {"the thread is stopped: the stop destroys the batch",
+       [] {
+         GC_StopThread();
+         GC_StartThread();
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GC_HoldThread(true);
+    DeadHolderOfSharedText dead = MakeDeadHolderOfSharedText();
+    StepUntilThePassEnds();
+    EXPECT_FALSE(GC_ThreadIdle()) << "the held thread left the batch";
+    const int64_t onMainBefore = GC_BatchesDestroyedOnMainThread();
+
+    c.end();
+    EXPECT_TRUE(GC_ThreadIdle());
+    EXPECT_EQ(GC_BatchesDestroyedOnMainThread() - onMainBefore, c.destroyedOnMain);
+    const ReleaseBatch& batch = GC_GetReleaseBatch();
+    EXPECT_EQ(dead.text.str->refCount, 3) << "whoever destroyed the batch released neither reference";
+    EXPECT_EQ(batch.valueCount, 3);
+    EXPECT_EQ(batch.arrayCount, 1);
+    GC_FinishReleaseBatch();
+    EXPECT_EQ(dead.text.str->refCount, 1);
+    GC_HoldThread(false);
+    GC_CollectAll();
+  }
 }
 
 TEST_F(CollectorThread, WithTheThreadSwitchedOffDeadObjectsAreFreedAtOnce) {
