@@ -18,7 +18,9 @@ bool Runner_StartFromMemory(const uint8_t* bytes, size_t size, const RunnerSessi
   source.size = size;
   // A session's window is a choice: without one, no video layer is started at all.
   StartUp_SetWindowWanted(options.window);
-  const bool running = GameRun_Begin(options.commandLine, source);
+  // The session's options are one line of text, split by the runner's own rules.
+  const CommandLineArguments arguments = CommandLine_Split(options.commandLine);
+  const bool running = GameRun_Begin(options.commandLine ? &arguments : nullptr, source);
   FramePacing_Settings().sleepEnabled = false;
   return running;
 }

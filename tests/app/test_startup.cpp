@@ -97,7 +97,7 @@ TEST_F(StartUp, CorruptGameDataFailsTheStartWithoutACrash) {
 
 TEST(ProcessEntry, MissingGameFileEndsWithExitCodeOneAndSaysSo) {
   testing::internal::CaptureStderr();
-  const int code = Runner_Main("-game /nonexistent-folder/missing.zvd -headless");
+  const int code = Runner_Main({"-game", "/nonexistent-folder/missing.zvd", "-headless"});
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
   EXPECT_NE(said.find("Unable to find game!!: /nonexistent-folder/missing.zvd"), std::string::npos) << said;
