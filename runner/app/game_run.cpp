@@ -36,6 +36,7 @@ void InstallFrameHooks() {
   hooks.runFrame = Run_Frame;
   hooks.present = PresentFrame;
   hooks.dispatchRoomChange = Run_DispatchRoomChange;
+  hooks.presentWaitsForVblank = OsWindow_PresentWaitsForVblank;
 }
 
 // What the platform needs before the start-up: the clock and the frame statistics.

@@ -11,6 +11,8 @@ int Runner_Main(const CommandLineArguments& arguments) {
   StartUp_MarkMainThread();
   process.exitCode = 0;
   process.arguments = arguments;
+  // Options carry over between the runs of one process ("-exit"), never into a new entry.
+  RunnerOptions_Global() = RunnerOptions{};
   AtFiles_MoveAll(".");
   for (;;) {
     GameRun_Begin(&process.arguments, StartUpSource{});

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 
 #include "runner/app/command_line.h"
@@ -50,6 +51,21 @@ TEST_F(StartUp, FramesOptionEndsTheGameAfterThatManyFrames) {
   EXPECT_EQ(Runner_RunFrames(100), 3);
   EXPECT_FALSE(Runner_SessionRunning());
   EXPECT_EQ(AppEvents().Count("Step"), 3);
+}
+
+// Only a lower bound: a busy machine may make any run slower, never a paced one faster.
+TEST_F(StartUp, APacedSessionWaitsForEachFrameAtTheRoomSpeed) {
+  constexpr int kFrames = 7;
+  constexpr double kSlot = 1.0 / 60;  // the room speed
+  bytes_ = datafile::BuildGameData(AppGameDescription({0}));
+  RunnerSessionOptions options;
+  options.paced = true;
+  ASSERT_TRUE(Runner_StartFromMemory(bytes_.data(), bytes_.size(), options));
+  Runner_RunFrames(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Runner_RunFrames(kFrames), kFrames);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, (kFrames - 1) * kSlot) << "frames ran faster than the room speed";
 }
 
 TEST_F(StartUp, WindowExistsOffscreenWhileTheSessionRuns) {

@@ -1,5 +1,5 @@
 // The process entry as the executable calls it: the arguments it takes, the command lines
-// it refuses before any game starts.
+// it refuses before any game starts, and the pace of a real run of an idle room.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,7 @@
 #include "runner/app/command_line.h"
 #include "runner/app/win_main.h"
 #include "runner/os/os_video.h"
+#include "support/idle_room_run.h"
 #include "tools/datafile/game_description.h"
 
 namespace {
@@ -56,6 +57,7 @@ class EntryFolder : public ::testing::Test {
 
 using RunnerMainArguments = EntryFolder;
 using RunnerMainRefusals = EntryFolder;
+using RunnerMainPacing = EntryFolder;
 
 // Guards the fault where argv was joined into one line and split again: a double quote
 // inside the -game value closed the quoting, and the rest of the value became options of
@@ -111,6 +113,18 @@ TEST_F(RunnerMainRefusals, TheLargestFrameCountIsAccepted) {
   std::string said;
   EXPECT_EQ(RunMain({"-headless", "-game", gameFile_, "-frames", "2147483647"}, &said), 0) << said;
   EXPECT_EQ(RunnerOptions_Global().frameLimit, 2147483647);
+}
+
+// Guards the fault where an idle game ran flat out at a whole core: the present does not
+// wait for a vertical blank (offscreen, no renderer), yet the pacing left the wait to it.
+// Generous bounds: at most the room speed, and well under half a core while waiting.
+TEST_F(RunnerMainPacing, AnIdleRoomOffscreenIsHeldToItsSpeedAndSleeps) {
+  constexpr int kFrames = 90;
+  const IdleRoomRun run = IdleRoom_Run(folder_.string(), kFrames);
+  ASSERT_EQ(run.exitCode, 0);
+  const double slots = static_cast<double>(kFrames - 2) / kIdleRoomSpeed;
+  EXPECT_GE(run.wallSeconds, slots) << kFrames << " frames ran faster than " << kIdleRoomSpeed << " a second";
+  EXPECT_LT(run.cpuSeconds, 0.5 * run.wallSeconds) << "cpu " << run.cpuSeconds << " s in " << run.wallSeconds << " s";
 }
 
 }  // namespace
