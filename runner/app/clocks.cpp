@@ -1,6 +1,7 @@
 // The runner's microsecond clock, its sleep and the game speed record (see clocks.h).
 #include "runner/app/clocks.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -49,10 +50,10 @@ void Timing_Sleep(int64_t microseconds, bool precise) {
   if (!precise) return CoarseWait(microseconds);
   const int64_t start = Timing_Microseconds();
   const int64_t end = start + microseconds;
-  // The coarse wait may overshoot by the timer resolution, so it stops one margin early
-  // and whole milliseconds only; the busy wait covers the rest to the microsecond.
-  const int64_t coarseMs = (microseconds - int64_t{g_SleepMarginMs.load()} * 1000) / 1000;
-  if (coarseMs > 0) CoarseWait(coarseMs * 1000);
+  // One timed wait, then a busy wait for the last moment so that the sleep ends on the
+  // microsecond (see kTimingSpinWindow).
+  const int64_t spin = std::clamp<int64_t>(int64_t{g_SleepMarginMs.load()} * 1000, 0, kTimingSpinWindow);
+  if (microseconds > spin) CoarseWait(microseconds - spin);
   for (;;) {
     const int64_t now = Timing_Microseconds();
     if (now >= end || now < start) break;  // below the start: the clock wrapped or was reset

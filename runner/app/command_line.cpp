@@ -2,9 +2,11 @@
 #include "runner/app/command_line.h"
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "runner/script/runner_globals.h"
 #include "runner/script/runtime.h"
@@ -15,17 +17,17 @@ constexpr int kRunnerVersion[4] = {7, 14, 4, 268};
 
 bool IsSeparator(unsigned char byte) { return byte >= 1 && byte <= 32; }
 
-// Reads the next token as an option argument; a missing one is an empty text.
+// Reads the arguments after an option; a missing one is an empty text.
 struct OptionReader {
-  const char* line;
-  size_t position;
+  const CommandLineArguments& tokens;
+  size_t next;
   RunnerOptions& options;
 
+  bool AtEnd() const { return next >= tokens.size(); }
   std::string Text() {
-    std::string token;
-    bool found = false;
-    position = CommandLine_NextToken(position, line, token, found);
-    if (found && options.arguments.size() < kCommandLineArgumentMax) options.arguments.push_back(token);
+    if (AtEnd()) return {};
+    const std::string& token = tokens[next++];
+    if (options.arguments.size() < kCommandLineArgumentMax) options.arguments.push_back(token);
     return token;
   }
   // Decimal integer; text that is no number reads 0, out-of-range numbers saturate.
@@ -37,7 +39,23 @@ struct OptionReader {
     if (value < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(value);
   }
+  // The first refusal is the one reported; parsing goes on so that the argument list is
+  // complete.
+  void Refuse(const std::string& why) {
+    if (options.refusal.empty()) options.refusal = "Bad command line: " + why;
+  }
 };
+
+// A frame count is the whole token as a decimal number from 1 to INT32_MAX: anything else
+// would end the game never (0, a negative or a cut-off value) or at a count nobody asked for.
+bool ReadFrameCount(const std::string& token, int32_t& frames) {
+  int64_t value = 0;
+  const char* end = token.data() + token.size();
+  const auto [stop, error] = std::from_chars(token.data(), end, value);
+  if (token.empty() || error != std::errc{} || stop != end || value < 1 || value > INT32_MAX) return false;
+  frames = static_cast<int32_t>(value);
+  return true;
+}
 
 using OptionHandler = void (*)(OptionReader& in);
 
@@ -50,7 +68,13 @@ void NoEffect(OptionReader&) {}
 
 // Compared with whole tokens, case-sensitively.
 const OptionEntry kOptions[] = {
-    {"-game", [](OptionReader& in) { in.options.gameFile = in.Text(); }},
+    {"-game",
+     [](OptionReader& in) {
+       in.options.gameFile = in.Text();
+       // An empty name would fall back to asking for a game, or to the one beside the
+       // executable: not what the command line said.
+       if (in.options.gameFile.empty()) in.Refuse("no game was named after -game");
+     }},
     {"-debug",
      [](OptionReader& in) {
        // Only a run that must still ask for a game opens the debug overlay.
@@ -95,8 +119,16 @@ const OptionEntry kOptions[] = {
      }},
     {"-output", [](OptionReader& in) { in.options.outputFile = in.Text(); }},
     {"-debugoutput", [](OptionReader& in) { in.options.debugOutputFile = in.Text(); }},
-    // Our own addition, for tests and CI: run that many frames, then end the game.
-    {"-frames", [](OptionReader& in) { in.options.frameLimit = in.Number(); }},
+    // Our own addition, for tests and CI: run that many frames, then end the game. A bad
+    // count is refused rather than read as 0, which would run the game without end.
+    {"-frames",
+     [](OptionReader& in) {
+       const bool given = !in.AtEnd();
+       const std::string token = in.Text();
+       if (!ReadFrameCount(token, in.options.frameLimit))
+         in.Refuse("-frames needs a whole number of frames from 1 to 2147483647, got " +
+                   (given ? "\"" + token + "\"" : std::string("nothing")));
+     }},
     {"-headless",
      [](OptionReader& in) {
        in.options.headless = true;
@@ -175,7 +207,22 @@ size_t CommandLine_NextToken(size_t position, const char* line, std::string& tok
   return position;
 }
 
-void CommandLine_Parse(RunnerOptions& options, const char* line) {
+CommandLineArguments CommandLine_Split(const char* line) {
+  CommandLineArguments tokens;
+  if (!line) return tokens;
+  size_t position = 0;
+  for (;;) {
+    std::string token;
+    bool found = false;
+    position = CommandLine_NextToken(position, line, token, found);
+    if (!found) return tokens;
+    tokens.push_back(std::move(token));
+  }
+}
+
+namespace {
+
+void PrintBannerAndResetRun(RunnerOptions& options) {
   DebugConsole_Printf("\n***************************************\n *     Zorvane v%d.%d.%d.%d    *\n***************************************\n",
                       kRunnerVersion[0], kRunnerVersion[1], kRunnerVersion[2], kRunnerVersion[3]);
   // Settings of one run; the rest carry over to a run started by "-exit".
@@ -186,20 +233,31 @@ void CommandLine_Parse(RunnerOptions& options, const char* line) {
   options.inputPlayback = false;
   options.audioEnabled = true;
   options.windowedStart = false;
-  if (!line) return;
-  options.arguments.clear();
+  options.refusal.clear();
+}
 
-  OptionReader in{line, 0, options};
-  while (line[in.position] != 0) {
+}  // namespace
+
+void CommandLine_ParseArguments(RunnerOptions& options, const CommandLineArguments& arguments) {
+  PrintBannerAndResetRun(options);
+  options.arguments.clear();
+  OptionReader in{arguments, 0, options};
+  while (!in.AtEnd()) {
     const std::string token = in.Text();
     if (const OptionEntry* option = FindOption(token)) option->apply(in);
   }
 }
 
+void CommandLine_Parse(RunnerOptions& options, const char* line) {
+  if (!line) return PrintBannerAndResetRun(options);
+  CommandLine_ParseArguments(options, CommandLine_Split(line));
+}
+
 bool CommandLine_PrepareNextRun(RunnerOptions& options) {
   if (options.exitGameFile.empty()) return false;
-  options.nextCommandLine = "-game \"" + options.exitGameFile + "\"";
-  if (options.nextCommandLine.size() > kCommandLineTokenMax) options.nextCommandLine.resize(kCommandLineTokenMax);
+  // An argument list, not a line of text to split again: a name holding a double quote
+  // or a space reaches the next run whole.
+  options.nextArguments = {"-game", options.exitGameFile};
   options.restart = true;
   options.exitGameFile.clear();
   // The next game names its own save area.

@@ -1,6 +1,12 @@
-// The runner's command line: tokens, the argument list the scripts read, and the options
-// the runner knows, gathered in one RunnerOptions record that RunnerOptions_Apply hands to
-// the subsystems that act on them.
+// The runner's command line: the argument list the scripts read and the options the
+// runner knows, gathered in one RunnerOptions record that RunnerOptions_Apply hands to the
+// subsystems that act on them.
+//
+// On Linux the process receives its arguments already split (argv) and they are taken as
+// they are: joining them into one line and splitting it again would let a double quote
+// inside one argument change the arguments after it. The quote-switching tokenizer serves
+// only where a single line of text is handed over (`game_change` launch parameters, the
+// session API's option text).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +15,11 @@
 
 constexpr size_t kCommandLineTokenMax = 4095;  // bytes of one token; longer ones are cut
 constexpr size_t kCommandLineArgumentMax = 100;  // entries of the argument list; later tokens are parsed, not kept
+// What the process returns when its command line is refused (a usage error): the game
+// does not start.
+constexpr int kExitCodeBadCommandLine = 2;
+
+using CommandLineArguments = std::vector<std::string>;
 
 enum class VertexBufferMethod : int32_t { Single, Multiple, None };
 enum class MonitorMode : int32_t { Main, Span, Index };
@@ -59,7 +70,10 @@ struct RunnerOptions {
   bool processPriority = true;        // "-normalprocesspriority" clears
   int32_t frameLimit = 0;             // "-frames": above 0, the game ends after that many frames (tests, CI)
   bool restart = false;               // set by CommandLine_PrepareNextRun
-  std::string nextCommandLine;        // the next run's command line
+  CommandLineArguments nextArguments;  // the next run's command line
+  // Why the last parse refused the command line ("" when it did not): the run must not
+  // start. Only options whose bad value would otherwise go unnoticed are refused.
+  std::string refusal;
 };
 
 // The process-wide options the runner starts with.
@@ -69,10 +83,16 @@ RunnerOptions& RunnerOptions_Global();
 // spaces and control bytes separate). Returns the position after the token; `found` tells
 // whether there was one before the end of the line.
 size_t CommandLine_NextToken(size_t position, const char* line, std::string& token, bool& found);
-// Prints the banner, resets the per-run settings and applies every option of `line`
-// (null: none). Unknown tokens are kept as arguments and otherwise ignored.
+// Every token of `line` by CommandLine_NextToken's rules (null: none).
+CommandLineArguments CommandLine_Split(const char* line);
+// Prints the banner, resets the per-run settings and applies every argument, each taken
+// whole. Unknown arguments are kept in the argument list and otherwise ignored. A refused
+// option sets `options.refusal`.
+void CommandLine_ParseArguments(RunnerOptions& options, const CommandLineArguments& arguments);
+// CommandLine_ParseArguments on the tokens of one line of text; null is no command line
+// at all: the banner and the per-run reset only, the argument list is kept.
 void CommandLine_Parse(RunnerOptions& options, const char* line);
-// After a run: when "-exit" named a game, makes `-game "<name>"` the next command line and
+// After a run: when "-exit" named a game, makes `-game <name>` the next command line and
 // sets the restart switch. Returns whether another run follows.
 bool CommandLine_PrepareNextRun(RunnerOptions& options);
 // Hands the options to the subsystems that act on them.

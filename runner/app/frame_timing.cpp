@@ -25,7 +25,10 @@ int32_t GameSpeedWhole() { return static_cast<int32_t>(GameSpeed_GetFps(GameSpee
 
 // Step 5: spend the budget on jobs and deferred frees, sleep the rest.
 void SpendBudget(int32_t fps, int64_t budget) {
-  g_State.syncInterval = FramePacing_ChooseSync(g_Settings, GameSpeed_Global().fixedRate.load() != 0, fps, budget);
+  int64_t leftByPresent = budget;
+  g_State.syncInterval = FramePacing_ChooseSync(g_Settings, GameSpeed_Global().fixedRate.load() != 0, fps, leftByPresent);
+  // Handing the wait to a present that does not wait would run the game flat out.
+  if (g_Hooks.presentWaitsForVblank && g_Hooks.presentWaitsForVblank()) budget = leftByPresent;
   if (g_Hooks.runMainThreadJobs) budget = std::max<int64_t>(0, g_Hooks.runMainThreadJobs(budget));
   if (budget > 0 && g_Hooks.freeDeferred) budget = std::max<int64_t>(0, g_Hooks.freeDeferred(budget));
   g_State.lastWait = budget;

@@ -43,6 +43,10 @@ struct FramePacingHooks {
   void (*runFrame)() = nullptr;
   void (*present)() = nullptr;
   bool (*dispatchRoomChange)() = nullptr;                  // true: the game ended
+  // Whether the present blocks until a vertical blank (null: it does not). Only then may
+  // the present pace the frame; a present that returns at once (no renderer, the
+  // offscreen driver, a virtual display) leaves the pacing to the sleep.
+  bool (*presentWaitsForVblank)() = nullptr;
 };
 
 FramePacingSettings& FramePacing_Settings();

@@ -1,6 +1,8 @@
 // The parts of a game run (see game_run.h).
 #include "runner/app/game_run.h"
 
+#include <cstdio>
+
 #include "runner/app/clocks.h"
 #include "runner/app/command_line.h"
 #include "runner/app/frame_timing.h"
@@ -34,6 +36,7 @@ void InstallFrameHooks() {
   hooks.runFrame = Run_Frame;
   hooks.present = PresentFrame;
   hooks.dispatchRoomChange = Run_DispatchRoomChange;
+  hooks.presentWaitsForVblank = OsWindow_PresentWaitsForVblank;
 }
 
 // What the platform needs before the start-up: the clock and the frame statistics.
@@ -49,7 +52,7 @@ void Platform_Init() {
 
 }  // namespace
 
-bool GameRun_Begin(const char* commandLine, const StartUpSource& source) {
+bool GameRun_Begin(const CommandLineArguments* arguments, const StartUpSource& source) {
   RunnerProcess& process = Runner_Process();
   RunnerOptions& options = RunnerOptions_Global();
   StartUp_MarkMainThread();
@@ -59,7 +62,15 @@ bool GameRun_Begin(const char* commandLine, const StartUpSource& source) {
   const std::string besideExecutable = Runner_DefaultGameFile();
   options.gameFileBesideExecutable = !besideExecutable.empty();
   options.gameFile = besideExecutable;
-  CommandLine_Parse(options, commandLine);
+  if (arguments)
+    CommandLine_ParseArguments(options, *arguments);
+  else
+    CommandLine_Parse(options, nullptr);
+  if (!options.refusal.empty()) {
+    std::fprintf(stderr, "%s\n", options.refusal.c_str());
+    process.exitCode = kExitCodeBadCommandLine;
+    return false;
+  }
   options.gameFile = Runner_AbsolutePath(options.gameFile);
   process.gameFileName = options.gameFile;
   RunnerOptions_Apply(options);

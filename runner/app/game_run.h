@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "runner/app/command_line.h"
 #include "runner/app/startup.h"
 
 // Parses the command line (null: none), applies it, prepares the platform and runs the
 // start-up sequence from `source` (no bytes: the game file). Returns whether the game
-// is running afterwards.
-bool GameRun_Begin(const char* commandLine, const StartUpSource& source);
+// is running afterwards. A refused command line is reported on standard error and sets
+// the exit code to kExitCodeBadCommandLine; nothing starts.
+bool GameRun_Begin(const CommandLineArguments* arguments, const StartUpSource& source);
 // One turn of the main loop: the paced frame, then the message pump.
 void GameRun_LoopTurn();
 // Runs loop turns while the game runs, at most `maxFrames` of them when above 0 (and at

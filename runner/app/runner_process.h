@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "runner/app/command_line.h"
+
 struct RunnerProcess {
-  std::string commandLine;      // the command line the next run parses
+  CommandLineArguments arguments;  // the command line the next run parses
   std::string executablePath;   // absolute, made on first use
   std::string gameFileName;     // per run: absolute path of the game data file, "" none
   int32_t exitCode = 0;         // what the process returns

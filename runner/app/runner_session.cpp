@@ -12,14 +12,16 @@ bool Runner_StartFromMemory(const uint8_t* bytes, size_t size, const RunnerSessi
   Runner_Process().exitCode = 0;
   // Every session starts from the default options, whatever the last one parsed.
   RunnerOptions_Global() = RunnerOptions{};
-  OsVideo_ForceOffscreen(true);
+  OsVideo_ForceOffscreen(!options.onDisplay);
   StartUpSource source;
   source.bytes = bytes;
   source.size = size;
   // A session's window is a choice: without one, no video layer is started at all.
   StartUp_SetWindowWanted(options.window);
-  const bool running = GameRun_Begin(options.commandLine, source);
-  FramePacing_Settings().sleepEnabled = false;
+  // The session's options are one line of text, split by the runner's own rules.
+  const CommandLineArguments arguments = CommandLine_Split(options.commandLine);
+  const bool running = GameRun_Begin(options.commandLine ? &arguments : nullptr, source);
+  FramePacing_Settings().sleepEnabled = options.paced;
   return running;
 }
 

@@ -5,8 +5,9 @@
 //   int exitCode = Runner_Shutdown();                 // end of game and teardown
 //
 // The game data comes from memory (a fixture made by tools/datafile); the window, when
-// one is made, uses the offscreen video driver. Frames are not paced (no sleeping), so a
-// test runs as fast as the frames do. One session at a time, on one thread.
+// one is made, uses the offscreen video driver unless the options ask for the display.
+// Frames are not paced (no sleeping) unless the options ask for it, so a test runs as fast
+// as the frames do. One session at a time, on one thread.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,8 @@
 struct RunnerSessionOptions {
   const char* commandLine = nullptr;  // runner options, as on the command line
   bool window = false;                // make the game window (offscreen) as a real run does
+  bool onDisplay = false;             // the window opens on the display in DISPLAY, not offscreen
+  bool paced = false;                 // frames wait for their turn at the game speed, as in the executable
 };
 
 // Starts a game run from a whole game data file in memory (copied). Returns whether the

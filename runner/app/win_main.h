@@ -8,7 +8,11 @@
 // (the precise sleep needs none), crash dumps and the unhandled-exception dialog.
 #pragma once
 
-// `commandLine` is the whole command line after the program name (null: none).
-int Runner_Main(const char* commandLine);
-// Joins argv[1..] into one command line, quoting arguments that hold spaces.
+#include "runner/app/command_line.h"
+
+// `arguments` are the process's arguments after the program name, each taken whole.
+// A refused command line ends the process with kExitCodeBadCommandLine before any game
+// starts.
+int Runner_Main(const CommandLineArguments& arguments);
+// Runner_Main with argv[1..] as they are: never joined into a line and split again.
 int Runner_MainArgs(int argc, char** argv);

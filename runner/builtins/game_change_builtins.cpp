@@ -34,15 +34,7 @@ GameChangeLaunch GameChange_MakeLaunch(const char* directory, const char* parame
   GameChangeLaunch launch;
   launch.executable = Runner_ExecutablePath();
   launch.directory = directory ? directory : "";
-  const char* line = parameters ? parameters : "";
-  size_t position = 0;
-  for (;;) {
-    std::string token;
-    bool found = false;
-    position = CommandLine_NextToken(position, line, token, found);
-    if (!found) break;
-    launch.arguments.push_back(token);
-  }
+  launch.arguments = CommandLine_Split(parameters);
   return launch;
 }
 

@@ -3,9 +3,38 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace {
 
 SDL_Window* g_Window = nullptr;
+
+// What the window surface was last filled with. Nothing else draws into the surface, so
+// the frame's stand-in fills it again only when the surface, its size or the colour
+// changed: filling a large window every frame cost an idle game more than all the rest of
+// its frame.
+struct SurfaceFill {
+  const SDL_Surface* surface = nullptr;
+  int width = 0, height = 0;
+  Uint32 pixel = 0;
+};
+SurfaceFill g_LastFill;
+
+Uint32 PixelAt(const SDL_Surface* surface, int x, int y) {
+  Uint32 value = 0;
+  std::memcpy(&value, static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * 4, sizeof value);
+  return value;
+}
+
+bool HoldsFill(const SDL_Surface* surface, Uint32 pixel) {
+  if (surface != g_LastFill.surface || surface->w != g_LastFill.width || surface->h != g_LastFill.height ||
+      pixel != g_LastFill.pixel)
+    return false;
+  if (surface->format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface) || !surface->pixels) return false;
+  // A surface made anew (after a resize) may sit at the old address with the old size; it
+  // starts blank, which its corners show.
+  return PixelAt(surface, 0, 0) == pixel && PixelAt(surface, surface->w - 1, surface->h - 1) == pixel;
+}
 
 }  // namespace
 
@@ -28,6 +57,7 @@ void OsWindow_Destroy() {
   if (!g_Window) return;
   SDL_DestroyWindow(g_Window);
   g_Window = nullptr;
+  g_LastFill = SurfaceFill{};
 }
 
 bool OsWindow_Exists() { return g_Window != nullptr; }
@@ -48,9 +78,14 @@ void OsWindow_ClearAndPresent(uint32_t colour) {
   SDL_Surface* surface = SDL_GetWindowSurface(g_Window);
   if (!surface) return;
   const Uint32 pixel = SDL_MapRGB(surface->format, colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
-  SDL_FillRect(surface, nullptr, pixel);
+  if (!HoldsFill(surface, pixel)) {
+    SDL_FillRect(surface, nullptr, pixel);
+    g_LastFill = SurfaceFill{surface, surface->w, surface->h, pixel};
+  }
   SDL_UpdateWindowSurface(g_Window);
 }
+
+bool OsWindow_PresentWaitsForVblank() { return false; }
 
 bool OsWindow_HasFocus() {
   return g_Window && (SDL_GetWindowFlags(g_Window) & SDL_WINDOW_INPUT_FOCUS) != 0;

@@ -22,6 +22,11 @@ void OsWindow_GetClientSize(int32_t* width, int32_t* height);
 // Fills the client area with a colour (red in bits 0-7, green 8-15, blue 16-23) and
 // shows it: the frame's stand-in until the renderer exists.
 void OsWindow_ClearAndPresent(uint32_t colour);
+// Whether OsWindow_ClearAndPresent blocks until the display's vertical blank. A window
+// surface update never does, so the frame loop must pace itself by sleeping. A present
+// through a swap chain may answer true only where a swap really blocks: never on the
+// offscreen driver or a virtual display, which have no vertical blank to wait for.
+bool OsWindow_PresentWaitsForVblank();
 // Whether the window has the input focus (false without a window).
 bool OsWindow_HasFocus();
 

@@ -51,6 +51,40 @@ TEST(CommandLineTokens, OversizedInputIsCutNotOverrun) {
   EXPECT_FALSE(crowded.audioEnabled) << "options past the argument list still apply";
 }
 
+// Guards the fault where the process's arguments were joined into one line and split
+// again: quotes and spaces inside one argument changed the arguments after it.
+TEST(CommandLineArguments, EachArgumentIsTakenWholeWhateverItHolds) {
+  struct Case { const char* what; Arguments arguments; std::string game; int32_t frames; std::string output; };
+  const Case cases[] = {
+      {"a quote closes nothing", {"-game", R"(a.zvd" -frames 5 -output "/some/path)"},
+       R"(a.zvd" -frames 5 -output "/some/path)", 0, ""},
+      {"spaces stay inside", {"-game", "My Games/g.zvd", "-frames", "7"}, "My Games/g.zvd", 7, ""},
+      {"quotes are kept", {"-game", R"("g.zvd")"}, R"("g.zvd")", 0, ""},
+      {"an option's value may look like an option", {"-output", "-frames", "-game", "g.zvd"}, "g.zvd", 0, "-frames"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunnerOptions options;
+    CommandLine_ParseArguments(options, c.arguments);
+    EXPECT_EQ(options.gameFile, c.game);
+    EXPECT_EQ(options.frameLimit, c.frames);
+    EXPECT_EQ(options.outputFile, c.output);
+    EXPECT_EQ(options.arguments, c.arguments);
+    EXPECT_EQ(options.refusal, "");
+  }
+}
+
+TEST(CommandLineArguments, ARefusalIsClearedByTheNextParseAndTheRestStillApplies) {
+  RunnerOptions options;
+  CommandLine_ParseArguments(options, {"-frames", "0", "-noaudio", "-game", ""});
+  EXPECT_NE(options.refusal.find("-frames"), std::string::npos) << "the first refusal is the one reported";
+  EXPECT_FALSE(options.audioEnabled);
+  EXPECT_EQ(options.frameLimit, 0) << "a refused count sets no limit";
+  CommandLine_ParseArguments(options, {"-frames", "12"});
+  EXPECT_EQ(options.refusal, "");
+  EXPECT_EQ(options.frameLimit, 12);
+}
+
 TEST(CommandLineOptions, EachOptionSetsItsSetting) {
   const RunnerOptions o = Parse(
       "-game g.zvd -trace -vmtrace -ext -noerrors -oldexec -noaudio -inawindow -fullminidump -outputdebugstring "
@@ -142,8 +176,8 @@ TEST(CommandLineRuns, PerRunSettingsResetAndTheRestCarryOver) {
   CommandLine_Parse(options, "-headless -noaudio -oldexec -exit second.zvd");
   ASSERT_TRUE(CommandLine_PrepareNextRun(options));
   EXPECT_TRUE(options.restart);
-  EXPECT_EQ(options.nextCommandLine, R"(-game "second.zvd")");
-  CommandLine_Parse(options, options.nextCommandLine.c_str());
+  EXPECT_EQ(options.nextArguments, (Arguments{"-game", "second.zvd"}));
+  CommandLine_ParseArguments(options, options.nextArguments);
   EXPECT_EQ(options.gameFile, "second.zvd");
   EXPECT_TRUE(options.headless) << "not reset between runs";
   EXPECT_TRUE(options.audioEnabled && options.codeExecution) << "reset at every parse";
@@ -151,8 +185,23 @@ TEST(CommandLineRuns, PerRunSettingsResetAndTheRestCarryOver) {
 
   RunnerOptions none;
   none.arguments = {"kept"};
+  none.refusal = "left from before";
   CommandLine_Parse(none, nullptr);
   EXPECT_EQ(none.arguments, Arguments{"kept"}) << "no command line keeps the argument list";
+  EXPECT_EQ(none.refusal, "") << "no command line refuses nothing";
+}
+
+// Guards the fault where the next game's command line was the text -game "<name>" split
+// again: a name holding a double quote lost its quotes and its spaces split it.
+TEST(CommandLineRuns, TheNextGameIsNamedWholeWhateverItsNameHolds) {
+  for (const std::string& name : {std::string("plain.zvd"), std::string(R"(odd "quoted" name.zvd)"), std::string(5000, 'n')}) {
+    SCOPED_TRACE(name.substr(0, 40));
+    RunnerOptions options;
+    CommandLine_ParseArguments(options, {"-exit", name});
+    ASSERT_TRUE(CommandLine_PrepareNextRun(options));
+    CommandLine_ParseArguments(options, options.nextArguments);
+    EXPECT_EQ(options.gameFile, name);
+  }
 }
 
 TEST(RunnerOptionsApply, SubsystemsReceiveTheirSwitches) {

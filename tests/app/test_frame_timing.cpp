@@ -17,7 +17,8 @@ int32_t g_FramesRun = 0;
 
 int64_t FakeClock() { return g_Now += g_TickPerRead, g_Now; }
 void RecordSleep(int64_t us, bool) { g_Sleeps.push_back(us); }
-void RecordCoarseWait(int64_t us) { g_CoarseWaits.push_back(us); }
+// A timed wait lets its time pass on the test's clock.
+void RecordCoarseWait(int64_t us) { g_CoarseWaits.push_back(us), g_Now += us; }
 int64_t Jobs(int64_t budget) { return budget - g_JobsTake; }
 void RunFrame() { ++g_FramesRun; }
 
@@ -113,10 +114,32 @@ TEST_F(FramePacing, NoWaitWithTimingMethodTwoOrTheSleepSwitchOff) {
 }
 
 TEST_F(FramePacing, VsyncAtTheDisplayRateSleepsNothing) {
+  FramePacing_Hooks().presentWaitsForVblank = [] { return true; };
   TimingWait();  // defaults: method 1, vsync on, 60 Hz, 60 fps
   EXPECT_EQ(FramePacing_State().syncInterval, 1);
   ASSERT_EQ(g_Sleeps.size(), 1u);
   EXPECT_EQ(g_Sleeps[0], 0);
+}
+
+// Guards the fault where the pacing left the wait to a present that returns at once (no
+// renderer, the offscreen driver, a virtual display): an idle game ran flat out.
+TEST_F(FramePacing, APresentThatDoesNotWaitForTheVblankLeavesThePacingToTheSleep) {
+  struct Case { const char* what; bool (*waits)(); int64_t sleep; };
+  const Case cases[] = {
+      {"nothing says the present waits", nullptr, 1'000'000 / 60 - 5000},
+      {"the present returns at once", [] { return false; }, 1'000'000 / 60 - 5000},
+      {"the present waits for the vblank", [] { return true; }, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_Sleeps.clear();
+    FramePacing_Hooks().presentWaitsForVblank = c.waits;
+    FramePacing_State().frameStart = g_Now - 5000;  // defaults: vsync timing at 60 Hz and 60 fps
+    TimingWait();
+    ASSERT_EQ(g_Sleeps.size(), 1u);
+    EXPECT_EQ(g_Sleeps[0], c.sleep);
+    EXPECT_EQ(FramePacing_State().syncInterval, 1) << "the present still asks for vsync";
+  }
 }
 
 TEST_F(FramePacing, FpsChangesOncePerWholeSecondOfTheClock) {
@@ -182,7 +205,7 @@ TEST_F(FramePacing, GameSpeedWithoutTargetFollowsTheMeasuredTick) {
   speed.fixedRate.store(1);
 }
 
-TEST_F(FramePacing, SleepIsCappedAtThreeSecondsAndPreciseStopsOneMarginEarly) {
+TEST_F(FramePacing, SleepIsCappedAtThreeSecondsAndPreciseEndsInAShortBusyWait) {
   Timing_Sleep(5'000'000, false);
   Timing_Sleep(0, false);
   Timing_Sleep(-5, true);
@@ -192,14 +215,42 @@ TEST_F(FramePacing, SleepIsCappedAtThreeSecondsAndPreciseStopsOneMarginEarly) {
   g_CoarseWaits.clear();
   g_TickPerRead = 100;  // the busy wait sees time pass
   const int64_t start = g_Now;
-  Timing_Sleep(16'500, true);  // margin 10 ms: 6 whole ms coarse, the rest busy
+  Timing_Sleep(16'500, true);  // margin 10 ms: the timed wait stops one spin window early
   ASSERT_EQ(g_CoarseWaits.size(), 1u);
-  EXPECT_EQ(g_CoarseWaits[0], 6000);
+  EXPECT_EQ(g_CoarseWaits[0], 16'500 - kTimingSpinWindow);
   EXPECT_GE(g_Now - start, 16'500);
 
   g_CoarseWaits.clear();
-  Timing_Sleep(9'000, true);  // under the margin: busy wait only
+  Timing_Sleep(150, true);  // inside the spin window: busy wait only
   EXPECT_TRUE(g_CoarseWaits.empty());
+}
+
+// Guards the fault where the precise sleep spun on the clock for the whole sleep margin
+// (10 ms of every 16.7 ms frame), keeping an idle game at more than half a core.
+TEST_F(FramePacing, PreciseSleepSpinsOnlyTheLastMomentBeforeItsEnd) {
+  struct Case { const char* what; int32_t marginMs; int64_t sleep; int64_t mostSpun; };
+  const Case cases[] = {
+      {"a frame's slot with the default margin", 10, 16'500, kTimingSpinWindow},
+      {"shorter than the margin", 10, 9'000, kTimingSpinWindow},
+      {"a one millisecond margin", 1, 16'500, kTimingSpinWindow},
+      {"no margin only sleeps", 0, 16'500, 0},
+      {"a negative margin never oversleeps", -3, 16'500, 0},
+      {"just over the spin window", 10, kTimingSpinWindow + 300, kTimingSpinWindow},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Timing_SetSleepMargin(c.marginMs);
+    g_TickPerRead = 10;
+    g_CoarseWaits.clear();
+    const int64_t start = g_Now;
+    Timing_Sleep(c.sleep, true);
+    int64_t waited = 0;
+    for (int64_t wait : g_CoarseWaits) waited += wait;
+    const int64_t spun = (g_Now - start) - waited;
+    EXPECT_GE(g_Now - start, c.sleep) << "the sleep ends on time, not early";
+    EXPECT_LE(g_Now - start, c.sleep + 3 * g_TickPerRead) << "nor late";
+    EXPECT_LE(spun, c.mostSpun + 3 * g_TickPerRead) << "only the window before the end is spent spinning";
+  }
 }
 
 }  // namespace

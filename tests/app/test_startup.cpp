@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <string>
 
 #include "runner/app/command_line.h"
@@ -52,6 +53,21 @@ TEST_F(StartUp, FramesOptionEndsTheGameAfterThatManyFrames) {
   EXPECT_EQ(AppEvents().Count("Step"), 3);
 }
 
+// Only a lower bound: a busy machine may make any run slower, never a paced one faster.
+TEST_F(StartUp, APacedSessionWaitsForEachFrameAtTheRoomSpeed) {
+  constexpr int kFrames = 7;
+  constexpr double kSlot = 1.0 / 60;  // the room speed
+  bytes_ = datafile::BuildGameData(AppGameDescription({0}));
+  RunnerSessionOptions options;
+  options.paced = true;
+  ASSERT_TRUE(Runner_StartFromMemory(bytes_.data(), bytes_.size(), options));
+  Runner_RunFrames(1);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Runner_RunFrames(kFrames), kFrames);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, (kFrames - 1) * kSlot) << "frames ran faster than the room speed";
+}
+
 TEST_F(StartUp, WindowExistsOffscreenWhileTheSessionRuns) {
   ASSERT_TRUE(Start(AppGameDescription({1}), nullptr, true));
   int32_t width = 0, height = 0;
@@ -97,7 +113,7 @@ TEST_F(StartUp, CorruptGameDataFailsTheStartWithoutACrash) {
 
 TEST(ProcessEntry, MissingGameFileEndsWithExitCodeOneAndSaysSo) {
   testing::internal::CaptureStderr();
-  const int code = Runner_Main("-game /nonexistent-folder/missing.zvd -headless");
+  const int code = Runner_Main({"-game", "/nonexistent-folder/missing.zvd", "-headless"});
   const std::string said = testing::internal::GetCapturedStderr();
   EXPECT_EQ(code, 1);
   EXPECT_NE(said.find("Unable to find game!!: /nonexistent-folder/missing.zvd"), std::string::npos) << said;
