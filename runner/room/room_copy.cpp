@@ -173,7 +173,9 @@ bool IsFirstRoom(const CRoom* room) { return room && Room_GetByIndex(RoomOrder_G
 // (a persistent instance that came along).
 CObjInstance* CreateDefinedInstance(CRoom& room, const InstanceDefinition& definition) {
   if (definition.objectIndex < 0 || Instance_FindById(definition.instanceId)) return nullptr;
-  // The id counter is not touched: the instance takes the definition's id.
+  // The instance takes the definition's id. The counter stays where it was unless the
+  // id lies beyond it (a corrupt or hand-made file): a later instance must never be
+  // given an id that is already in use.
   const int32_t counter = InstanceId_Counter();
   InstanceId_Counter() = definition.instanceId - 1;
   RoomInstanceList* current = Room_GetActiveInstances();
@@ -181,7 +183,7 @@ CObjInstance* CreateDefinedInstance(CRoom& room, const InstanceDefinition& defin
   CObjInstance* instance =
       Instance_NewInRoom(definition.objectIndex, static_cast<float>(definition.x), static_cast<float>(definition.y));
   Room_SetCurrentInstances(current);
-  InstanceId_Counter() = counter;
+  InstanceId_Counter() = std::max(counter, definition.instanceId);
   InstanceDefinition_Apply(definition, instance);
   RoomLayer* layer = nullptr;
   if (room.FindInstanceElement(instance->instanceId, &layer)) room.AddInstanceToLayer(layer, instance, 0);
@@ -223,6 +225,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   viewsEnabled = source->viewsEnabled;
   clearViewportBackground = source->clearViewportBackground;
   clearDisplayBuffer = source->clearDisplayBuffer;
+  recordVersion = source->recordVersion;
   for (int32_t i = 0; i < kViewCount; ++i) {
     const int32_t surface = views[i].surfaceId;  // a view's surface is its own
     views[i] = source->views[i];

@@ -57,6 +57,31 @@ void CRoom::DeleteInstance(CObjInstance* instance, bool unregister, bool offLaye
 void CRoom::RemoveActiveInstances(bool keepUi) { RemoveAll(*this, instanceLists.instances, keepUi); }
 void CRoom::RemoveDeactivatedInstances(bool keepUi) { RemoveAll(*this, instanceLists.deactivated, keepUi); }
 
+void CRoom::RemoveAllInstances(bool (*movesOn)(const CObjInstance*)) {
+  // The lists are emptied at once instead of instance by instance (taken first, so that
+  // nothing below can change the list being walked).
+  for (std::vector<CObjInstance*>* list : {&instanceLists.instances, &instanceLists.deactivated}) {
+    std::vector<CObjInstance*> taken;
+    taken.swap(*list);
+    for (CObjInstance* instance : taken) {
+      if (movesOn && movesOn(instance)) {
+        // It keeps its object and stays a root: it moves to the next room.
+        if (!(instance->instanceFlags & INSTANCE_FLAG_COLLISION_SPACE_1)) RemoveInstanceFromLayer(instance);
+        continue;
+      }
+      instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;  // gone, though the collector frees it later
+      InstanceIdMap_Remove(instance);
+      Instance_RemoveFromRoom(instance);
+      GC_RemoveRootObject(instance);
+    }
+  }
+}
+
+void CRoom::RunPersistentCleanUp() {
+  for (CObjInstance* instance : std::vector<CObjInstance*>(instanceLists.instances))
+    if (instance->instanceFlags & INSTANCE_FLAG_PERSISTENT) Instance_PerformEventSafe(instance, instance, kEventCleanUp, 0);
+}
+
 void CRoom::RemoveDeadInstances(int64_t dueFrame) {
   LifecycleState& life = Lifecycle();
   if (life.deferredCount > 0) {

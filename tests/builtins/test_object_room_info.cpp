@@ -88,7 +88,13 @@ TEST_F(ObjectRoomInfo, ADuplicateKeepsItsCamerasAndAssignCopiesARoom) {
   sw::Owned copy = Call("room_duplicate", {Room(level)});
   EXPECT_EQ(RefTypeOf(copy), REFTYPE_ROOM);
   EXPECT_EQ(Room_GetByIndex(RefIndex(copy))->width, 640);
-  EXPECT_FALSE(CameraManager_GetCamera(temporary)->temporary) << "the camera stays with the new room";
+  // Regression: the duplicate used to share the source's camera id, so two rooms drove
+  // one camera; the copy now has a camera of its own, and that one stays with it.
+  const int32_t copied = Room_GetByIndex(RefIndex(copy))->views[3].cameraId;
+  EXPECT_NE(copied, temporary);
+  ASSERT_NE(CameraManager_GetCamera(copied), nullptr);
+  EXPECT_FALSE(CameraManager_GetCamera(copied)->temporary) << "the camera stays with the new room";
+  EXPECT_TRUE(CameraManager_GetCamera(temporary)->temporary) << "the source's camera is left as it was";
   EXPECT_EQ(static_cast<uint32_t>(Call("room_duplicate", {sw::Real(40)}).v.bits), 0xFFFFFFFFu);
 
   const int32_t empty = Room_Add();
