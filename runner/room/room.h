@@ -14,6 +14,7 @@
 
 #include "runner/instance/room_instances.h"
 #include "runner/room/asset_slot_table.h"
+#include "runner/room/layer_element_list.h"
 #include "runner/value/value.h"
 
 // A view of a room record (ViewRecord names the running room's view in the builtin variables).
@@ -126,7 +127,7 @@ struct RoomLayer {
   bool effectToBeEnabled = true;
   int32_t shaderIndex = -1;
   std::unique_ptr<LayerEffectInfo> effectInfo;
-  std::vector<LayerElement> elements;
+  LayerElementList elements;
 
   RoomLayer();
   RoomLayer(const RoomLayer& other);

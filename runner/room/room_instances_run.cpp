@@ -118,11 +118,8 @@ void CRoom::ApplyActivationChanges() {
     instance->instanceFlags &= ~INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     if (instance->object) Object_AddInstance(instance->object, instance);
     RoomLayer* layer = nullptr;
-    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer)) {
-      const size_t index = static_cast<size_t>(element - layer->elements.data());
-      std::rotate(layer->elements.begin(), layer->elements.begin() + static_cast<std::ptrdiff_t>(index),
-                  layer->elements.begin() + static_cast<std::ptrdiff_t>(index) + 1);
-    }
+    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer))
+      layer->elements.move(layer->elements.begin(), layer->elements.Locate(element));
   }
   for (CObjInstance* instance : std::vector<CObjInstance*>(lists.instances)) {
     if (!(instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED)) continue;
@@ -131,11 +128,8 @@ void CRoom::ApplyActivationChanges() {
     if (instance->object) Object_RemoveInstance(instance->object, instance);
     instance->instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     RoomLayer* layer = nullptr;
-    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer)) {
-      const size_t index = static_cast<size_t>(element - layer->elements.data());
-      std::rotate(layer->elements.begin() + static_cast<std::ptrdiff_t>(index),
-                  layer->elements.begin() + static_cast<std::ptrdiff_t>(index) + 1, layer->elements.end());
-    }
+    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer))
+      layer->elements.move(layer->elements.end(), layer->elements.Locate(element));
   }
   Instance_Collections().set.clear();
 }

@@ -224,7 +224,7 @@ TEST_F(RoomFile, LayersFollowDepthAndElementsTheReverseOfTheirLists) {
   EXPECT_EQ(back.blend, 0x00FF00);
   EXPECT_FLOAT_EQ(back.alpha, 127.0f / 255.0f);
 
-  const std::vector<LayerElement>& placed = loaded->layers[2].elements;
+  const LayerElementList& placed = loaded->layers[2].elements;
   ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(placed[0].type, LAYER_ELEMENT_TEXT);
   EXPECT_EQ(placed[0].text, "Hello");
