@@ -38,20 +38,25 @@ void CopyLook(LayerElement& to, const LayerElement& from) {
 }
 
 // A tilemap's cells for the copy: decoded once when they still lie coded in the game
-// data, copied when they are plain words already. The stream never is read past its end.
+// data, copied when they are plain words already. The stream is never read past its end,
+// and the copy holds no more cells than the source can supply: a corrupt map size asks
+// for gigabytes, but its few bytes describe only a few cells. Readers stop at the cells
+// held (tileDataBytes).
 void CopyTileCells(LayerElement& to, const LayerElement& from) {
   to.tileData = nullptr;
   to.tileDataBytes = 0;
   const int64_t total = from.width > 0 && from.height > 0 ? int64_t{from.width} * from.height : 0;
   if (total <= 0 || total > INT32_MAX || !from.tileData) return;
-  auto cells = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(total), 0u);
   const auto* bytes = static_cast<const uint8_t*>(from.tileData);
-  if (GameData_ContainsPointer(bytes)) {
-    TileData_DecodeRle(bytes, from.tileDataBytes, cells->data(), static_cast<int32_t>(total));
-  } else {
-    const size_t available = std::min(from.tileDataBytes / sizeof(uint32_t), cells->size());
-    std::memcpy(cells->data(), bytes, available * sizeof(uint32_t));
-  }
+  const bool coded = GameData_ContainsPointer(bytes);
+  const size_t supplied = coded ? TileData_MaxCells(from.tileDataBytes) : from.tileDataBytes / sizeof(uint32_t);
+  const size_t count = std::min(static_cast<size_t>(total), supplied);
+  if (count == 0) return;
+  auto cells = std::make_shared<std::vector<uint32_t>>(count, 0u);
+  if (coded)
+    TileData_DecodeRle(bytes, from.tileDataBytes, cells->data(), static_cast<int32_t>(count), static_cast<int32_t>(total));
+  else
+    std::memcpy(cells->data(), bytes, count * sizeof(uint32_t));
   to.tileData = cells->data();
   to.tileDataBytes = cells->size() * sizeof(uint32_t);
   to.ownedTileCells = std::move(cells);
