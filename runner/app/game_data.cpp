@@ -19,6 +19,7 @@
 #include "runner/instance/object_chunk.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/path.h"
+#include "runner/room/room.h"
 #include "runner/room/room_chunk.h"
 #include "runner/script/compiled_code.h"
 #include "runner/script/runtime.h"
@@ -227,6 +228,9 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   GameData_Trace("initialise everything! %p, %u\n", static_cast<const void*>(bytes), static_cast<unsigned>(size));
   state.bytes = bytes;
   state.size = size;
+  // Tile cells that lie in the file are still run-length coded: the room copy decodes
+  // what it finds inside this image.
+  GameData_SetImage(bytes, size);
   state.globalInitCodes.clear();
   state.gameEndCodes.clear();
   state.hasScripts = false;
@@ -302,6 +306,7 @@ void GameData_FreeAll() {
   GameDataStateRecord& state = GameDataState();
   CompiledCode_ClearTable();
   GameEnd_SetCodeList({});  // its code indices name the file's code
+  GameData_SetImage(nullptr, 0);
   state = GameDataStateRecord{};
 }
 

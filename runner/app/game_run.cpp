@@ -16,6 +16,7 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/os/os_events.h"
 #include "runner/os/os_window.h"
+#include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 
 namespace {
@@ -48,6 +49,29 @@ void Platform_Init() {
   RoomChange_Hooks().clearInput = Input_ClearAll;
   RuntimeError_FatalHooks().clearInput = Input_ClearAll;
   HighScore_Reset();
+}
+
+// One paced frame and the room change after it. Script exceptions that event code did
+// not catch are handled where the events run; what remains reaches here from code the
+// frame loop runs outside any event (the collision pass, room creation code, the room
+// change itself). Such an error ends the game as any uncaught error does: the error
+// form, the orderly end of the game and the exit code, never the end of the process.
+void RunPacedFrame() {
+  try {
+    TimingWait();
+    return;
+  } catch (const BkZVKException& exception) {
+    HandleUncaughtScriptException(exception.value);
+  } catch (const std::exception& failure) {
+    // A failure of the runner itself (an allocation, a container limit) cannot be
+    // caught by the game either: it ends the game the same way.
+    RuntimeError_Fatal(failure.what());
+    Runner_Process().exitCode = 1;
+  }
+  // The error stored its end-of-game request; the frame that would have dispatched it
+  // was cut short, so it is dispatched here and no further frame runs.
+  const int32_t request = RoomChange_Request();
+  if (request == ROOM_REQUEST_ABORT_GAME || request == ROOM_REQUEST_END_GAME) Run_DispatchRoomChange();
 }
 
 }  // namespace
@@ -85,7 +109,7 @@ bool GameRun_Begin(const CommandLineArguments* arguments, const StartUpSource& s
 }
 
 void GameRun_LoopTurn() {
-  TimingWait();
+  RunPacedFrame();
   ++g_FramesRun;
   if (IsMainThread()) Window_PumpMessages();
   // "-frames": the game ends as a game_end would, after the frame that reached the limit.

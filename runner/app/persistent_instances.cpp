@@ -11,8 +11,6 @@ PersistentInstanceList g_Persistent;
 
 constexpr size_t kInitialSlots = 10;
 constexpr size_t kGrowth = 5;
-// Not dead, deactivated or waiting for a deferred destroy.
-constexpr uint32_t kGoneOrInactive = 0x100003;
 
 bool OnUiLayer(const CObjInstance* instance) { return (instance->instanceFlags & INSTANCE_FLAG_COLLISION_SPACE_1) != 0; }
 
@@ -43,9 +41,8 @@ void PersistentInstances_Collect(bool roomEnd) {
   if (RoomInstanceList* list = Room_GetActiveInstances()) {
     // Physics bodies are destroyed here once the physics layer exists.
     for (CObjInstance* instance : list->instances) {
-      const bool keep = OnUiLayer(instance) ||
-                        (roomEnd && (instance->instanceFlags & kGoneOrInactive) == 0 &&
-                         (instance->instanceFlags & INSTANCE_FLAG_PERSISTENT) != 0);
+      // The same rule decides which instances the freed room spares.
+      const bool keep = roomEnd ? RoomRun_MovesOn(instance) : OnUiLayer(instance);
       if (keep) PersistentInstances_Add(instance);
     }
   }

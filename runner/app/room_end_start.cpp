@@ -5,6 +5,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_collections.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/room/room.h"
 #include "runner/room/room_run.h"
@@ -91,6 +92,8 @@ void Room_End(bool gameEnd) {
   SettleAfterEvents(true);
   if (gameEnd) {
     Room_PerformEventOnAll(EVENT_OTHER, EVENT_OTHER_GAME_END);
+    // Persistent instances outlive every room, so no room's end gives them their Clean Up.
+    if (CRoom* room = Room_Current().record) room->RunPersistentCleanUp();
     SettleAfterEvents(true);
   }
   RoomChange_Request() = remembered;
@@ -101,6 +104,7 @@ void Room_End(bool gameEnd) {
   // A persistent room keeps its instances but not their tree entries: the next start
   // rebuilds the trees.
   Collision_ResetTrees();
+  Instance_Collections().set.clear();
 }
 
 void Room_Start(int32_t roomIndex, bool firstRoom) {

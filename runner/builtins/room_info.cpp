@@ -5,6 +5,7 @@
 // members numbers from 32-bit floats, "bool" members bool values, "ref" members
 // references. Tilemap data that lies in the game data file is run-length coded; data
 // made at run time is raw, and both give the same "tiles" array.
+#include <algorithm>
 #include <cstring>
 
 #include "runner/builtins/math_methods.h"
@@ -12,6 +13,7 @@
 #include "runner/builtins/resource_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/room/room.h"
+#include "runner/room/tile_rle.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
@@ -158,7 +160,12 @@ void AddEffectInfo(Info& layerInfo, const LayerEffectInfo& effect) {
 // (c & 0x7F) + 1 times, otherwise (c & 0x7F) literal words follow.
 void AddTiles(Info& element, const LayerElement& tilemap) {
   List tiles;
-  const int64_t total = tilemap.width > 0 && tilemap.height > 0 ? int64_t{tilemap.width} * tilemap.height : 0;
+  const auto* bytes = static_cast<const uint8_t*>(tilemap.tileData);
+  const size_t size = bytes ? tilemap.tileDataBytes : 0;
+  // No more tiles than the data can describe: a corrupt map size would ask for gigabytes.
+  const size_t supplied = GameData_ContainsPointer(bytes) ? TileData_MaxCells(size) : size / sizeof(uint32_t);
+  const int64_t claimed = tilemap.width > 0 && tilemap.height > 0 ? int64_t{tilemap.width} * tilemap.height : 0;
+  const int64_t total = std::min<int64_t>(claimed, static_cast<int64_t>(std::min<size_t>(supplied, INT32_MAX)));
   if (total > 0 && total <= INT32_MAX) {
     // Sized first by writing the last element.
     ValueArray_EnsureLength(tiles.array(), static_cast<int32_t>(total));
@@ -167,8 +174,6 @@ void AddTiles(Info& element, const LayerElement& tilemap) {
       slot->flags = 0;
       BkValue_ConstructInt64(*slot, 0);
     }
-    const auto* bytes = static_cast<const uint8_t*>(tilemap.tileData);
-    const size_t size = bytes ? tilemap.tileDataBytes : 0;
     auto word = [&](size_t at) {
       uint32_t w = 0;
       std::memcpy(&w, bytes + at, sizeof w);

@@ -24,6 +24,8 @@ std::unordered_map<int32_t, CObjInstance*>& InstanceIdMap() {
 
 }  // namespace
 
+void InstanceIdMap_Add(CObjInstance* instance) { InstanceIdMap()[instance->instanceId] = instance; }
+
 void InstanceIdMap_Remove(CObjInstance* instance) {
   auto& map = InstanceIdMap();
   auto it = map.find(instance->instanceId);

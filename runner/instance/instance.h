@@ -322,6 +322,8 @@ CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y);
 CObjInstance* Instance_Create(int32_t objectIndex, float x = 0.0f, float y = 0.0f);
 // The instance with that id (whatever its flags), null when none.
 CObjInstance* Instance_FindById(int32_t id);
+// Enters the instance in the id map under its id (a kept room taking its instances back).
+void InstanceIdMap_Add(CObjInstance* instance);
 // Takes the instance out of the id map (a room letting it go); nothing when the id maps
 // to another instance or to none.
 void InstanceIdMap_Remove(CObjInstance* instance);

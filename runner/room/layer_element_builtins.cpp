@@ -27,12 +27,9 @@ bool IsLeaving(const LayerElement& element) {
 void PlaceByActivation(RoomLayer& layer, int32_t elementId, const CObjInstance& instance) {
   if (layer.kind != 1) return;
   auto& list = layer.elements;
-  auto found = std::find_if(list.begin(), list.end(), [&](const LayerElement& e) { return e.id == elementId; });
+  auto found = list.FindById(elementId);
   if (found == list.end()) return;
-  if (instance.instanceFlags & INSTANCE_FLAG_DEACTIVATED)
-    std::rotate(found, found + 1, list.end());
-  else
-    std::rotate(list.begin(), found, found + 1);
+  list.move((instance.instanceFlags & INSTANCE_FLAG_DEACTIVATED) ? list.end() : list.begin(), found);
 }
 
 }  // namespace
@@ -115,7 +112,7 @@ ZV_LAYER_BUILTIN_IMPL(layer_element_move) {
   if (to == from) return;
   // The old layer stays even when the move empties it.
   const LayerElement element = *found;
-  from->elements.erase(from->elements.begin() + (found - from->elements.data()));
+  from->elements.erase(from->elements.Locate(found));
   CObjInstance* instance =
       element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt ? Instance_FindById(element.instanceId) : nullptr;
   if (instance) {

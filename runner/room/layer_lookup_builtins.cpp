@@ -110,14 +110,15 @@ ZV_LAYER_BUILTIN_IMPL(layer_create) {
     LayerResult_SetRef(result, LayerIds_Next());
     return;
   }
-  RoomLayer* layer = room->CreateLayer(depth, name, 1);
-  if (name) {
-    // The kind follows the name after the layer took its place among the room layers.
-    if (std::strstr(name, "gui_gui_layer"))
-      layer->kind = 4;
-    else if (std::strstr(name, "gui_layer"))
-      layer->kind = 2;
-  } else {
+  // A GUI name makes a UI layer, and it is one from the start, so that it takes its
+  // place among the UI layers (before every room layer) rather than by its depth.
+  int32_t kind = 1;
+  if (name && std::strstr(name, "gui_gui_layer"))
+    kind = 4;
+  else if (name && std::strstr(name, "gui_layer"))
+    kind = 2;
+  RoomLayer* layer = room->CreateLayer(depth, name, kind);
+  if (!name) {
     char generated[16];
     std::snprintf(generated, sizeof generated, "%s_%x", "_layer", static_cast<unsigned>(layer->id));
     layer->name = generated;

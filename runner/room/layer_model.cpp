@@ -2,6 +2,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "runner/instance/instance.h"
 #include "runner/room/room.h"
@@ -30,22 +31,22 @@ bool HoldsDeactivatedInstance(const LayerElement& element) {
   return instance && (instance->instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST);
 }
 
-// Where an element goes in a layer when it is not appended.
-size_t InsertionIndex(const RoomLayer& layer, const LayerElement& element) {
-  const std::vector<LayerElement>& list = layer.elements;
+// Where an element goes in a layer when it is not appended: before the returned position.
+LayerElementList::const_iterator InsertionPosition(const RoomLayer& layer, const LayerElement& element) {
+  const LayerElementList& list = layer.elements;
   if (layer.kind == 1) {
     // Active instances lead (newest first), then the other elements (newest first), then
     // the deactivated instances.
-    if (element.type == LAYER_ELEMENT_INSTANCE) return 0;
-    size_t index = 0;
-    while (index < list.size() && list[index].type == LAYER_ELEMENT_INSTANCE && !HoldsDeactivatedInstance(list[index]))
-      ++index;
-    return index;
+    if (element.type == LAYER_ELEMENT_INSTANCE) return list.begin();
+    auto position = list.begin();
+    while (position != list.end() && position->type == LAYER_ELEMENT_INSTANCE && !HoldsDeactivatedInstance(*position))
+      ++position;
+    return position;
   }
   // UI layers: keys fall from front to back; a new element goes after equal keys.
-  size_t after = 0;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i].orderKey >= element.orderKey) after = i + 1;
+  auto after = list.begin();
+  for (auto position = list.begin(); position != list.end(); ++position)
+    if (position->orderKey >= element.orderKey) after = std::next(position);
   return after;
 }
 
@@ -96,9 +97,8 @@ RoomLayer* CRoom::FindLayerAtDepth(int32_t depth, bool dynamicOnly) {
 }
 
 LayerElement* CRoom::InsertElement(RoomLayer& layer, const LayerElement& element, bool append) {
-  const size_t index = append ? layer.elements.size() : InsertionIndex(layer, element);
-  auto inserted = layer.elements.insert(layer.elements.begin() + static_cast<std::ptrdiff_t>(index), element);
-  return &*inserted;
+  const auto position = append ? layer.elements.end() : InsertionPosition(layer, element);
+  return &*layer.elements.insert(position, element);
 }
 
 int32_t CRoom::AddLayerElement(RoomLayer* layer, const LayerElement& element) {
@@ -115,33 +115,37 @@ int32_t CRoom::AddElementAtDepth(int32_t depth, const LayerElement& element, boo
   return AddLayerElement(layer, element);
 }
 
+// Each layer answers from its own index: a lookup costs one probe per layer, whatever
+// the number of elements.
 LayerElement* CRoom::FindElementById(int32_t elementId, RoomLayer** layerOut) {
-  for (RoomLayer& layer : layers)
-    for (LayerElement& element : layer.elements)
-      if (element.id == elementId) {
-        if (layerOut) *layerOut = &layer;
-        return &element;
-      }
+  for (RoomLayer& layer : layers) {
+    auto found = layer.elements.FindById(elementId);
+    if (found == layer.elements.end()) continue;
+    if (layerOut) *layerOut = &layer;
+    return &*found;
+  }
   return nullptr;
 }
 
 LayerElement* CRoom::FindInstanceElement(int32_t instanceId, RoomLayer** layerOut) {
-  for (RoomLayer& layer : layers)
-    for (LayerElement& element : layer.elements)
-      if (element.type == LAYER_ELEMENT_INSTANCE && element.instanceId == instanceId) {
-        if (layerOut) *layerOut = &layer;
-        return &element;
-      }
+  for (RoomLayer& layer : layers) {
+    auto found = layer.elements.FindInstance(instanceId);
+    if (found == layer.elements.end()) continue;
+    if (layerOut) *layerOut = &layer;
+    return &*found;
+  }
   return nullptr;
 }
 
 bool CRoom::RemoveElement(int32_t elementId, bool removeEmptyDynamicLayer) {
-  RoomLayer* layer = nullptr;
-  LayerElement* element = FindElementById(elementId, &layer);
-  if (!element) return false;
-  layer->elements.erase(layer->elements.begin() + (element - layer->elements.data()));
-  if (removeEmptyDynamicLayer && layer->dynamic && layer->elements.empty()) RemoveLayer(layer->id);
-  return true;
+  for (RoomLayer& layer : layers) {
+    auto found = layer.elements.FindById(elementId);
+    if (found == layer.elements.end()) continue;
+    layer.elements.erase(found);
+    if (removeEmptyDynamicLayer && layer.dynamic && layer.elements.empty()) RemoveLayer(layer.id);
+    return true;
+  }
+  return false;
 }
 
 void CRoom::RemoveLayer(int32_t layerId) {

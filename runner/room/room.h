@@ -14,6 +14,7 @@
 
 #include "runner/instance/room_instances.h"
 #include "runner/room/asset_slot_table.h"
+#include "runner/room/layer_element_list.h"
 #include "runner/value/value.h"
 
 // A view of a room record (ViewRecord names the running room's view in the builtin variables).
@@ -126,7 +127,7 @@ struct RoomLayer {
   bool effectToBeEnabled = true;
   int32_t shaderIndex = -1;
   std::unique_ptr<LayerEffectInfo> effectInfo;
-  std::vector<LayerElement> elements;
+  LayerElementList elements;
 
   RoomLayer();
   RoomLayer(const RoomLayer& other);
@@ -162,6 +163,12 @@ void InstanceDefinition_Apply(const InstanceDefinition& definition, CObjInstance
 class CRoom {
  public:
   static constexpr int32_t kViewCount = 8;
+
+  CRoom() = default;
+  // A room is copied only with CopyFrom, which gives the copy its own cameras, cells and
+  // instances; a member-wise copy would share what must not be shared.
+  CRoom(const CRoom&) = delete;
+  CRoom& operator=(const CRoom&) = delete;
 
   std::string name;
   int32_t width = 1024;
@@ -269,6 +276,12 @@ class CRoom {
   // Takes every instance out (keeping UI-layer ones when `keepUi`).
   void RemoveActiveInstances(bool keepUi);
   void RemoveDeactivatedInstances(bool keepUi);
+  // The room going away: every instance leaves both lists at once. One that `movesOn`
+  // only leaves its layer; every other one leaves the id map, its object and the
+  // collector's roots, marked dead. Linear in the instances.
+  void RemoveAllInstances(bool (*movesOn)(const CObjInstance*));
+  // Clean Up of every active persistent instance (the end of the game).
+  void RunPersistentCleanUp();
 
   // ---- Instance elements and depth (room_instance_layers.cpp) ----------------------------
   // Puts an instance that is on no layer onto the layer its layer id names, else onto a

@@ -38,20 +38,25 @@ void CopyLook(LayerElement& to, const LayerElement& from) {
 }
 
 // A tilemap's cells for the copy: decoded once when they still lie coded in the game
-// data, copied when they are plain words already. The stream never is read past its end.
+// data, copied when they are plain words already. The stream is never read past its end,
+// and the copy holds no more cells than the source can supply: a corrupt map size asks
+// for gigabytes, but its few bytes describe only a few cells. Readers stop at the cells
+// held (tileDataBytes).
 void CopyTileCells(LayerElement& to, const LayerElement& from) {
   to.tileData = nullptr;
   to.tileDataBytes = 0;
   const int64_t total = from.width > 0 && from.height > 0 ? int64_t{from.width} * from.height : 0;
   if (total <= 0 || total > INT32_MAX || !from.tileData) return;
-  auto cells = std::make_shared<std::vector<uint32_t>>(static_cast<size_t>(total), 0u);
   const auto* bytes = static_cast<const uint8_t*>(from.tileData);
-  if (GameData_ContainsPointer(bytes)) {
-    TileData_DecodeRle(bytes, from.tileDataBytes, cells->data(), static_cast<int32_t>(total));
-  } else {
-    const size_t available = std::min(from.tileDataBytes / sizeof(uint32_t), cells->size());
-    std::memcpy(cells->data(), bytes, available * sizeof(uint32_t));
-  }
+  const bool coded = GameData_ContainsPointer(bytes);
+  const size_t supplied = coded ? TileData_MaxCells(from.tileDataBytes) : from.tileDataBytes / sizeof(uint32_t);
+  const size_t count = std::min(static_cast<size_t>(total), supplied);
+  if (count == 0) return;
+  auto cells = std::make_shared<std::vector<uint32_t>>(count, 0u);
+  if (coded)
+    TileData_DecodeRle(bytes, from.tileDataBytes, cells->data(), static_cast<int32_t>(count), static_cast<int32_t>(total));
+  else
+    std::memcpy(cells->data(), bytes, count * sizeof(uint32_t));
   to.tileData = cells->data();
   to.tileDataBytes = cells->size() * sizeof(uint32_t);
   to.ownedTileCells = std::move(cells);
@@ -173,7 +178,9 @@ bool IsFirstRoom(const CRoom* room) { return room && Room_GetByIndex(RoomOrder_G
 // (a persistent instance that came along).
 CObjInstance* CreateDefinedInstance(CRoom& room, const InstanceDefinition& definition) {
   if (definition.objectIndex < 0 || Instance_FindById(definition.instanceId)) return nullptr;
-  // The id counter is not touched: the instance takes the definition's id.
+  // The instance takes the definition's id. The counter stays where it was unless the
+  // id lies beyond it (a corrupt or hand-made file): a later instance must never be
+  // given an id that is already in use.
   const int32_t counter = InstanceId_Counter();
   InstanceId_Counter() = definition.instanceId - 1;
   RoomInstanceList* current = Room_GetActiveInstances();
@@ -181,7 +188,7 @@ CObjInstance* CreateDefinedInstance(CRoom& room, const InstanceDefinition& defin
   CObjInstance* instance =
       Instance_NewInRoom(definition.objectIndex, static_cast<float>(definition.x), static_cast<float>(definition.y));
   Room_SetCurrentInstances(current);
-  InstanceId_Counter() = counter;
+  InstanceId_Counter() = std::max(counter, definition.instanceId);
   InstanceDefinition_Apply(definition, instance);
   RoomLayer* layer = nullptr;
   if (room.FindInstanceElement(instance->instanceId, &layer)) room.AddInstanceToLayer(layer, instance, 0);
@@ -223,6 +230,7 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
   viewsEnabled = source->viewsEnabled;
   clearViewportBackground = source->clearViewportBackground;
   clearDisplayBuffer = source->clearDisplayBuffer;
+  recordVersion = source->recordVersion;
   for (int32_t i = 0; i < kViewCount; ++i) {
     const int32_t surface = views[i].surfaceId;  // a view's surface is its own
     views[i] = source->views[i];

@@ -23,18 +23,24 @@ int32_t TruncatedDepth(const CObjInstance* instance) { return static_cast<int32_
 
 // The element that holds this instance (bound), null when none.
 LayerElement* BoundElementOf(CRoom& room, const CObjInstance* instance, RoomLayer** layerOut) {
-  for (RoomLayer& layer : room.layers)
-    for (LayerElement& element : layer.elements)
-      if (element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt && element.instanceId == instance->instanceId) {
-        if (layerOut) *layerOut = &layer;
-        return &element;
-      }
+  for (RoomLayer& layer : room.layers) {
+    auto found = layer.elements.FindInstance(instance->instanceId);
+    if (found == layer.elements.end() || !found->runtimeBuilt) continue;
+    if (layerOut) *layerOut = &layer;
+    return &*found;
+  }
   return nullptr;
 }
 
-void MoveElementToEnd(RoomLayer& layer, size_t index) {
-  std::rotate(layer.elements.begin() + static_cast<std::ptrdiff_t>(index),
-              layer.elements.begin() + static_cast<std::ptrdiff_t>(index) + 1, layer.elements.end());
+void MoveElementToEnd(RoomLayer& layer, const LayerElement* element) {
+  auto position = layer.elements.Locate(element);
+  if (position != layer.elements.end()) layer.elements.move(layer.elements.end(), position);
+}
+
+bool HoldsDeactivatedInstance(const LayerElement& element) {
+  if (element.type != LAYER_ELEMENT_INSTANCE) return false;
+  const CObjInstance* instance = Instance_FindById(element.instanceId);
+  return instance && (instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED);
 }
 
 }  // namespace
@@ -52,7 +58,7 @@ void CRoom::AddInstanceToLayer(RoomLayer* layer, CObjInstance* instance, int32_t
     instance->state.depth = static_cast<float>(placedLayer->depth);
     const bool deactivated = instance->instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     if (deactivated && placedLayer->kind == 1)
-      MoveElementToEnd(*placedLayer, static_cast<size_t>(placed - placedLayer->elements.data()));
+      MoveElementToEnd(*placedLayer, placed);
     return;
   }
   LayerElement element;
@@ -109,11 +115,10 @@ void CRoom::StartLayers() {
   // On room layers the elements of deactivated instances go to the end, keeping their order.
   for (RoomLayer& layer : layers) {
     if (layer.kind != 1) continue;
-    std::stable_partition(layer.elements.begin(), layer.elements.end(), [](const LayerElement& element) {
-      if (element.type != LAYER_ELEMENT_INSTANCE) return true;
-      const CObjInstance* instance = Instance_FindById(element.instanceId);
-      return !instance || !(instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED);
-    });
+    std::vector<LayerElementList::iterator> asleep;
+    for (auto element = layer.elements.begin(); element != layer.elements.end(); ++element)
+      if (HoldsDeactivatedInstance(*element)) asleep.push_back(element);
+    for (auto element : asleep) layer.elements.move(layer.elements.end(), element);
   }
 }
 
@@ -127,7 +132,7 @@ void CRoom::UpdateInstanceDepth(CObjInstance* instance) {
   // instance does not make and destroy layers every step.
   if (std::fabs(instance->state.depth - static_cast<float>(layer->depth)) < 20.0f && layer->dynamic &&
       layer->elements.size() == 1) {
-    if (layer->elements[0].type == LAYER_ELEMENT_INSTANCE && layer->elements[0].instanceId == instance->instanceId)
+    if (layer->elements.front().type == LAYER_ELEMENT_INSTANCE && layer->elements.front().instanceId == instance->instanceId)
       SetLayerDepth(layer->id, depth, true);
     return;
   }
@@ -170,32 +175,40 @@ void CRoom::SetLayerDepth(int32_t layerId, int32_t depth, bool merge) {
 void CRoom::MergeLayerInto(size_t sourceIndex, size_t targetIndex) {
   RoomLayer& source = layers[sourceIndex];
   RoomLayer& target = layers[targetIndex];
-  std::vector<LayerElement> active, others, asleep;
+  auto inDeactivatedList = [](const LayerElement& element) {
+    if (element.type != LAYER_ELEMENT_INSTANCE) return false;
+    const CObjInstance* instance = Instance_FindById(element.instanceId);
+    return instance && (instance->instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST);
+  };
+  auto isActiveInstance = [&](const LayerElement& element) {
+    return element.type == LAYER_ELEMENT_INSTANCE && !inDeactivatedList(element);
+  };
   for (LayerElement& element : source.elements) {
-    if (element.type != LAYER_ELEMENT_INSTANCE) {
-      others.push_back(element);
-      continue;
-    }
-    CObjInstance* instance = Instance_FindById(element.instanceId);
-    if (instance) {
+    if (element.type != LAYER_ELEMENT_INSTANCE) continue;
+    if (CObjInstance* instance = Instance_FindById(element.instanceId)) {
       instance->state.layerId = target.id;
       instance->state.depth = static_cast<float>(target.depth);
     }
-    (instance && (instance->instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST) ? asleep : active).push_back(element);
   }
   // The room-layer order holds: active instances, other elements, deactivated instances.
-  std::vector<LayerElement>& list = target.elements;
-  auto isActiveInstance = [](const LayerElement& element) {
-    if (element.type != LAYER_ELEMENT_INSTANCE) return false;
-    const CObjInstance* instance = Instance_FindById(element.instanceId);
-    return !instance || !(instance->instanceFlags & INSTANCE_FLAG_IN_DEACTIVATED_LIST);
-  };
-  auto leadEnd = std::find_if_not(list.begin(), list.end(), isActiveInstance);
-  list.insert(leadEnd, others.begin(), others.end());
-  list.insert(list.begin(), active.begin(), active.end());
-  auto firstAsleep = std::find_if(list.begin(), list.end(), [&](const LayerElement& element) {
-    return element.type == LAYER_ELEMENT_INSTANCE && !isActiveInstance(element);
-  });
-  list.insert(firstAsleep, asleep.begin(), asleep.end());
+  // Positions in the target are taken before anything moves in, each group keeping its
+  // own order.
+  LayerElementList& list = target.elements;
+  auto leadEnd = list.begin();
+  while (leadEnd != list.end() && isActiveInstance(*leadEnd)) ++leadEnd;
+  auto firstAsleep = leadEnd;
+  while (firstAsleep != list.end() && !(firstAsleep->type == LAYER_ELEMENT_INSTANCE && inDeactivatedList(*firstAsleep)))
+    ++firstAsleep;
+  const auto front = list.begin();
+  std::vector<LayerElementList::iterator> active, others, asleep;
+  for (auto element = source.elements.begin(); element != source.elements.end(); ++element) {
+    if (element->type != LAYER_ELEMENT_INSTANCE)
+      others.push_back(element);
+    else
+      (inDeactivatedList(*element) ? asleep : active).push_back(element);
+  }
+  for (auto element : active) list.take(front, source.elements, element);
+  for (auto element : others) list.take(leadEnd, source.elements, element);
+  for (auto element : asleep) list.take(firstAsleep, source.elements, element);
   layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(sourceIndex));
 }

@@ -57,6 +57,31 @@ void CRoom::DeleteInstance(CObjInstance* instance, bool unregister, bool offLaye
 void CRoom::RemoveActiveInstances(bool keepUi) { RemoveAll(*this, instanceLists.instances, keepUi); }
 void CRoom::RemoveDeactivatedInstances(bool keepUi) { RemoveAll(*this, instanceLists.deactivated, keepUi); }
 
+void CRoom::RemoveAllInstances(bool (*movesOn)(const CObjInstance*)) {
+  // The lists are emptied at once instead of instance by instance (taken first, so that
+  // nothing below can change the list being walked).
+  for (std::vector<CObjInstance*>* list : {&instanceLists.instances, &instanceLists.deactivated}) {
+    std::vector<CObjInstance*> taken;
+    taken.swap(*list);
+    for (CObjInstance* instance : taken) {
+      if (movesOn && movesOn(instance)) {
+        // It keeps its object and stays a root: it moves to the next room.
+        if (!(instance->instanceFlags & INSTANCE_FLAG_COLLISION_SPACE_1)) RemoveInstanceFromLayer(instance);
+        continue;
+      }
+      instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;  // gone, though the collector frees it later
+      InstanceIdMap_Remove(instance);
+      Instance_RemoveFromRoom(instance);
+      GC_RemoveRootObject(instance);
+    }
+  }
+}
+
+void CRoom::RunPersistentCleanUp() {
+  for (CObjInstance* instance : std::vector<CObjInstance*>(instanceLists.instances))
+    if (instance->instanceFlags & INSTANCE_FLAG_PERSISTENT) Instance_PerformEventSafe(instance, instance, kEventCleanUp, 0);
+}
+
 void CRoom::RemoveDeadInstances(int64_t dueFrame) {
   LifecycleState& life = Lifecycle();
   if (life.deferredCount > 0) {
@@ -93,11 +118,8 @@ void CRoom::ApplyActivationChanges() {
     instance->instanceFlags &= ~INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     if (instance->object) Object_AddInstance(instance->object, instance);
     RoomLayer* layer = nullptr;
-    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer)) {
-      const size_t index = static_cast<size_t>(element - layer->elements.data());
-      std::rotate(layer->elements.begin(), layer->elements.begin() + static_cast<std::ptrdiff_t>(index),
-                  layer->elements.begin() + static_cast<std::ptrdiff_t>(index) + 1);
-    }
+    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer))
+      layer->elements.move(layer->elements.begin(), layer->elements.Locate(element));
   }
   for (CObjInstance* instance : std::vector<CObjInstance*>(lists.instances)) {
     if (!(instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED)) continue;
@@ -106,11 +128,8 @@ void CRoom::ApplyActivationChanges() {
     if (instance->object) Object_RemoveInstance(instance->object, instance);
     instance->instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     RoomLayer* layer = nullptr;
-    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer)) {
-      const size_t index = static_cast<size_t>(element - layer->elements.data());
-      std::rotate(layer->elements.begin() + static_cast<std::ptrdiff_t>(index),
-                  layer->elements.begin() + static_cast<std::ptrdiff_t>(index) + 1, layer->elements.end());
-    }
+    if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer))
+      layer->elements.move(layer->elements.end(), layer->elements.Locate(element));
   }
   Instance_Collections().set.clear();
 }

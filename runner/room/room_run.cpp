@@ -3,21 +3,29 @@
 //
 // Run-time rooms live in Room_RunList by room index. A persistent room's copy stays
 // there between visits with its instances; any other is freed when the game leaves it.
-#include <algorithm>
+#include <unordered_set>
 
 #include "runner/app/frame_timing.h"
 #include "runner/app/main_loop.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
+#include "runner/instance/object_table.h"
 #include "runner/room/room.h"
 #include "runner/room/room_run.h"
+#include "runner/script/calls.h"
 #include "runner/script/compiled_code.h"
+#include "runner/script/error_handler.h"
 #include "runner/value/gc.h"
+#include "runner/value/value_holder.h"
 
 namespace {
 
 constexpr int32_t kEventCleanUp = 12;
+// What keeps an instance with its object and in the id map when its persistent room is
+// left: dead, deactivated, persistent, managed by the rollback system, on a UI layer.
+constexpr uint32_t kStaysReachable = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_PERSISTENT |
+                                     INSTANCE_FLAG_ROLLBACK_MANAGED | INSTANCE_FLAG_COLLISION_SPACE_1;
 
 std::vector<int32_t> g_CreationList;
 
@@ -29,61 +37,66 @@ std::unique_ptr<CRoom>& RunSlot(int32_t index) {
   return list[static_cast<size_t>(index)];
 }
 
-// The placed instance takes its record's id (the id its layer element, the creation order
-// and the game's code know it by) and what its record sets. A record whose id is taken
-// already, by a persistent instance that came along, creates nothing.
-CObjInstance* CreatePlacedInstance(const InstanceDefinition& definition) {
-  if (definition.objectIndex < 0) return nullptr;
-  // Instances a room let go have left the id map: any instance found holds the id.
-  if (Instance_FindById(definition.instanceId)) return nullptr;
-  const int32_t counter = InstanceId_Counter();
-  InstanceId_Counter() = definition.instanceId - 1;
-  CObjInstance* instance =
-      Instance_Create(definition.objectIndex, static_cast<float>(definition.x), static_cast<float>(definition.y));
-  InstanceId_Counter() = std::max(counter, definition.instanceId);
-  if (!instance) return nullptr;
-  instance->instanceFlags &= ~INSTANCE_FLAG_CREATED;  // the room start runs its events
-  InstanceDefinition_Apply(definition, instance);
-  return instance;
-}
-
-void CreateRoomInstances(CRoom& room) {
-  std::vector<int32_t> created;
-  for (const InstanceDefinition& definition : room.instanceDefinitions)
-    if (CObjInstance* instance = CreatePlacedInstance(definition)) created.push_back(instance->instanceId);
+// The ids whose Create events the room start runs: the copy's creation order, each id
+// once and only for an instance this copy made, then the instances the order does not
+// name (added to the room by scripts after the order was loaded), in record order.
+void BuildCreationList(const CRoom& room) {
+  std::unordered_set<int32_t> made;
+  for (const CObjInstance* instance : room.instanceLists.instances) made.insert(instance->instanceId);
   g_CreationList.clear();
+  g_CreationList.reserve(made.size());
+  std::unordered_set<int32_t> listed;
   for (int32_t id : room.creationOrder)
-    if (std::find(created.begin(), created.end(), id) != created.end() &&
-        std::find(g_CreationList.begin(), g_CreationList.end(), id) == g_CreationList.end())
-      g_CreationList.push_back(id);
-  // Instances the order does not name (added to the room by scripts after the order was
-  // loaded) still get their events, after the listed ones, in record order.
-  for (int32_t id : created)
-    if (std::find(g_CreationList.begin(), g_CreationList.end(), id) == g_CreationList.end()) g_CreationList.push_back(id);
+    if (made.count(id) && listed.insert(id).second) g_CreationList.push_back(id);
+  for (const CObjInstance* instance : room.instanceLists.instances)
+    if (listed.insert(instance->instanceId).second) g_CreationList.push_back(instance->instanceId);
 }
 
 // Freeing a run-time room: Clean Up for its ordinary instances, then every instance
-// leaves it. Persistent and UI-layer instances get no Clean Up: they live on.
-void FreeRunRoom(CRoom& room) {
+// leaves it. What moves on with the game gets no Clean Up and stays alive. The room is
+// the current one while the events run (events run only in a current room), whichever
+// room the game is in.
+void FreeRunRoom(int32_t index, CRoom& room) {
   constexpr uint32_t kNoCleanUp = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_PERSISTENT | INSTANCE_FLAG_COLLISION_SPACE_1 |
                                   INSTANCE_FLAG_DESTROY_STARTED;
+  const int32_t previousIndex = Room_Current().index;
+  CRoom* previousRecord = Room_Current().record;
+  RoomInstanceList* previousLists = Room_GetActiveInstances();
+  Room_Current().index = index;
+  Room_Current().record = &room;
+  Room_SetCurrentInstances(&room.instanceLists);
   for (std::vector<CObjInstance*>* list : {&room.instanceLists.instances, &room.instanceLists.deactivated})
     for (CObjInstance* instance : std::vector<CObjInstance*>(*list)) {
       if (instance->instanceFlags & kNoCleanUp) continue;
       instance->instanceFlags |= INSTANCE_FLAG_DESTROY_STARTED;
       Instance_PerformEventSafe(instance, instance, kEventCleanUp, 0);
     }
-  // Persistent instances move to the next room: they stay roots with their object.
-  for (std::vector<CObjInstance*>* list : {&room.instanceLists.instances, &room.instanceLists.deactivated})
-    for (CObjInstance* instance : std::vector<CObjInstance*>(*list)) {
-      if (instance->instanceFlags & INSTANCE_FLAG_PERSISTENT) {
-        room.instanceLists.Remove(instance);
-        room.RemoveInstanceFromLayer(instance);
-        continue;
-      }
-      instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;  // gone, though the collector frees it later
-      room.DeleteInstance(instance, true, true);
-    }
+  Room_Current().index = previousIndex;
+  Room_Current().record = previousRecord;
+  Room_SetCurrentInstances(previousLists);
+  room.RemoveAllInstances(RoomRun_MovesOn);
+}
+
+// A persistent room being left keeps its instances, but they leave the game until it is
+// entered again: no event pass (they walk the objects' instance lists) and no lookup by
+// id reaches them from another room.
+void SetAsideInstances(CRoom& room) {
+  for (CObjInstance* instance : room.instanceLists.instances) {
+    if (instance->instanceFlags & kStaysReachable) continue;
+    Object_RemoveInstance(instance->object, instance);
+    InstanceIdMap_Remove(instance);
+  }
+}
+
+// A kept room entered again: its instances rejoin their objects and the id map. The
+// collision trees are rebuilt from the room's lists by the room start.
+void TakeBackInstances(CRoom& room) {
+  for (CObjInstance* instance : room.instanceLists.instances) {
+    Object_AddInstance(instance->object, instance);
+    InstanceIdMap_Add(instance);
+    instance->instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
+  }
+  for (CObjInstance* instance : room.instanceLists.deactivated) instance->instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
 }
 
 }  // namespace
@@ -101,16 +114,30 @@ CRoom* Room_GetKept(int32_t index) {
   return kept[static_cast<size_t>(index)].get();
 }
 
+bool RoomRun_MovesOn(const CObjInstance* instance) {
+  constexpr uint32_t kGoneOrInactive = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEACTIVATED | INSTANCE_FLAG_DEFERRED_DESTROY;
+  if (instance->instanceFlags & INSTANCE_FLAG_COLLISION_SPACE_1) return true;
+  return (instance->instanceFlags & INSTANCE_FLAG_PERSISTENT) && !(instance->instanceFlags & kGoneOrInactive);
+}
+
 bool RoomRun_Enter(int32_t roomIndex, bool* fresh) {
   const CRoom* asset = Room_GetByIndex(roomIndex);
   if (!asset) return false;
   std::unique_ptr<CRoom>& slot = RunSlot(roomIndex);
   const bool reenter = slot && slot->persistent;
-  if (!reenter) slot = std::make_unique<CRoom>(*asset);
+  if (!reenter) {
+    slot = std::make_unique<CRoom>();
+    slot->name = asset->name;
+  }
   Room_Current().index = roomIndex;
   Room_Current().record = slot.get();
   Room_SetCurrentInstances(&slot->instanceLists);
-  if (!reenter) CreateRoomInstances(*slot);
+  if (reenter) {
+    TakeBackInstances(*slot);
+  } else {
+    slot->CopyFrom(asset, false, true);
+    BuildCreationList(*slot);
+  }
   if (fresh) *fresh = !reenter;
   return true;
 }
@@ -125,7 +152,19 @@ void RoomRun_RunCreationCode() {
   const CRoom* room = CurrentRoom();
   if (!room) return;
   const CompiledCodeEntry* code = CompiledCode_Get(room->creationCode);
-  if (code && code->event) code->event(g_GlobalObject, g_GlobalObject);
+  if (!code || !code->event) return;
+  // The code runs with a struct of its own as self and other, made for this one run and
+  // kept alive by the collector while it runs. An error it does not catch ends the game.
+  ValueHolder self;
+  BkValue_ConstructNewStruct(self.v);
+  Struct_InitPlainObject(self.v);
+  GC_AddRootObject(self.v.obj);
+  try {
+    code->event(self.v.obj, self.v.obj);
+  } catch (const BkZVKException& exception) {
+    HandleUncaughtScriptException(exception.value);
+  }
+  GC_RemoveRootObject(self.v.obj);
 }
 
 void RoomRun_Leave(bool keep) {
@@ -134,8 +173,13 @@ void RoomRun_Leave(bool keep) {
   Room_SetCurrentInstances(nullptr);
   Room_Current().index = -1;
   Room_Current().record = nullptr;
-  if (!room || keep) return;
-  FreeRunRoom(*room);
+  if (!room) return;
+  room->ReleaseAllRuntimes();
+  if (keep) {
+    SetAsideInstances(*room);
+    return;
+  }
+  FreeRunRoom(index, *room);
   RunSlot(index).reset();
 }
 
@@ -146,11 +190,11 @@ bool RoomRun_CurrentIsPersistent() {
 
 void RoomRun_FreeAll() {
   RoomRun_Leave(false);
-  for (std::unique_ptr<CRoom>& room : Room_RunList())
-    if (room) {
-      room->RemoveActiveInstances(false);
-      room->RemoveDeactivatedInstances(false);
-    }
+  // Kept persistent rooms go too, each freed as any room is: Clean Up for its ordinary
+  // instances. Their instances were set aside, so nothing else of the game reaches them.
+  std::vector<std::unique_ptr<CRoom>>& rooms = Room_RunList();
+  for (size_t index = 0; index < rooms.size(); ++index)
+    if (rooms[index]) FreeRunRoom(static_cast<int32_t>(index), *rooms[index]);
   Room_RunList().clear();
   g_CreationList.clear();
 }

@@ -17,10 +17,18 @@ bool RoomRun_Enter(int32_t roomIndex, bool* fresh);
 std::vector<int32_t> RoomRun_TakeCreationList();
 // Runs the current fresh room's creation code, if it has one.
 void RoomRun_RunCreationCode();
-// Leaves the current room: kept in the room table when `keep`, freed otherwise.
+// Whether an instance moves on with the game when its room ends: a persistent instance
+// that is neither dead, deactivated nor waiting for a deferred destroy, or any instance
+// on a UI layer.
+bool RoomRun_MovesOn(const CObjInstance* instance);
+// Leaves the current room. A kept room (`keep`) stays in the room table and its
+// instances leave their objects and the id map until it is entered again; otherwise the
+// room is freed: Clean Up for its ordinary instances, which leave with it, while those
+// that move on stay alive.
 void RoomRun_Leave(bool keep);
 bool RoomRun_CurrentIsPersistent();
-// Deletes every run-time room and forgets the current one (the end of a game).
+// Frees every run-time room, kept ones included, and forgets the current one (the end of
+// a game).
 void RoomRun_FreeAll();
 void RoomRun_StartLayers();
 // The per-step update of the current room's layers.

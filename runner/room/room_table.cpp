@@ -180,7 +180,8 @@ bool Room_Assign(int32_t room, int32_t source) {
   CRoom* to = Room_GetByIndex(room);
   if (!from || !to) return false;
   if (from == to) return true;
-  auto copy = std::make_unique<CRoom>(*from);
+  auto copy = std::make_unique<CRoom>();
+  copy->CopyFrom(from, true, false);
   copy->name = to->name;
   Room_Table().Replace(room, std::move(copy));
   return true;
@@ -189,7 +190,8 @@ bool Room_Assign(int32_t room, int32_t source) {
 int32_t Room_Duplicate(int32_t source) {
   const CRoom* from = Room_GetByIndex(source);
   if (!from) return -1;
-  auto copy = std::make_unique<CRoom>(*from);
+  auto copy = std::make_unique<CRoom>();
+  copy->CopyFrom(from, true, false);
   const int32_t index = Room_Table().Add(std::move(copy));
   Room_GetByIndex(index)->name = "__newroom" + std::to_string(index);
   return index;

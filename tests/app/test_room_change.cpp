@@ -12,7 +12,42 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
+#include "runner/script/compiled_code.h"
+#include "runner/value/gc.h"
+#include "runner/value/object.h"
 #include "test_startup_fixture.h"
+
+namespace {
+
+void Note(const char* event) { AppEvents().entries.push_back(std::string(event) + " " + std::to_string(Room_Current().index)); }
+void RunnerCleanUp(BkObjectBase*, BkObjectBase*) { Note("CleanUp"); }
+void CarriedCleanUp(BkObjectBase*, BkObjectBase*) { Note("CarriedCleanUp"); }
+
+// What the room creation code saw as self and other.
+struct CreationCodeSelf {
+  BkObjectBase* self = nullptr;
+  BkObjectBase* other = nullptr;
+  bool selfIsStruct = false;
+};
+CreationCodeSelf g_CreationCodeSelf;
+void RecordCreationCodeSelf(BkObjectBase* self, BkObjectBase* other) {
+  g_CreationCodeSelf.self = self;
+  g_CreationCodeSelf.other = other;
+  g_CreationCodeSelf.selfIsStruct = self && self->objectKind == OBJECT_KIND_STRUCT;
+}
+
+// Both objects of the test game with a Clean Up event.
+datafile::GameDescription WithCleanUp(datafile::GameDescription game) {
+  game.objects[0].events.push_back({12, 0, "zvk_Object_oAppRunner_CleanUp_0"});
+  game.objects[1].events.push_back({12, 0, "zvk_Object_oAppCarried_CleanUp_0"});
+  return game;
+}
+
+}  // namespace
+
+ZVK_OBJECT_EVENT(oAppRunner, CleanUp, 0, RunnerCleanUp);
+ZVK_OBJECT_EVENT(oAppCarried, CleanUp, 0, CarriedCleanUp);
+static const CompiledCodeRegistration recordingRoomCode{"zvk_Room_rApp0_RecordsSelf", nullptr, RecordCreationCodeSelf};
 
 namespace {
 
@@ -102,6 +137,79 @@ TEST_F(RoomChange, PersistentInstanceTravelsToTheNextRoom) {
   Runner_RunFrames(1);
   EXPECT_EQ(AppEvents().Count("CarriedStep 1"), 1);
   EXPECT_EQ(AppEvents().Count("Step 1"), 1);
+}
+
+TEST_F(RoomChange, LeavingAPersistentRoomSetsItsInstancesAsideUntilItIsEnteredAgain) {
+  datafile::GameDescription game = AppGameDescription({1, 0});
+  game.rooms[0].persistent = true;
+  ASSERT_TRUE(Start(game));
+  CObjInstance* runner = Room_GetActiveInstances()->instances.at(0);
+  const int32_t id = runner->instanceId;
+  runner->SetAlarm(0, 2);
+  Room_RequestGoto(1, 0);
+  Runner_RunFrames(1);
+  ASSERT_EQ(Room_Current().index, 1);
+
+  AppEvents().Clear();
+  Runner_RunFrames(3);
+  // Regression: the left room's instance stayed in its object's instance lists and the id
+  // map, so it went on receiving Step and Alarm events in the next room.
+  EXPECT_EQ(AppEvents().Count("Step"), 0);
+  EXPECT_EQ(AppEvents().Count("Alarm"), 0);
+  EXPECT_EQ(Instance_FindById(id), nullptr);
+
+  Room_RequestGoto(0, 0);
+  AppEvents().Clear();
+  Runner_RunFrames(1);
+  ASSERT_EQ(Room_Current().index, 0);
+  // Regression: entering the room again did not put its instances back into the id map.
+  EXPECT_EQ(Instance_FindById(id), runner);
+  EXPECT_EQ(AppEvents().entries, (std::vector<std::string>{"RoomStart 0"}));
+
+  // Its alarm resumes where it stopped: two more steps, and it fires once.
+  AppEvents().Clear();
+  Runner_RunFrames(2);
+  EXPECT_EQ(AppEvents().Count("Step 0"), 2);
+  EXPECT_EQ(AppEvents().Count("Alarm 0"), 1);
+}
+
+// Regression: room creation code ran with the global object as self (and outside any
+// try), so its instance variables landed on the globals.
+TEST_F(RoomChange, RoomCreationCodeRunsWithAStructOfItsOwnAsSelfAndOther) {
+  datafile::GameDescription game = AppGameDescription({1});
+  game.rooms[0].creationCode = "zvk_Room_rApp0_RecordsSelf";
+  g_CreationCodeSelf = CreationCodeSelf{};
+  ASSERT_TRUE(Start(game));
+  EXPECT_NE(g_CreationCodeSelf.self, nullptr);
+  EXPECT_NE(g_CreationCodeSelf.self, g_GlobalObject);
+  EXPECT_EQ(g_CreationCodeSelf.other, g_CreationCodeSelf.self);
+  EXPECT_TRUE(g_CreationCodeSelf.selfIsStruct);
+}
+
+// Regression: persistent instances, and the instances of persistent rooms kept for a later
+// visit, never received their Clean Up event when the game ended.
+TEST_F(RoomChange, TheEndOfTheGameCleansUpPersistentInstancesAndKeptRooms) {
+  // Room 0 holds a runner and the persistent instance; room 1 is persistent and holds a
+  // runner; room 2 is empty.
+  datafile::GameDescription game = WithCleanUp(AppGameDescription({1, 1, 0}, 0));
+  game.rooms[1].persistent = true;
+  ASSERT_TRUE(Start(game));
+  AppEvents().Clear();
+  Room_RequestGoto(1, 0);
+  Runner_RunFrames(1);
+  // Room 0 is freed: its runner gets its Clean Up, the persistent instance moves on.
+  EXPECT_EQ(AppEvents().Count("CleanUp"), 1);
+  EXPECT_EQ(AppEvents().Count("CarriedCleanUp"), 0);
+  Room_RequestGoto(2, 0);
+  Runner_RunFrames(1);
+  ASSERT_EQ(Room_Current().index, 2);
+  // Room 1 is kept: nothing of it is cleaned up yet.
+  EXPECT_EQ(AppEvents().Count("CleanUp"), 1);
+
+  AppEvents().Clear();
+  EXPECT_EQ(Runner_Shutdown(), 0);
+  EXPECT_EQ(AppEvents().Count("CarriedCleanUp"), 1);
+  EXPECT_EQ(AppEvents().Count("CleanUp"), 1);  // the runner of the kept room 1
 }
 
 }  // namespace

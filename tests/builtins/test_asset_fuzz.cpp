@@ -75,9 +75,11 @@ class AssetFuzz : public AssetWorld {
     Font_Add("fnt", "Arial", 10);
     CRoom* room = Room_AddNamed("rm");
     room->layers.emplace_back();
-    room->layers[0].elements.resize(2);
-    room->layers[0].elements[0].type = LAYER_ELEMENT_TILEMAP;
-    room->layers[0].elements[1].type = LAYER_ELEMENT_TEXT;
+    for (int32_t type : {LAYER_ELEMENT_TILEMAP, LAYER_ELEMENT_TEXT}) {
+      LayerElement element;
+      element.type = type;
+      room->layers[0].elements.push_back(element);
+    }
     Path_AddNamed("pth");
     Timeline_AddNamed("tl");
     TextureGroup_Add("");

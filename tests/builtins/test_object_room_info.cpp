@@ -7,6 +7,7 @@
 
 #include "asset_world.h"
 #include "runner/instance/instance.h"
+#include "runner/room/tile_rle.h"
 
 namespace {
 
@@ -88,7 +89,13 @@ TEST_F(ObjectRoomInfo, ADuplicateKeepsItsCamerasAndAssignCopiesARoom) {
   sw::Owned copy = Call("room_duplicate", {Room(level)});
   EXPECT_EQ(RefTypeOf(copy), REFTYPE_ROOM);
   EXPECT_EQ(Room_GetByIndex(RefIndex(copy))->width, 640);
-  EXPECT_FALSE(CameraManager_GetCamera(temporary)->temporary) << "the camera stays with the new room";
+  // Regression: the duplicate used to share the source's camera id, so two rooms drove
+  // one camera; the copy now has a camera of its own, and that one stays with it.
+  const int32_t copied = Room_GetByIndex(RefIndex(copy))->views[3].cameraId;
+  EXPECT_NE(copied, temporary);
+  ASSERT_NE(CameraManager_GetCamera(copied), nullptr);
+  EXPECT_FALSE(CameraManager_GetCamera(copied)->temporary) << "the camera stays with the new room";
+  EXPECT_TRUE(CameraManager_GetCamera(temporary)->temporary) << "the source's camera is left as it was";
   EXPECT_EQ(static_cast<uint32_t>(Call("room_duplicate", {sw::Real(40)}).v.bits), 0xFFFFFFFFu);
 
   const int32_t empty = Room_Add();
@@ -247,6 +254,31 @@ TEST_F(ObjectRoomInfo, TilesFromTheGameDataAndFromRunTimeReadTheSame) {
         Member(Member(bare.object(), "layers")->arr->elements[0].obj, "elements")->arr->elements[0].obj;
     EXPECT_EQ(Member(bareElement, "tiles"), nullptr);
   }
+}
+
+// Regression: a corrupt map size (16384 by 16384) made room_get_info build an array of a
+// quarter of a billion tiles from a stream of a few bytes.
+TEST_F(ObjectRoomInfo, ACorruptTilemapSizeListsOnlyTheTilesItsDataDescribes) {
+  uint8_t coded[] = {0x82, 7, 0, 0, 0, 0x01, 1, 0, 0, 0};  // 7, 7, 7, 1
+  GameData_SetImage(coded, sizeof coded);
+  CRoom* room = Room_GetByIndex(level);
+  room->layers.clear();
+  room->layers.emplace_back();
+  LayerElement tilemap;
+  tilemap.type = LAYER_ELEMENT_TILEMAP;
+  tilemap.width = 16384;
+  tilemap.height = 16384;
+  tilemap.tileData = coded;
+  tilemap.tileDataBytes = sizeof coded;
+  room->layers[0].elements = {tilemap};
+  sw::Owned info = Info({Room(level)});
+  BkObjectBase* element = Member(info.object(), "layers")->arr->elements[0].obj;
+  element = Member(element, "elements")->arr->elements[0].obj;
+  const BkValue* tiles = Member(element, "tiles");
+  ASSERT_LE(tiles->arr->length, static_cast<int32_t>(TileData_MaxCells(sizeof coded)));
+  ASSERT_GE(tiles->arr->length, 4);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(tiles->arr->elements[i].i64, (i < 3 ? 7 : 1)) << i;
+  GameData_SetImage(nullptr, 0);
 }
 
 TEST_F(ObjectRoomInfo, InstanceDefinitionsAreListedWithTheirObjectsName) {

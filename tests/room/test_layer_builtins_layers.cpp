@@ -51,6 +51,18 @@ TEST_F(LayerBuiltins, GuiNamesMakeUiLayersWhoseDepthCannotBeSet) {
   }
 }
 
+// Regression: the layer was made as a room layer and only then given its UI kind, so it
+// stayed among the room layers, placed by its depth, and was drawn with them.
+TEST_F(LayerBuiltins, AGuiNamedLayerStandsBeforeEveryRoomLayerWhateverItsDepth) {
+  const int32_t shallow = NewLayer(0, "floor");
+  const int32_t deep = NewLayer(1000, "sky");
+  const int32_t hud = NewLayer(500, "hud_gui_layer");
+  const int32_t menu = NewLayer(600, "menu_gui_gui_layer");
+  std::vector<int32_t> order;
+  for (const RoomLayer& layer : run->layers) order.push_back(layer.id);
+  EXPECT_EQ(order, (std::vector<int32_t>{hud, menu, shallow, deep}));
+}
+
 TEST_F(LayerBuiltins, LayersAtOneDepthListInCreationOrderWithoutDynamicLayers) {
   const int32_t first = NewLayer(100, "first");
   NewLayer(0, "shallow");

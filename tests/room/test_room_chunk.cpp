@@ -224,7 +224,7 @@ TEST_F(RoomFile, LayersFollowDepthAndElementsTheReverseOfTheirLists) {
   EXPECT_EQ(back.blend, 0x00FF00);
   EXPECT_FLOAT_EQ(back.alpha, 127.0f / 255.0f);
 
-  const std::vector<LayerElement>& placed = loaded->layers[2].elements;
+  const LayerElementList& placed = loaded->layers[2].elements;
   ASSERT_EQ(placed.size(), 3u);
   EXPECT_EQ(placed[0].type, LAYER_ELEMENT_TEXT);
   EXPECT_EQ(placed[0].text, "Hello");
@@ -315,6 +315,26 @@ TEST(TileRle, RunsDecodeAndShortStreamsStop) {
     cells.resize(static_cast<size_t>(written));
     EXPECT_EQ(cells, c.cells);
   }
+}
+
+TEST(TileRle, CellsBeyondTheCapacityAreReadAndDropped) {
+  const std::vector<uint8_t> stream = {0x85, 9, 0, 0, 0, 0x01, 4, 0, 0, 0};  // six 9s, then a 4
+  std::vector<uint32_t> cells(3, 0xDEAD);
+  cells.push_back(0xBEEF);  // one past the capacity: never written
+  EXPECT_EQ(TileData_DecodeRle(stream.data(), stream.size(), cells.data(), 3, 7), 3);
+  EXPECT_EQ(cells, (std::vector<uint32_t>{9, 9, 9, 0xBEEF}));
+}
+
+// The bound the room copy sizes its cells by: the densest possible stream (all repeat
+// runs of 128) reaches it exactly and nothing goes beyond it.
+TEST(TileRle, AStreamDescribesAtMostItsBytesWorthOfCells) {
+  std::vector<uint8_t> densest;
+  for (int run = 0; run < 3; ++run) densest.insert(densest.end(), {0xFF, 1, 0, 0, 0});
+  densest.push_back(0xFF);  // a header with no cell after it describes nothing
+  ASSERT_EQ(TileData_MaxCells(densest.size()), 3u * 128u);
+  std::vector<uint32_t> cells(1000);
+  EXPECT_EQ(TileData_DecodeRle(densest.data(), densest.size(), cells.data(), 1000), 3 * 128);
+  EXPECT_EQ(TileData_MaxCells(4), 0u);
 }
 
 TEST(TileRle, EncoderAndDecoderAgree) {

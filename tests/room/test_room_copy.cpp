@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "room/room_world.h"
+#include "runner/app/runner_session.h"
 #include "runner/render/camera_manager.h"
+#include "runner/room/tile_rle.h"
+#include "runner/script/runtime.h"
+#include "tools/datafile/game_description.h"
 #include "tools/datafile/rooms_chunk.h"
 
 namespace {
@@ -181,15 +185,17 @@ TEST_F(RoomCopy, TileCellsAreDecodedOnceFromTheGameDataThenCopiedAsTheyAre) {
   std::memcpy(seen.data(), copied.tileData, copied.tileDataBytes);
   EXPECT_EQ(seen[0], 7u);
 
-  // Cells shorter than the map are padded with empty cells rather than read past.
+  // Cells shorter than the map are copied as far as they go, never read past. (They used
+  // to be padded to the map's size, which let a corrupt size allocate gigabytes.)
   LayerElement& shortMap = *second.FindElementById(id);
   shortMap.ownedTileCells = std::make_shared<std::vector<uint32_t>>(2, 5u);
   shortMap.tileData = shortMap.ownedTileCells->data();
   shortMap.tileDataBytes = 8;
   CRoom third;
   third.CopyLayersFrom(&second);
-  std::memcpy(seen.data(), third.FindElementById(id)->tileData, seen.size() * 4);
-  EXPECT_EQ(seen, (std::vector<uint32_t>{5, 5, 0, 0, 0, 0}));
+  const LayerElement& shortCopy = *third.FindElementById(id);
+  ASSERT_EQ(shortCopy.tileDataBytes, 8u);
+  EXPECT_EQ(static_cast<const uint32_t*>(shortCopy.tileData)[1], 5u);
 }
 
 TEST_F(RoomCopy, CopyFromTakesTheRoomSettingsAndGivesViewsTheirOwnCameras) {
@@ -283,6 +289,50 @@ TEST_F(RoomCopy, TheFirstRoomTakesItsDataCreationOrderOnlyOnTheFirstEntry) {
   CRoom again;
   again.CopyFrom(first, true, true);  // records in table order from now on
   EXPECT_EQ(again.creationOrder, (std::vector<int32_t>{a, b}));
+}
+
+// Regression: a tilemap whose size is corrupt (16384 by 16384 cells, a gigabyte of cells,
+// described by a handful of bytes) made the room copy allocate and clear the whole map
+// when the game entered the room. The copy holds what the stream can describe. (The cells
+// are checked too: the loaded file was never made known as the game data image, so a
+// real run copied its coded cells as if they were plain.)
+TEST(RoomCopyOfGameData, ACorruptTilemapSizeCostsOnlyTheCellsItsBytesDescribe) {
+  struct Recorder final : tagIConsole {
+    std::string text;
+    void Write(const char* t) override { text += t; }
+  };
+  datafile::GameDescription game;
+  datafile::RoomDescription room;
+  room.name = "rCorrupt";
+  datafile::RoomLayerDescription tiles;
+  tiles.name = "Tiles";
+  tiles.type = 4;
+  tiles.tileset = 0;
+  tiles.tilesWide = 16384;
+  tiles.tilesHigh = 16384;
+  tiles.cells = {7, 7, 7, 1, 2};
+  room.layers = {tiles};
+  game.rooms = {room};
+  const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
+  Recorder release;
+  tagIConsole* previous = ReleaseConsole_Set(&release);
+  const bool started = Runner_StartFromMemory(bytes.data(), bytes.size(), RunnerSessionOptions{});
+  ReleaseConsole_Set(previous);
+  ASSERT_TRUE(started);
+  ASSERT_NE(Room_Current().record, nullptr);
+  const RoomLayer* layer = Room_Current().record->FindLayerByName("Tiles");
+  ASSERT_NE(layer, nullptr);
+  ASSERT_EQ(layer->elements.size(), 1u);
+  const LayerElement& map = layer->elements.front();
+  EXPECT_EQ(map.width, 16384);
+  // The stream runs to the end of the file: no more cells than the file's bytes describe.
+  EXPECT_LE(map.tileDataBytes, TileData_MaxCells(bytes.size()) * sizeof(uint32_t));
+  ASSERT_GE(map.tileDataBytes, 5 * sizeof(uint32_t));
+  const auto* cells = static_cast<const uint32_t*>(map.tileData);
+  EXPECT_EQ(std::vector<uint32_t>(cells, cells + 5), (std::vector<uint32_t>{7, 7, 7, 1, 2}));
+  EXPECT_NE(release.text.find("size mismatch got"), std::string::npos) << release.text;
+  EXPECT_NE(release.text.find("expected 268435456"), std::string::npos) << release.text;
+  EXPECT_EQ(Runner_Shutdown(), 0);
 }
 
 }  // namespace

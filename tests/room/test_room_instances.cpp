@@ -90,6 +90,10 @@ TEST_F(RoomWorld, EnteringARoomCreatesItsPlacedInstancesInCreationOrder) {
   placed.type = LAYER_ELEMENT_INSTANCE;
   placed.instanceId = firstId;
   asset->AddLayerElement(asset->CreateLayer(0, "Instances", 1), placed);
+  // The first room of the order, entered for the first time: the creation order is the
+  // one the game data gives.
+  RoomOrder_Set({index});
+  Room_FirstRoomEntered() = false;
 
   bool fresh = false;
   ASSERT_TRUE(RoomRun_Enter(index, &fresh));
@@ -116,6 +120,10 @@ TEST_F(RoomWorld, EnteringARoomCreatesItsPlacedInstancesInCreationOrder) {
   RoomRun_Leave(false);
   EXPECT_EQ(Room_GetKept(index), nullptr);
   EXPECT_EQ(Room_GetActiveInstances(), nullptr);
+
+  // Entered again, the room builds its creation order from its records, in their order.
+  ASSERT_TRUE(RoomRun_Enter(index, &fresh));
+  EXPECT_EQ(RoomRun_TakeCreationList(), (std::vector<int32_t>{firstId, thirdId, addedLater}));
 }
 
 TEST_F(RoomWorld, APersistentRoomIsEnteredAgainWithItsInstances) {
