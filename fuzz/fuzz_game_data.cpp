@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/app/script_chunk.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"

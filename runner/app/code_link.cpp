@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/script/compiled.h"
 #include "runner/script/compiled_code.h"
 #include "runner/script/runtime.h"

@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // The "CODE" chunk (second pass): binds every code index to its compiled code. A code
 // entry naming compiled code that does not exist fails the load.

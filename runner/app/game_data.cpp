@@ -10,7 +10,7 @@
 
 #include "runner/app/code_link.h"
 #include "runner/app/command_line.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/app/game_data_options.h"
 #include "runner/app/game_data_state.h"
 #include "runner/app/script_chunk.h"

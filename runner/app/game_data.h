@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // The header chunk ("GEN8") as this runner reads it. Texts are borrowed from the file.
 struct GameDataHeader {

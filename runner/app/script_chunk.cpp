@@ -1,7 +1,7 @@
 // Loading the script records of the game data file.
 #include "runner/app/script_chunk.h"
 
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/script/compiled_code.h"
 #include "runner/value/script_table.h"
 

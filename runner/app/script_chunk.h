@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // Fills the script table from the chunk: a count n, then n file offsets of script
 // records (name offset, code index). An offset of 0 leaves the slot empty.

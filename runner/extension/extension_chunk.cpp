@@ -13,7 +13,7 @@
 #include <cinttypes>
 #include <cstring>
 
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/extension/extension_package.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 constexpr int32_t kExtensionMaxArguments = 16;
 constexpr int32_t kExtensionTypeString = 1;  // argument and return types: 1 string, others numbers

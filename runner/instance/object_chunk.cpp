@@ -8,7 +8,7 @@
 #include <string>
 
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/memory.h"
 

@@ -14,7 +14,7 @@
 
 #include <cstdint>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // Reads every object record of the chunk (chunkOffset = file offset of the chunk body),
 // links parents, copies inherited handlers down, binds each handler to its compiled code

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "runner/app/game_data_error.h"
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_error.h"
+#include "runner/data/game_data_view.h"
 #include "runner/instance/path.h"
 #include "runner/value/memory.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/room/room.h"
 #include "runner/script/runtime.h"
 #include "runner/value/convert.h"

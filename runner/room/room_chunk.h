@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // Reads every room record of the "ROOM" chunk into the room table, in file order.
 // A corrupt record reports through GameData_Fail and gives false.

@@ -8,7 +8,7 @@
 
 #include "extension_game.h"
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/app/runner_session.h"
 #include "runner/extension/extension_package.h"
 

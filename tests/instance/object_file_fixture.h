@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "runner/app/game_data_error.h"
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_error.h"
+#include "runner/data/game_data_view.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"

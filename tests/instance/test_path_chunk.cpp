@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/app/game_data_error.h"
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_error.h"
+#include "runner/data/game_data_view.h"
 #include "runner/instance/path.h"
 #include "runner/script/core_startup.h"
 #include "tools/datafile/game_description.h"

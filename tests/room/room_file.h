@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/app/game_data_error.h"
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_error.h"
+#include "runner/data/game_data_view.h"
 #include "runner/room/room.h"
 #include "runner/room/room_chunk.h"
 #include "tools/datafile/rooms_chunk.h"
