@@ -15,7 +15,7 @@
 
 // The "CODE" chunk (second pass): binds every code index to its compiled code. A code
 // entry naming compiled code that does not exist fails the load.
-bool Code_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
+bool Code_LoadChunk(const GameDataChunk& chunk);
 
 // Resolves the variable references of the file's bytecode ("VARI", first pass). The
 // file bytes are patched in place.

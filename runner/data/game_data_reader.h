@@ -11,7 +11,7 @@
 // and the reader stays failed: every later read answers 0 (an empty list, an absent
 // text) and reports nothing more, so a loader reads a whole record and tests Ok() once.
 //
-//   GameDataReader in(file, "PATH", chunkOffset, chunkLength);
+//   GameDataReader in(chunk, "PATH");
 //   const GameDataList paths = in.ChunkList("path");
 //   for (uint32_t i = 0; i < paths.Count() && in.Ok(); ++i) {
 //     if (paths.Word(i) == 0) continue;                  // offset 0: no path here
@@ -98,6 +98,8 @@ class GameDataReader {
   // `chunk` is the chunk's tag, for messages; a chunk that does not lie inside the file
   // fails the reader at once.
   GameDataReader(const GameDataView& file, const char* chunk, uint64_t chunkOffset, uint64_t chunkLength);
+  GameDataReader(const GameDataChunk& chunk, const char* tag)
+      : GameDataReader(chunk.file, tag, chunk.offset, chunk.length) {}
 
   const GameDataView& File() const { return file_; }
   uint64_t ChunkOffset() const { return chunkOffset_; }

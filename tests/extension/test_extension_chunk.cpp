@@ -59,7 +59,7 @@ std::vector<uint32_t> WellFormed() {
 
 bool Load(const std::vector<uint32_t>& words, uint32_t chunkLength) {
   const GameDataView file{reinterpret_cast<const uint8_t*>(words.data()), words.size() * 4};
-  return Extension_LoadChunk(file, At(kPackageCount), chunkLength);
+  return Extension_LoadChunk(GameDataChunk{file, At(kPackageCount), chunkLength});
 }
 constexpr uint32_t kChunkLength = 8;  // the package count and one offset
 
@@ -162,7 +162,7 @@ TEST_F(ExtensionChunkTest, GameWithCorruptChunkDoesNotStart) {
   const uint32_t outside = static_cast<uint32_t>(bytes.size()) + 100;
   std::memcpy(&bytes[chunk + 12], &outside, 4);
   EXPECT_FALSE(Runner_StartFromMemory(bytes.data(), bytes.size(), RunnerSessionOptions{}));
-  EXPECT_NE(std::string(GameData_FirstError()).find("Extension package"), std::string::npos) << GameData_FirstError();
+  EXPECT_NE(std::string(GameData_FirstError()).find("EXTN: package 0:"), std::string::npos) << GameData_FirstError();
   Runner_Shutdown();
 }
 

@@ -133,7 +133,7 @@ class ObjectFile : public ::testing::Test {
   // Reads the chunk written last into a fresh table.
   bool LoadWritten() {
     Object_CreateTable();
-    return Object_LoadChunkWithFormat(GameDataView{bytes.data(), bytes.size()}, chunkOffset, chunkLength, format);
+    return Object_LoadChunk(GameDataChunk{GameDataView{bytes.data(), bytes.size()}, chunkOffset, chunkLength, format});
   }
   bool Load(const std::vector<datafile::ObjectDescription>& objects) {
     Write(objects);

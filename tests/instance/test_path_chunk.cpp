@@ -73,7 +73,7 @@ class PathChunk_ : public ::testing::Test {
     CoreRuntime_Stop();
   }
 
-  bool Load() { return Path_LoadChunk(GameDataView{file.data(), file.size()}, chunk.offset, chunk.length); }
+  bool Load() { return Path_LoadChunk(GameDataChunk{GameDataView{file.data(), file.size()}, chunk.offset, chunk.length}); }
   // The file offset of slot i's record.
   uint32_t Record(uint32_t slot) const { return Get32(file, chunk.offset + 4 + 4 * slot); }
 
