@@ -18,7 +18,9 @@
 #include "runner/room/room_chunk.h"
 #include "runner/script/compiled_code.h"
 #include "runner/script/runtime.h"
+#include "runner/value/gc.h"
 #include "runner/value/script_table.h"
+#include "runner/value/variables.h"
 #include "runner/script/compiled.h"
 
 namespace {
@@ -187,6 +189,10 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   CompiledCode_ClearTable();
   Script_Init();
   Object_CreateTable();
+  // Global variables are slots of the global object, which refuses every global set or
+  // read by name until it has a slot count: room for every declared global and every
+  // name the variable table holds before it grows.
+  if (g_GlobalObject) g_GlobalObject->memberCountHint = VariableTables_GlobalSlotCount();
   // A mismatched container was reported by the first pass; this pass walks nothing.
   if (!ContainerIsWhole(bytes, size, false)) return false;
   const GameDataView file{bytes, size};
