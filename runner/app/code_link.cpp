@@ -198,13 +198,19 @@ bool Functions_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffs
   return in.Ok();
 }
 
-void CompiledCode_Link() {
+bool CompiledCode_Link() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  const char* missing = nullptr;
-  zvk::Links_Resolve(&missing);
+  zvk::MissingLink missing;
+  const bool linked = zvk::Links_Resolve(&missing);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   // The link records are resolved in one step here, so the per-step times are the total.
   ReleaseConsole_Printf("BkC lookup took %d (%d) (%d) (%d) ms with %d userfuncs %d patched funcs %d vars\n",
                  static_cast<int>(took), static_cast<int>(took), 0, 0, CompiledCode_Count(), 0, 0);
+  // A call through a record left unresolved would reach no function at all: the game
+  // must not start with one.
+  if (!linked)
+    GameData_Fail(missing.variable ? "Error on load\nUnable to find variable %s\n" : "Error on load\nUnable to find function %s\n",
+                  missing.name);
+  return linked;
 }

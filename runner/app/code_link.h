@@ -28,6 +28,6 @@ bool Functions_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffs
                          bool newerFormat);
 
 // Gives the compiled code's variable and function link records their ids (end of the
-// second pass). Records that cannot be resolved keep a negative id: calling them fails
-// at run time, not here.
-void CompiledCode_Link();
+// second pass). False, reported ("Unable to find function %s" or "Unable to find
+// variable %s"), when compiled code names something that does not exist.
+bool CompiledCode_Link();

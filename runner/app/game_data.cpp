@@ -206,7 +206,7 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   // A file without script records (a fixture of objects alone) runs the compiled
   // scripts in the order they registered.
   if (!state.hasScripts) zvk::Scripts_RegisterAll();
-  CompiledCode_Link();
+  if (!CompiledCode_Link()) return false;
   // Game_RequestEnd runs this list once, when the game ends.
   GameEnd_SetCodeList(state.gameEndCodes);
   return !unknown;
