@@ -36,17 +36,25 @@ bool WriteU32(uint8_t* bytes, size_t size, uint64_t offset, uint32_t value) {
   return true;
 }
 
-// A chain can never have more links than the file has words: a larger count is corrupt
-// and must not make the walk run for billions of steps.
-bool ChainCountFits(uint32_t count, size_t fileSize) { return count <= fileSize / 4; }
+// Every reference is a word of the file, so the chains of a chunk together can never
+// have more links than the file has words: a larger count is corrupt and must not make
+// the walks run for billions of steps (one huge chain, or many chains of a large count).
+struct ReferenceBudget {
+  uint64_t left;
+  explicit ReferenceBudget(size_t fileSize) : left(fileSize / 4) {}
+  bool Take(uint32_t count) {
+    if (count > left) return false;
+    left -= count;
+    return true;
+  }
+};
 
 // Walks a variable reference chain: each operand (4 bytes after the occurrence) keeps
 // its top bits and takes the slot id; its old low bits gave the distance to the next.
-bool PatchVariableChain(GameDataReader& in, uint8_t* bytes, const char* name, uint32_t count, uint32_t first,
-                        int32_t slot, int distanceBits) {
+bool PatchVariableChain(GameDataReader& in, ReferenceBudget& budget, uint8_t* bytes, const char* name,
+                        uint32_t count, uint32_t first, int32_t slot, int distanceBits) {
   const GameDataView& file = in.File();
-  if (!ChainCountFits(count, file.size))
-    return in.Fail("%s has %u references, more than the file holds", name, count);
+  if (!budget.Take(count)) return in.Fail("%s has %u references, more than the file holds", name, count);
   int64_t occurrence = first;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t old = 0;
@@ -140,6 +148,7 @@ bool Variables_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffs
   const uint32_t counts = newerFormat ? 12 : 0;
   const GameDataList entries = in.Items(uint64_t{chunkOffset} + counts, (chunkLength - counts) / entrySize, entrySize,
                                         "variable");
+  ReferenceBudget budget(fileSize);
   for (uint32_t i = 0; i < entries.Count() && in.Ok(); ++i) {
     in.SetRecord("variable", i);
     const GameDataRecord entry = entries.Item(i);
@@ -153,7 +162,7 @@ bool Variables_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffs
     }
     const uint32_t count = entry.U32(newerFormat ? 12 : 4);
     const uint32_t first = entry.U32(newerFormat ? 16 : 8);
-    if (!PatchVariableChain(in, fileBytes, name, count, first, slot, newerFormat ? 28 : 29)) return false;
+    if (!PatchVariableChain(in, budget, fileBytes, name, count, first, slot, newerFormat ? 28 : 29)) return false;
   }
   return in.Ok();
 }
@@ -165,6 +174,7 @@ bool Functions_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffs
   // Newer files count their entries; older ones fill the chunk with them.
   const GameDataList entries = newerFormat ? in.ChunkList(12, "function")
                                            : in.Items(chunkOffset, chunkLength / 12, 12, "function");
+  ReferenceBudget budget(fileSize);
   for (uint32_t i = 0; i < entries.Count() && in.Ok(); ++i) {
     in.SetRecord("function", i);
     const GameDataRecord entry = entries.Item(i);
@@ -177,7 +187,7 @@ bool Functions_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffs
       GameData_Fail("Error on load\nUnable to find function %s\n", name ? name : "");
       return false;
     }
-    if (!ChainCountFits(occurrences, fileSize))
+    if (!budget.Take(occurrences))
       return in.Fail("%s has %u references, more than the file holds", name, occurrences);
     // Newer files chain the call word itself; older ones the operand after it.
     int64_t occurrence = first;
