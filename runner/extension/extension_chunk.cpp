@@ -32,6 +32,10 @@ bool ReadFunction(GameDataReader& in, uint32_t at, CExtensionFunction& out) {
   const GameDataList types = in.Items(uint64_t{at} + kFunctionRecordBytes, record.U32(20), 4, "argument type");
   if (!in.Ok()) return false;
   if (out.id < 0) return in.Fail("function %s has the negative id %d", out.name, out.id);
+  // The call tables hold an entry for every id up to the largest: an id beyond any the
+  // file could number (one per word of it) is corrupt and would size them in gigabytes.
+  if (static_cast<uint64_t>(out.id) > in.File().size / 4)
+    return in.Fail("function %s has the id %d, more than the file can number", out.name, out.id);
   out.argumentCount = static_cast<int32_t>(types.Count());
   for (uint32_t i = 0; i < types.Count() && i < static_cast<uint32_t>(kExtensionMaxArguments); ++i)
     out.argumentTypes[i] = static_cast<int32_t>(types.Word(i));

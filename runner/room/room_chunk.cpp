@@ -5,10 +5,12 @@
 // and the load stops.
 #include "runner/room/room_chunk.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "runner/data/game_data_reader.h"
 #include "runner/room/room.h"
@@ -26,6 +28,8 @@ constexpr uint32_t kEffectParameterBytes = 12;
 constexpr uint32_t kBackgroundDataBytes = 40;
 constexpr uint32_t kAssetListsBytes = 20;
 constexpr uint32_t kTilemapDataBytes = 12;
+// The kind of the layers a room record lists (the room's own, not user-interface ones).
+constexpr int32_t kRoomLayerKind = 1;
 // The file format from which room records carry the physics world settings.
 constexpr uint8_t kRoomFormatPhysics = 6;
 
@@ -87,13 +91,24 @@ enum DataLayerType : int32_t {
   DATA_LAYER_EFFECT = 6,
 };
 
-// Adds an element read from the data with the next element id, by the element order.
-void AddDataElement(CRoom& room, RoomLayer& layer, LayerElement element) {
-  element.id = ElementIds_Next();
-  room.InsertElement(layer, element, false);
+// Puts the elements a layer record lists (in file order) into its layer, each with the
+// next element id, where the room's element order puts them one by one. On a fresh room
+// layer that is in front of the ones before (instances, or the other kinds: a layer
+// record lists only one), so the layer lists them newest first; building that list at
+// once keeps a long list linear, where one insertion at the front after another is not.
+void PlaceDataElements(CRoom& room, RoomLayer& layer, std::vector<LayerElement>& read) {
+  for (LayerElement& element : read) element.id = ElementIds_Next();
+  const auto isInstance = [](const LayerElement& e) { return e.type == LAYER_ELEMENT_INSTANCE; };
+  const bool oneKind =
+      std::all_of(read.begin(), read.end(), isInstance) || std::none_of(read.begin(), read.end(), isInstance);
+  if (layer.kind == kRoomLayerKind && layer.elements.empty() && oneKind) {
+    layer.elements.assign(std::make_move_iterator(read.rbegin()), std::make_move_iterator(read.rend()));
+    return;
+  }
+  for (const LayerElement& element : read) room.InsertElement(layer, element, false);
 }
 
-bool ReadBackground(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) {
+bool ReadBackground(GameDataReader& in, uint64_t at, const RoomLayer& layer, std::vector<LayerElement>& read) {
   const GameDataRecord data = in.Record(at, kBackgroundDataBytes, "background layer");
   LayerElement element;
   element.type = LAYER_ELEMENT_BACKGROUND;
@@ -110,17 +125,17 @@ bool ReadBackground(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& lay
   if (!in.Ok()) return false;
   element.hasName = !layer.name.empty();
   element.name = layer.name;
-  AddDataElement(room, layer, element);
+  read.push_back(std::move(element));
   return true;
 }
 
-bool ReadInstanceIds(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) {
+bool ReadInstanceIds(GameDataReader& in, uint64_t at, std::vector<LayerElement>& read) {
   const GameDataList ids = in.List(at, 4, "layer instance");
   for (uint32_t i = 0; i < ids.Count(); ++i) {
     LayerElement element;
     element.type = LAYER_ELEMENT_INSTANCE;
     element.instanceId = static_cast<int32_t>(ids.Word(i));
-    AddDataElement(room, layer, element);
+    read.push_back(std::move(element));
   }
   return in.Ok();
 }
@@ -128,15 +143,15 @@ bool ReadInstanceIds(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& la
 // One asset list of an assets layer: each entry an offset to a record of `recordSize`
 // bytes, read into an element by `fill`.
 template <typename Fill>
-bool ReadAssetList(GameDataReader& in, uint32_t listOffset, uint32_t recordSize, const char* what, CRoom& room,
-                   RoomLayer& layer, Fill fill) {
+bool ReadAssetList(GameDataReader& in, uint32_t listOffset, uint32_t recordSize, const char* what,
+                   std::vector<LayerElement>& read, Fill fill) {
   const GameDataList list = in.List(listOffset, 4, what);
   for (uint32_t i = 0; i < list.Count() && in.Ok(); ++i) {
     const GameDataRecord record = in.Record(list.Word(i), recordSize, what);
     LayerElement element;
     fill(record, element);
     if (!in.Ok()) return false;
-    AddDataElement(room, layer, element);
+    read.push_back(std::move(element));
   }
   return in.Ok();
 }
@@ -158,12 +173,12 @@ int32_t ReadPlacedAssetHead(const GameDataRecord& r, LayerElement& e) {
   return r.I32(4);
 }
 
-bool ReadAssets(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) {
+bool ReadAssets(GameDataReader& in, uint64_t at, std::vector<LayerElement>& read) {
   const GameDataRecord lists = in.Record(at, kAssetListsBytes, "asset layer");
   const uint32_t tiles = lists.U32(0), sprites = lists.U32(4), sequences = lists.U32(8), particles = lists.U32(12),
                  texts = lists.U32(16);
   if (!in.Ok()) return false;
-  return ReadAssetList(in, tiles, 48, "tile", room, layer,
+  return ReadAssetList(in, tiles, 48, "tile", read,
                        [](const GameDataRecord& r, LayerElement& e) {
                          e.type = LAYER_ELEMENT_TILE;
                          e.visible = true;
@@ -178,7 +193,7 @@ bool ReadAssets(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) 
                          e.yScale = r.F32(40);
                          SplitColour(r.U32(44), e);
                        }) &&
-         ReadAssetList(in, sprites, 44, "sprite", room, layer,
+         ReadAssetList(in, sprites, 44, "sprite", read,
                        [](const GameDataRecord& r, LayerElement& e) {
                          e.type = LAYER_ELEMENT_SPRITE;
                          e.spriteIndex = ReadPlacedAssetHead(r, e);
@@ -187,7 +202,7 @@ bool ReadAssets(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) 
                          e.imageIndex = e.headPosition = r.F32(36);
                          e.angle = r.F32(40);
                        }) &&
-         ReadAssetList(in, sequences, 44, "sequence", room, layer,
+         ReadAssetList(in, sequences, 44, "sequence", read,
                        [](const GameDataRecord& r, LayerElement& e) {
                          e.type = LAYER_ELEMENT_SEQUENCE;
                          e.sequence = ReadPlacedAssetHead(r, e);
@@ -196,7 +211,7 @@ bool ReadAssets(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) 
                          e.headPosition = r.F32(36);
                          e.angle = r.F32(40);
                        }) &&
-         ReadAssetList(in, particles, 36, "particle system", room, layer,
+         ReadAssetList(in, particles, 36, "particle system", read,
                        [](const GameDataRecord& r, LayerElement& e) {
                          e.type = LAYER_ELEMENT_PARTICLE_SYSTEM;
                          SetName(e, r.Text(0, ""));
@@ -209,7 +224,7 @@ bool ReadAssets(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) 
                          SplitColour(r.U32(28), e);
                          e.angle = r.F32(32);
                        }) &&
-         ReadAssetList(in, texts, 80, "text", room, layer, [](const GameDataRecord& r, LayerElement& e) {
+         ReadAssetList(in, texts, 80, "text", read, [](const GameDataRecord& r, LayerElement& e) {
            e.type = LAYER_ELEMENT_TEXT;
            SetName(e, r.Text(0, ""));
            e.x = static_cast<float>(r.I32(4));
@@ -236,7 +251,7 @@ bool ReadAssets(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) 
 
 // The tilemap keeps pointing at its coded cells inside the file; they are decoded when
 // the room is copied for play. The coded stream is bounded by the end of the file.
-bool ReadTilemap(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer) {
+bool ReadTilemap(GameDataReader& in, uint64_t at, const RoomLayer& layer, std::vector<LayerElement>& read) {
   const GameDataRecord data = in.Record(at, kTilemapDataBytes, "tilemap");
   const int32_t tileset = data.I32(0);
   const int32_t width = data.I32(4);
@@ -255,7 +270,7 @@ bool ReadTilemap(GameDataReader& in, uint64_t at, CRoom& room, RoomLayer& layer)
   const GameDataView& file = in.File();
   element.tileData = file.base + at + kTilemapDataBytes;
   element.tileDataBytes = file.size - static_cast<size_t>(at + kTilemapDataBytes);
-  AddDataElement(room, layer, element);
+  read.push_back(std::move(element));
   return true;
 }
 
@@ -278,15 +293,17 @@ bool ReadLayer(GameDataReader& in, uint32_t at, CRoom& room) {
   if (!in.Ok()) return false;
   if (effectName[0] != '\0' && !ReadEffect(in, parameters, effectName, layer)) return false;
   const uint64_t typeData = parameters.End();
+  std::vector<LayerElement> read;
   bool ok = true;
   switch (type) {
-    case DATA_LAYER_BACKGROUND: ok = ReadBackground(in, typeData, room, layer); break;
-    case DATA_LAYER_INSTANCES: ok = ReadInstanceIds(in, typeData, room, layer); break;
-    case DATA_LAYER_ASSETS: ok = ReadAssets(in, typeData, room, layer); break;
-    case DATA_LAYER_TILEMAP: ok = ReadTilemap(in, typeData, room, layer); break;
+    case DATA_LAYER_BACKGROUND: ok = ReadBackground(in, typeData, layer, read); break;
+    case DATA_LAYER_INSTANCES: ok = ReadInstanceIds(in, typeData, read); break;
+    case DATA_LAYER_ASSETS: ok = ReadAssets(in, typeData, read); break;
+    case DATA_LAYER_TILEMAP: ok = ReadTilemap(in, typeData, layer, read); break;
     default: break;  // effect layers and unknown types carry no elements
   }
   if (!ok) return false;
+  PlaceDataElements(room, layer, read);
   LayerIds_NoteDataLayer(layer.id);
   room.InsertLayer(std::move(layer));
   return true;

@@ -133,6 +133,8 @@ TEST_F(ExtensionChunkTest, CorruptChunksAreReportedAndLeaveNoPackages) {
       {"huge argument count", kArgumentCount, 0x7FFFFFFFu, kChunkLength},
       {"negative argument count", kArgumentCount, 0xFFFFFFFFu, kChunkLength},
       {"negative function id", kFunctionId, 0xFFFFFFFFu, kChunkLength},
+      // Regression (found by fuzzing): the call tables were sized by this id, gigabytes.
+      {"function id beyond any the file can number", kFunctionId, 0x0F000000u, kChunkLength},
       {"option list outside the file", kOptionList, outside, kChunkLength},
       {"huge option count", kOptionCount, 0x7FFFFFFFu, kChunkLength},
       {"option record outside the file", kOptionOffset, outside, kChunkLength},

@@ -207,6 +207,10 @@ TEST_F(RoomFile, LayersFollowDepthAndElementsTheReverseOfTheirLists) {
   EXPECT_EQ(loaded->layers[1].id, 40);
 
   EXPECT_EQ(InstanceIdsOf(loaded->layers[1]), (std::vector<int32_t>{7, 6, 5}));
+  // Element ids are handed out in file order, so the newest-first list runs down.
+  const std::vector<LayerElement>& onInstances = loaded->layers[1].elements;
+  EXPECT_GT(onInstances[0].id, onInstances[1].id);
+  EXPECT_GT(onInstances[1].id, onInstances[2].id);
   for (const LayerElement& element : loaded->layers[1].elements) EXPECT_EQ(element.type, LAYER_ELEMENT_INSTANCE);
 
   ASSERT_EQ(loaded->layers[0].elements.size(), 1u);
