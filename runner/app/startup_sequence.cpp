@@ -51,12 +51,12 @@ void EchoLoadFailure(const char* text) {
 }
 
 // A game that cannot be loaded does not start, and the user learns why: the first
-// failure of the load (already on the release console) is shown in a message box, as
-// every start-up failure is, and the process ends with exit code 1.
+// failure of the load (already on the release console) is shown in the error form, even
+// headless, as every start-up failure is shown, and the process ends with exit code 1.
 void FailLoad() {
   DebugConsole_Printf("Failed to load the game\n");
   const char* why = GameData_FirstError();
-  ErrorForm_ShowMessage(*why ? why : "Failed to load the game");
+  ErrorForm_Show(*why ? why : "Failed to load the game");
   Runner_Process().exitCode = 1;
 }
 

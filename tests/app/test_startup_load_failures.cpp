@@ -1,5 +1,5 @@
 // A game whose data cannot be loaded does not start, and the user is told why: the first
-// failure of the load reaches the release console and the message box, and the process
+// failure of the load reaches the release console and the error form, and the process
 // ends with exit code 1.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "runner/app/error_form.h"
 #include "runner/app/runner_session.h"
 #include "runner/app/win_main.h"
 #include "runner/data/game_data_error.h"
@@ -25,12 +26,12 @@ struct ConsoleRecorder final : tagIConsole {
   void Write(const char* t) override { text += t; }
 };
 
-// What a failed start showed: the release console, the message box (standard error) and
-// the exit code.
+// What a failed start showed: the release console, the error form (its stand-in writes to
+// standard error) and the exit code.
 struct FailedStart {
   bool started = true;
   std::string console;
-  std::string messageBox;
+  std::string errorForm;
   int exitCode = 0;
 };
 
@@ -42,7 +43,7 @@ FailedStart StartAndShutDown(const std::vector<uint8_t>& bytes) {
   // Null bytes would ask for the game file instead: an empty file still has an address.
   static const uint8_t kNoBytes = 0;
   seen.started = Runner_StartFromMemory(bytes.empty() ? &kNoBytes : bytes.data(), bytes.size(), RunnerSessionOptions{});
-  seen.messageBox = testing::internal::GetCapturedStderr();
+  seen.errorForm = testing::internal::GetCapturedStderr();
   seen.exitCode = Runner_Shutdown();
   ReleaseConsole_Set(previous);
   seen.console = release.text;
@@ -85,7 +86,7 @@ TEST_F(StartUpLoadFailure, TheFirstFailureIsShownAndTheExitCodeIsOne) {
     EXPECT_FALSE(seen.started);
     EXPECT_EQ(GameData_FirstError(), c.reason);
     EXPECT_NE(seen.console.find(c.reason), std::string::npos) << seen.console;
-    EXPECT_NE(seen.messageBox.find(c.reason), std::string::npos) << seen.messageBox;
+    EXPECT_NE(seen.errorForm.find(ErrorForm_Layout(c.reason.c_str())), std::string::npos) << seen.errorForm;
     EXPECT_EQ(seen.exitCode, 1);
   }
 }
@@ -108,7 +109,7 @@ TEST_F(StartUpLoadFailure, CompiledCodeNamingAMissingFunctionFailsTheLoadNamingI
     const std::string reason = std::string("Error on load\nUnable to find function ") + c.name + "\n";
     EXPECT_FALSE(seen.started);
     EXPECT_EQ(GameData_FirstError(), reason);
-    EXPECT_NE(seen.messageBox.find(reason), std::string::npos) << seen.messageBox;
+    EXPECT_NE(seen.errorForm.find(ErrorForm_Layout(reason.c_str())), std::string::npos) << seen.errorForm;
     EXPECT_EQ(seen.exitCode, 1);
     EXPECT_EQ(link.index, -1);
   }
