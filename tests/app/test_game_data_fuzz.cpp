@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int kMutationsPerSeed = 300;
+constexpr int kMutationsPerSeed = 1000;
 
 struct Seed {
   std::string name;
