@@ -5,7 +5,8 @@
 #include <cstring>
 
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
+#include "runner/data/game_data_reader.h"
 #include "runner/script/compiled.h"
 #include "runner/script/compiled_code.h"
 #include "runner/script/runtime.h"
@@ -35,27 +36,31 @@ bool WriteU32(uint8_t* bytes, size_t size, uint64_t offset, uint32_t value) {
   return true;
 }
 
-// A chain can never have more links than the file has words: a larger count is corrupt
-// and must not make the walk run for billions of steps.
-bool ChainCountFits(uint32_t count, size_t fileSize) { return count <= fileSize / 4; }
+// Every reference is a word of the file, so the chains of a chunk together can never
+// have more links than the file has words: a larger count is corrupt and must not make
+// the walks run for billions of steps (one huge chain, or many chains of a large count).
+struct ReferenceBudget {
+  uint64_t left;
+  explicit ReferenceBudget(size_t fileSize) : left(fileSize / 4) {}
+  bool Take(uint32_t count) {
+    if (count > left) return false;
+    left -= count;
+    return true;
+  }
+};
 
 // Walks a variable reference chain: each operand (4 bytes after the occurrence) keeps
 // its top bits and takes the slot id; its old low bits gave the distance to the next.
-bool PatchVariableChain(uint8_t* bytes, size_t size, const char* name, uint32_t count, uint32_t first,
-                        int32_t slot, int distanceBits) {
-  const GameDataView file{bytes, size};
-  if (!ChainCountFits(count, size)) {
-    GameData_Fail("Error on load\nVariable %s has more references than the file holds\n", name);
-    return false;
-  }
+bool PatchVariableChain(GameDataReader& in, ReferenceBudget& budget, uint8_t* bytes, const char* name,
+                        uint32_t count, uint32_t first, int32_t slot, int distanceBits) {
+  const GameDataView& file = in.File();
+  if (!budget.Take(count)) return in.Fail("%s has %u references, more than the file holds", name, count);
   int64_t occurrence = first;
   for (uint32_t i = 0; i < count; ++i) {
     uint32_t old = 0;
-    if (occurrence < 0 || !file.ReadU32(static_cast<uint64_t>(occurrence) + 4, &old)) {
-      GameData_Fail("Error on load\nReference to variable %s lies outside the file\n", name);
-      return false;
-    }
-    WriteU32(bytes, size, static_cast<uint64_t>(occurrence) + 4,
+    if (occurrence < 0 || !file.ReadU32(static_cast<uint64_t>(occurrence) + 4, &old))
+      return in.Fail("reference %u of %s at %lld lies outside the file", i, name, static_cast<long long>(occurrence));
+    WriteU32(bytes, file.size, static_cast<uint64_t>(occurrence) + 4,
              (old & kOperandKeptBits) | (static_cast<uint32_t>(slot) & kOperandSlotBits));
     occurrence += SignExtend(old, distanceBits);
   }
@@ -97,42 +102,31 @@ void ConvertOlderInstructions(uint8_t* bytes, size_t size, uint64_t start, uint3
 
 }  // namespace
 
-bool Code_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength) {
-  const bool newer = GameData_Header().newerFormat;
-  uint32_t count = 0;
-  if (chunkLength < 4 || !file.ReadU32(chunkOffset, &count) || count > (chunkLength - 4) / 4) {
-    GameData_Fail("Error on load\nCode chunk lists more entries than it holds\n");
-    return false;
-  }
-  for (uint32_t index = 0; index < count; ++index) {
-    uint32_t entry = 0, nameOffset = 0, length = 0;
-    file.ReadU32(chunkOffset + 4 + 4ull * index, &entry);
-    if (entry == 0) continue;
-    if (!file.ReadU32(entry, &nameOffset) || !file.ReadU32(entry + 4ull, &length)) {
-      GameData_Fail("Error on load\nCode entry %u lies outside the file\n", index);
-      return false;
-    }
-    const char* name = file.StringAt(nameOffset);
-    if (!name) {
-      GameData_Fail("Error on load\nCode entry %u has no name inside the file\n", index);
-      return false;
-    }
+bool Code_LoadChunk(const GameDataChunk& chunk) {
+  const bool newer = chunk.format >= kGameDataNewerFormat;
+  const GameDataView& file = chunk.file;
+  GameDataReader in(chunk, "CODE");
+  const GameDataList entries = in.ChunkList("code entry");
+  for (uint32_t index = 0; index < entries.Count() && in.Ok(); ++index) {
+    const uint32_t at = entries.Word(index);
+    if (at == 0) continue;
+    in.SetRecord("code", index);
+    // Name and length; newer entries add the instructions' place and a reserved word.
+    const GameDataRecord entry = in.Record(at, newer ? 20 : 8, "code entry");
+    const char* name = entry.Text(0, nullptr);
+    const uint32_t length = entry.U32(4);
+    if (!in.Ok()) return false;
+    if (!name) return in.Fail("the code entry has no name");
     // The entry's instructions must lie inside the file, wherever the format puts them.
-    int64_t instructions = static_cast<int64_t>(entry) + 8;
+    int64_t instructions = static_cast<int64_t>(at) + 8;
     bool hasInstructions = true;
     if (newer) {
-      uint32_t relative = 0, reserved = 0;
-      if (!file.ReadU32(entry + 12ull, &relative) || !file.ReadU32(entry + 16ull, &reserved)) {
-        GameData_Fail("Error on load\nCode entry %u lies outside the file\n", index);
-        return false;
-      }
-      instructions = static_cast<int64_t>(entry) + 12 + static_cast<int32_t>(relative);
-      hasInstructions = reserved == 0 && static_cast<int32_t>(length) >= 1;
+      instructions = static_cast<int64_t>(at) + 12 + entry.I32(12);
+      hasInstructions = entry.U32(16) == 0 && static_cast<int32_t>(length) >= 1;
     }
-    if (hasInstructions && (instructions < 0 || !file.Contains(static_cast<uint64_t>(instructions), length))) {
-      GameData_Fail("Error on load\nInstructions of code %s lie outside the file\n", name);
-      return false;
-    }
+    if (hasInstructions && (instructions < 0 || !file.Contains(static_cast<uint64_t>(instructions), length)))
+      return in.Fail("the instructions of %s (%u bytes at %lld) lie outside the file", name, length,
+                     static_cast<long long>(instructions));
     // The loaded file is the loader's own writable copy.
     if (!newer) ConvertOlderInstructions(const_cast<uint8_t*>(file.base), file.size, static_cast<uint64_t>(instructions), length);
     if (!CompiledCode_Bind(static_cast<int32_t>(index), name)) {
@@ -140,71 +134,68 @@ bool Code_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chu
       return false;
     }
   }
-  return true;
+  return in.Ok();
 }
 
 bool Variables_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffset, uint32_t chunkLength,
                          bool newerFormat) {
-  const GameDataView file{fileBytes, fileSize};
-  if (chunkLength < kVariableChunkMinimum || !file.Contains(chunkOffset, chunkLength)) return false;
-  const uint32_t entrySize = newerFormat ? 20 : 12;
+  GameDataReader in(GameDataView{fileBytes, fileSize}, "VARI", chunkOffset, chunkLength);
+  if (chunkLength < kVariableChunkMinimum || !in.Ok()) return false;
   // Newer files begin with three counts (globals, instance variables, a third); the
-  // runtime sized its tables already, so they are only stepped over.
-  uint32_t position = newerFormat ? 12 : 0;
-  for (; chunkLength - position >= entrySize; position += entrySize) {
-    uint32_t words[5] = {};
-    for (uint32_t w = 0; w < entrySize / 4; ++w) file.ReadU32(chunkOffset + position + 4ull * w, &words[w]);
-    if (words[0] == 0 && newerFormat) return true;
-    const char* name = file.StringAt(words[0]);
+  // runtime sized its tables already, so they are only stepped over. Entries follow
+  // while whole ones remain.
+  const uint32_t entrySize = newerFormat ? 20 : 12;
+  const uint32_t counts = newerFormat ? 12 : 0;
+  const GameDataList entries = in.Items(uint64_t{chunkOffset} + counts, (chunkLength - counts) / entrySize, entrySize,
+                                        "variable");
+  ReferenceBudget budget(fileSize);
+  for (uint32_t i = 0; i < entries.Count() && in.Ok(); ++i) {
+    in.SetRecord("variable", i);
+    const GameDataRecord entry = entries.Item(i);
+    if (newerFormat && entry.U32(0) == 0) return true;  // a name offset of 0 ends the chunk
+    const char* name = entry.Text(0, nullptr);
+    if (!in.Ok()) return false;
     const int32_t slot = name ? VariableName_GetOrAddId(name) : -1;
     if (slot < 0) {
-      GameData_Fail("Error on load\nUnable to find variable %s\n", name ? name : "<outside the file>");
+      GameData_Fail("Error on load\nUnable to find variable %s\n", name ? name : "");
       return false;
     }
-    const uint32_t count = newerFormat ? words[3] : words[1];
-    const uint32_t first = newerFormat ? words[4] : words[2];
-    if (!PatchVariableChain(fileBytes, fileSize, name, count, first, slot, newerFormat ? 28 : 29)) return false;
+    const uint32_t count = entry.U32(newerFormat ? 12 : 4);
+    const uint32_t first = entry.U32(newerFormat ? 16 : 8);
+    if (!PatchVariableChain(in, budget, fileBytes, name, count, first, slot, newerFormat ? 28 : 29)) return false;
   }
-  return true;
+  return in.Ok();
 }
 
 bool Functions_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffset, uint32_t chunkLength,
                          bool newerFormat) {
-  const GameDataView file{fileBytes, fileSize};
-  if (!file.Contains(chunkOffset, chunkLength)) return false;
-  uint32_t count = chunkLength / 12;
-  uint32_t position = 0;
-  if (newerFormat) {
-    if (chunkLength < 4 || !file.ReadU32(chunkOffset, &count) || count > (chunkLength - 4) / 12) {
-      GameData_Fail("Error on load\nFunction chunk lists more entries than it holds\n");
-      return false;
-    }
-    position = 4;
-  }
-  for (uint32_t i = 0; i < count; ++i, position += 12) {
-    uint32_t nameOffset = 0, occurrences = 0, first = 0;
-    file.ReadU32(chunkOffset + position, &nameOffset);
-    file.ReadU32(chunkOffset + position + 4ull, &occurrences);
-    file.ReadU32(chunkOffset + position + 8ull, &first);
-    const char* name = file.StringAt(nameOffset);
+  GameDataReader in(GameDataView{fileBytes, fileSize}, "FUNC", chunkOffset, chunkLength);
+  const GameDataView& file = in.File();
+  // Newer files count their entries; older ones fill the chunk with them.
+  const GameDataList entries = newerFormat ? in.ChunkList(12, "function")
+                                           : in.Items(chunkOffset, chunkLength / 12, 12, "function");
+  ReferenceBudget budget(fileSize);
+  for (uint32_t i = 0; i < entries.Count() && in.Ok(); ++i) {
+    in.SetRecord("function", i);
+    const GameDataRecord entry = entries.Item(i);
+    const char* name = entry.Text(0, nullptr);
+    const uint32_t occurrences = entry.U32(4);
+    const uint32_t first = entry.U32(8);
+    if (!in.Ok()) return false;
     int32_t callIndex = -1;
     if (!name || !Function_IndexFromName(name, &callIndex) || callIndex < 0) {
-      GameData_Fail("Error on load\nUnable to find function %s\n", name ? name : "<outside the file>");
+      GameData_Fail("Error on load\nUnable to find function %s\n", name ? name : "");
       return false;
     }
-    if (!ChainCountFits(occurrences, fileSize)) {
-      GameData_Fail("Error on load\nFunction %s has more references than the file holds\n", name);
-      return false;
-    }
+    if (!budget.Take(occurrences))
+      return in.Fail("%s has %u references, more than the file holds", name, occurrences);
     // Newer files chain the call word itself; older ones the operand after it.
     int64_t occurrence = first;
     for (uint32_t k = 0; k < occurrences; ++k) {
       const int64_t operand = newerFormat ? occurrence : occurrence + 4;
       uint32_t old = 0;
-      if (operand < 0 || !file.ReadU32(static_cast<uint64_t>(operand), &old)) {
-        GameData_Fail("Error on load\nReference to function %s lies outside the file\n", name);
-        return false;
-      }
+      if (operand < 0 || !file.ReadU32(static_cast<uint64_t>(operand), &old))
+        return in.Fail("reference %u of %s at %lld lies outside the file", k, name, static_cast<long long>(operand));
       uint32_t value = static_cast<uint32_t>(callIndex);
       uint16_t prefix = 0;
       if (newerFormat && operand >= 4 && file.ReadU16(static_cast<uint64_t>(operand) - 4, &prefix) &&
@@ -214,16 +205,22 @@ bool Functions_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffs
       occurrence += static_cast<int32_t>(old);
     }
   }
-  return true;
+  return in.Ok();
 }
 
-void CompiledCode_Link() {
+bool CompiledCode_Link() {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point start = Clock::now();
-  const char* missing = nullptr;
-  zvk::Links_Resolve(&missing);
+  zvk::MissingLink missing;
+  const bool linked = zvk::Links_Resolve(&missing);
   const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
   // The link records are resolved in one step here, so the per-step times are the total.
   ReleaseConsole_Printf("BkC lookup took %d (%d) (%d) (%d) ms with %d userfuncs %d patched funcs %d vars\n",
                  static_cast<int>(took), static_cast<int>(took), 0, 0, CompiledCode_Count(), 0, 0);
+  // A call through a record left unresolved would reach no function at all: the game
+  // must not start with one.
+  if (!linked)
+    GameData_Fail(missing.variable ? "Error on load\nUnable to find variable %s\n" : "Error on load\nUnable to find function %s\n",
+                  missing.name);
+  return linked;
 }

@@ -11,11 +11,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // The "CODE" chunk (second pass): binds every code index to its compiled code. A code
 // entry naming compiled code that does not exist fails the load.
-bool Code_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
+bool Code_LoadChunk(const GameDataChunk& chunk);
 
 // Resolves the variable references of the file's bytecode ("VARI", first pass). The
 // file bytes are patched in place.
@@ -28,6 +28,6 @@ bool Functions_LinkChunk(uint8_t* fileBytes, size_t fileSize, uint32_t chunkOffs
                          bool newerFormat);
 
 // Gives the compiled code's variable and function link records their ids (end of the
-// second pass). Records that cannot be resolved keep a negative id: calling them fails
-// at run time, not here.
-void CompiledCode_Link();
+// second pass). False, reported ("Unable to find function %s" or "Unable to find
+// variable %s"), when compiled code names something that does not exist.
+bool CompiledCode_Link();

@@ -16,7 +16,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // The header chunk ("GEN8") as this runner reads it. Texts are borrowed from the file.
 struct GameDataHeader {
@@ -41,14 +41,18 @@ struct GameDataHeader {
 };
 
 constexpr uint32_t kGameDataOptionFullScreen = 0x1;
+// Formats from this one on lay out code, functions and variables the newer way.
+constexpr uint8_t kGameDataNewerFormat = 15;
 
 // Byte offset of the room order list inside the header chunk for a format.
 uint32_t Header_RoomOrderPosition(uint8_t format);
 
 // Reads the game file named by the runner options (whole), "options.ini" beside it.
-// False (reported "Unable to find game!!: %s") when nothing could be read.
+// False, reported, when the path names no game data file that could be read (see
+// GameDataFile_Read).
 bool RunnerLoadGame();
-// The first pass over the file: false when the container is malformed.
+// The first pass over the file: false, reported, when the container is malformed (not a
+// game data file, or its FORM length does not match its size) or a chunk it reads is corrupt.
 bool Code_Load(uint8_t* bytes, size_t size);
 // The second pass and the link; false when a chunk was unknown or a loader failed.
 bool GameData_LoadAll(uint8_t* bytes, size_t size);

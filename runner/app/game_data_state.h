@@ -20,3 +20,7 @@ struct GameDataStateRecord {
 };
 
 GameDataStateRecord& GameDataState();
+
+// Reads the header chunk's fields into the state (both passes; `tag` names the chunk in
+// messages). False, reported, when the chunk is too short or a text lies outside the file.
+bool Header_ReadFields(const GameDataView& file, const char* tag, uint32_t chunkOffset, uint32_t chunkLength);

@@ -1,7 +1,7 @@
 // Loading the script records of the game data file.
 #include "runner/app/script_chunk.h"
 
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_reader.h"
 #include "runner/script/compiled_code.h"
 #include "runner/value/script_table.h"
 
@@ -16,30 +16,23 @@ CompiledFunction CompiledFunctionOf(int32_t codeIndex) {
 
 }  // namespace
 
-bool Script_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength) {
-  uint32_t count = 0;
-  if (chunkLength < 4 || !file.ReadU32(chunkOffset, &count) || count > (chunkLength - 4) / 4) {
-    GameData_Fail("Error on load\nScript chunk lists more scripts than it holds\n");
-    return false;
-  }
-  Script_Reserve(static_cast<int32_t>(count));
-  for (uint32_t slot = 0; slot < count; ++slot) {
-    uint32_t record = 0, nameOffset = 0;
-    int32_t codeIndex = -1;
-    file.ReadU32(chunkOffset + 4 + 4ull * slot, &record);
-    if (record == 0) continue;  // stays empty, listed as "Missing Func"
-    if (!file.ReadU32(record, &nameOffset) || !file.ReadI32(record + 4ull, &codeIndex)) {
-      GameData_Fail("Error on load\nScript record %u lies outside the file\n", slot);
-      return false;
-    }
-    const char* name = file.StringAt(nameOffset);
-    if (!name) {
-      GameData_Fail("Error on load\nScript record %u has no name inside the file\n", slot);
-      return false;
-    }
+bool Script_LoadChunk(const GameDataChunk& chunk) {
+  GameDataReader in(chunk, "SCPT");
+  const GameDataList records = in.ChunkList("script");
+  if (!in.Ok()) return false;
+  Script_Reserve(static_cast<int32_t>(records.Count()));
+  for (uint32_t slot = 0; slot < records.Count() && in.Ok(); ++slot) {
+    const uint32_t at = records.Word(slot);
+    if (at == 0) continue;  // stays empty, listed as "Missing Func"
+    in.SetRecord("script", slot);
+    const GameDataRecord record = in.Record(at, 8, "script record");
+    const char* name = record.Text(0, nullptr);
+    const int32_t codeIndex = record.I32(4);
+    if (!in.Ok()) return false;
+    if (!name) return in.Fail("the script record has no name");
     // Bound now when the code chunk came first, so compiled code can find its scripts
     // from here on; the preparation checks every binding.
     Script_SetSlot(static_cast<int32_t>(slot), name, CompiledFunctionOf(codeIndex), codeIndex);
   }
-  return true;
+  return in.Ok();
 }

@@ -3,11 +3,11 @@
 
 #include <cstdint>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // Fills the script table from the chunk: a count n, then n file offsets of script
 // records (name offset, code index). An offset of 0 leaves the slot empty.
-bool Script_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
+bool Script_LoadChunk(const GameDataChunk& chunk);
 
 // Binds every script to the compiled code of its code index, then runs the global
 // initialisation code of the file once, with the global object as self and other.

@@ -1,6 +1,6 @@
 // Preparing the scripts before the game runs: binding and the global initialisation code.
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/app/script_chunk.h"
 #include "runner/script/compiled_code.h"
 #include "runner/value/gc.h"

@@ -17,8 +17,8 @@ void StartUp_SetSource(const StartUpSource& source);
 void StartUp_SetWindowWanted(bool wanted);
 
 // The start-up sequence. On success the running flag is set and the first room has
-// started; a step that fails leaves the running flag clear (and the exit code 1 when the
-// game could not be found).
+// started; a step that fails leaves the running flag clear, and a game that could not be
+// loaded or prepared sets the exit code 1 after showing why (GameData_FirstError).
 void StartUp_Run();
 // Whether this run's start-up got as far as starting the core runtime (what the end of
 // game and the teardown then have to undo).

@@ -2,6 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "runner/app/command_line.h"
@@ -16,6 +17,7 @@
 #include "runner/app/script_chunk.h"
 #include "runner/app/startup.h"
 #include "runner/app/window.h"
+#include "runner/data/game_data_error.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/os/os_video.h"
@@ -32,14 +34,30 @@ bool g_CoreStarted = false;
 bool g_WindowWanted = true;
 
 // Step 3: the game file, or the bytes a caller handed over, become the loaded file.
+// Bytes that are no game data file (none at all among them) are the first pass's to report.
 bool LoadGameFile() {
   if (!g_Source.bytes) return RunnerLoadGame();
   GameDataStateRecord& state = GameDataState();
   state.owned.assign(g_Source.bytes, g_Source.bytes + g_Source.size);
-  if (state.owned.empty()) return false;
   state.bytes = state.owned.data();
   state.size = state.owned.size();
   return true;
+}
+
+// Load failures are written to the release console as they happen.
+void EchoLoadFailure(const char* text) {
+  const size_t length = std::strlen(text);
+  ReleaseConsole_Printf(length > 0 && text[length - 1] == '\n' ? "%s" : "%s\n", text);
+}
+
+// A game that cannot be loaded does not start, and the user learns why: the first
+// failure of the load (already on the release console) is shown in the error form, even
+// headless, as every start-up failure is shown, and the process ends with exit code 1.
+void FailLoad() {
+  DebugConsole_Printf("Failed to load the game\n");
+  const char* why = GameData_FirstError();
+  ErrorForm_Show(*why ? why : "Failed to load the game");
+  Runner_Process().exitCode = 1;
 }
 
 bool FirstPass() {
@@ -80,15 +98,19 @@ void RunSequence() {
   FramePacing_Hooks().runMainThreadJobs = JobManager_RunMainThreadJobsHook;
   EventDispatch_Install();
 
+  GameData_ClearErrors();
+  GameData_SetEchoSink(EchoLoadFailure);
   if (!LoadGameFile()) {
-    Runner_Process().exitCode = 1;
+    FailLoad();
     return;
   }
   TraceConsole_Printf("Get Resolution\n");
   g_CoreStarted = true;
-  const bool linked = CoreRuntime_Start();
-  if (!linked || !FirstPass()) {
-    DebugConsole_Printf("Failed to load the game\n");
+  // Whether compiled code links completely is decided at the end of the load, once every
+  // script and extension function it may name exists.
+  CoreRuntime_Start();
+  if (!FirstPass()) {
+    FailLoad();
     return;
   }
   TraceConsole_Printf("Create Window\n");
@@ -98,12 +120,16 @@ void RunSequence() {
   StartUpMiddleSteps();
 
   if (!LoadGameData()) {
-    DebugConsole_Printf("Failed to load the game\n");
+    FailLoad();
     return;
   }
   ReleaseConsole_Printf("Variable_Global_Init()\n");
   ReleaseConsole_Printf("PrepareGame()\n");
-  if (!PrepareGame()) return;
+  if (!PrepareGame()) {
+    // The message box said why; a game that could not start ends as a failure.
+    Runner_Process().exitCode = 1;
+    return;
+  }
   ReleaseConsole_Printf("Run_Start\n");
   Run_Start();
 }

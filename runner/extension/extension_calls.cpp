@@ -32,12 +32,7 @@ Value CallExtensionIndex(const ExtensionLink& link, BkObjectBase* self, BkObject
     ShowRuntimeError("Extension function %s is not defined", link.name);
     return result;
   }
-  const int32_t id = link.index - EXTENSION_INDEX_BASE;
-  if (Extension_GetCallKind(id) < 0) {
-    // A function whose library or symbol was missing: the call is reported, not made.
-    ShowRuntimeError("Extension function %s is not bound to a native function", link.name);
-    return result;
-  }
+  // An unbound function (its library or symbol was missing) is reported by the call.
   CallExtensionByIndex(self, other, &result, argc, link.index, args);
   return result;
 }

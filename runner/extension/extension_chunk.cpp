@@ -9,162 +9,103 @@
 //             m function record offsets
 //   function: name, id, kind, return type, external name, argument count k, k types
 //   option:   name, value (base64), kind
-// Every offset and count comes from the file, so each is checked before it is used.
-#include <cinttypes>
-#include <cstring>
-
-#include "runner/app/game_data_error.h"
+// Every offset and count comes from the file, so each is checked (by the record reader)
+// before it is used.
+#include "runner/data/game_data_reader.h"
 #include "runner/extension/extension_package.h"
 
 namespace {
 
-class ChunkReader {
- public:
-  explicit ChunkReader(const GameDataView& file) : file_(file) {}
+constexpr uint32_t kPackageRecordBytes = 24;   // four texts, the file and option list offsets
+constexpr uint32_t kFileRecordBytes = 20;      // three texts, kind, function count
+constexpr uint32_t kFunctionRecordBytes = 24;  // name, id, kind, return type, external name, argument count
+constexpr uint32_t kOptionRecordBytes = 12;    // name, value, kind
 
-  bool Word(uint64_t at, uint32_t* out, const char* what) {
-    if (file_.ReadU32(at, out)) return true;
-    return Fail(what, at);
-  }
-  bool Int(uint64_t at, int32_t* out, const char* what) {
-    if (file_.ReadI32(at, out)) return true;
-    return Fail(what, at);
-  }
-  // The text a word at `at` points to; "" when the word is 0.
-  bool Text(uint64_t at, const char** out, const char* what) {
-    uint32_t offset = 0;
-    if (!Word(at, &offset, what)) return false;
-    if (offset == 0) {
-      *out = "";
-      return true;
-    }
-    *out = file_.StringAt(offset);
-    return *out != nullptr || Fail(what, offset);
-  }
-  // A list at the offset stored in the word at `at`: its count, checked to fit the file.
-  bool List(uint64_t at, uint64_t* entries, uint32_t* count, const char* what) {
-    uint32_t offset = 0;
-    if (!Word(at, &offset, what)) return false;
-    if (offset == 0) {
-      GameData_Fail("Error on load\nExtension %s list is missing\n", what);
-      return false;
-    }
-    if (!Word(offset, count, what)) return false;
-    *entries = uint64_t(offset) + 4;
-    if (!file_.Contains(*entries, uint64_t(*count) * 4)) {
-      GameData_Fail("Error on load\nExtension %s list of %" PRIu32 " entries runs past the end of the file\n", what, *count);
-      return false;
-    }
-    return true;
-  }
-
- private:
-  bool Fail(const char* what, uint64_t at) {
-    GameData_Fail("Error on load\nExtension %s at %" PRIu64 " lies outside the file\n", what, at);
-    return false;
-  }
-  const GameDataView& file_;
-};
-
-bool ReadFunction(ChunkReader& in, uint32_t at, CExtensionFunction& out) {
-  int32_t count = 0;
-  if (!in.Text(at, &out.name, "function name") || !in.Int(at + 4, &out.id, "function id") ||
-      !in.Int(at + 8, &out.kind, "function kind") || !in.Int(at + 12, &out.returnType, "function return type") ||
-      !in.Text(at + 16, &out.externalName, "function external name") || !in.Int(at + 20, &count, "argument count"))
-    return false;
-  if (out.id < 0) {
-    GameData_Fail("Error on load\nExtension function %s has the negative id %d\n", out.name, out.id);
-    return false;
-  }
-  if (count < 0) {
-    GameData_Fail("Error on load\nExtension function %s has the negative argument count %d\n", out.name, count);
-    return false;
-  }
-  out.argumentCount = count;
+bool ReadFunction(GameDataReader& in, uint32_t at, CExtensionFunction& out) {
+  const GameDataRecord record = in.Record(at, kFunctionRecordBytes, "function record");
+  out.name = record.Text(0, "");
+  out.id = record.I32(4);
+  out.kind = record.I32(8);
+  out.returnType = record.I32(12);
+  out.externalName = record.Text(16, "");
   // Every type must lie in the file, though only the first 16 are kept.
-  for (int32_t i = 0; i < count; ++i) {
-    int32_t type = 0;
-    if (!in.Int(at + 24 + 4ull * uint32_t(i), &type, "argument type")) return false;
-    if (i < kExtensionMaxArguments) out.argumentTypes[i] = type;
+  const GameDataList types = in.Items(uint64_t{at} + kFunctionRecordBytes, record.U32(20), 4, "argument type");
+  if (!in.Ok()) return false;
+  if (out.id < 0) return in.Fail("function %s has the negative id %d", out.name, out.id);
+  // The call tables hold an entry for every id up to the largest: an id beyond any the
+  // file could number (one per word of it) is corrupt and would size them in gigabytes.
+  if (static_cast<uint64_t>(out.id) > in.File().size / 4)
+    return in.Fail("function %s has the id %d, more than the file can number", out.name, out.id);
+  out.argumentCount = static_cast<int32_t>(types.Count());
+  for (uint32_t i = 0; i < types.Count() && i < static_cast<uint32_t>(kExtensionMaxArguments); ++i)
+    out.argumentTypes[i] = static_cast<int32_t>(types.Word(i));
+  return true;
+}
+
+bool ReadFile(GameDataReader& in, uint32_t at, CExtensionFile& out) {
+  const GameDataRecord record = in.Record(at, kFileRecordBytes, "file record");
+  out.fileName = record.Text(0, "");
+  out.finalName = record.Text(4, "");
+  out.initName = record.Text(8, "");
+  out.kind = record.I32(12);
+  const GameDataList functions = in.Items(uint64_t{at} + kFileRecordBytes, record.U32(16), 4, "function");
+  if (!in.Ok()) return false;
+  out.functions.resize(functions.Count());
+  for (uint32_t i = 0; i < functions.Count(); ++i) {
+    const uint32_t function = functions.Word(i);
+    if (function == 0) return in.Fail("file %s has an absent function record", out.fileName);
+    if (!ReadFunction(in, function, out.functions[i])) return false;
   }
   return true;
 }
 
-bool ReadFile(ChunkReader& in, uint32_t at, CExtensionFile& out) {
-  uint32_t count = 0;
-  if (!in.Text(at, &out.fileName, "file name") || !in.Text(at + 4, &out.finalName, "finalisation name") ||
-      !in.Text(at + 8, &out.initName, "initialisation name") || !in.Int(at + 12, &out.kind, "file kind") ||
-      !in.Word(at + 16, &count, "function count"))
-    return false;
-  // Each function needs an offset word after the count: a count the file cannot hold is corrupt.
-  uint32_t last = 0;
-  if (count > 0 && !in.Word(at + 20 + 4ull * (count - 1), &last, "function list")) return false;
-  out.functions.resize(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t record = 0;
-    if (!in.Word(at + 20 + 4ull * i, &record, "function list")) return false;
-    if (record == 0) {
-      GameData_Fail("Error on load\nExtension file %s has an absent function record\n", out.fileName);
-      return false;
-    }
-    if (!ReadFunction(in, record, out.functions[i])) return false;
+// A list offset of 0 is a package without that list, which the format does not allow.
+GameDataList RequiredList(GameDataReader& in, uint32_t offset, const char* what) {
+  if (offset == 0) {
+    in.Fail("the package has no %s list", what);
+    return GameDataList{};
   }
-  return true;
+  return in.List(offset, 4, what);
 }
 
-bool ReadPackage(ChunkReader& in, uint32_t at, CExtensionPackage& out) {
-  if (!in.Text(at, &out.idText, "package id") || !in.Text(at + 4, &out.name, "package name") ||
-      !in.Text(at + 8, &out.version, "package version") || !in.Text(at + 12, &out.extra, "package text"))
-    return false;
-  uint64_t entries = 0;
-  uint32_t count = 0;
-  if (!in.List(at + 16, &entries, &count, "file")) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t record = 0;
-    in.Word(entries + 4ull * i, &record, "file list");
-    if (record == 0) continue;
-    CExtensionFile& file = out.files.emplace_back();
-    if (!ReadFile(in, record, file)) return false;
+bool ReadPackage(GameDataReader& in, uint32_t at, CExtensionPackage& out) {
+  const GameDataRecord record = in.Record(at, kPackageRecordBytes, "package record");
+  out.idText = record.Text(0, "");
+  out.name = record.Text(4, "");
+  out.version = record.Text(8, "");
+  out.extra = record.Text(12, "");
+  const GameDataList files = RequiredList(in, record.U32(16), "file");
+  for (uint32_t i = 0; i < files.Count() && in.Ok(); ++i) {
+    if (files.Word(i) == 0) continue;
+    if (!ReadFile(in, files.Word(i), out.files.emplace_back())) return false;
   }
-  if (!in.List(at + 20, &entries, &count, "option")) return false;
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t record = 0;
-    in.Word(entries + 4ull * i, &record, "option list");
-    if (record == 0) continue;
-    CExtensionOption& option = out.options.emplace_back();
-    if (!in.Text(record, &option.name, "option name") || !in.Text(record + 4, &option.value, "option value") ||
-        !in.Int(record + 8, &option.kind, "option kind"))
-      return false;
+  const GameDataList options = RequiredList(in, record.U32(20), "option");
+  for (uint32_t i = 0; i < options.Count() && in.Ok(); ++i) {
+    if (options.Word(i) == 0) continue;
+    const GameDataRecord option = in.Record(options.Word(i), kOptionRecordBytes, "option record");
+    CExtensionOption& kept = out.options.emplace_back();
+    kept.name = option.Text(0, "");
+    kept.value = option.Text(4, "");
+    kept.kind = option.I32(8);
   }
-  return true;
+  return in.Ok();
 }
 
 }  // namespace
 
-bool Extension_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength) {
+bool Extension_LoadChunk(const GameDataChunk& chunk) {
   Extension_FreeAll();
   auto& packages = Extension_Packages();
-  ChunkReader in(file);
-  uint32_t count = 0;
-  if (chunkLength < 4) {
-    GameData_Fail("Error on load\nChunk EXTN is too short (%u bytes)\n", chunkLength);
-    return false;
-  }
-  if (!in.Word(chunkOffset, &count, "package count")) return false;
-  if (count > (chunkLength - 4) / 4) {
-    GameData_Fail("Error on load\nChunk EXTN holds a list longer than the chunk\n");
-    return false;
-  }
-  packages.resize(count);
-  for (uint32_t i = 0; i < count; ++i) {
-    uint32_t record = 0;
-    in.Word(chunkOffset + 4 + 4ull * i, &record, "package list");
-    if (record == 0) continue;
+  GameDataReader in(chunk, "EXTN");
+  const GameDataList records = in.ChunkList("package");
+  packages.resize(records.Count());
+  for (uint32_t i = 0; i < records.Count() && in.Ok(); ++i) {
+    if (records.Word(i) == 0) continue;
+    in.SetRecord("package", i);
     packages[i] = std::make_unique<CExtensionPackage>();
-    if (!ReadPackage(in, record, *packages[i])) {
-      Extension_FreeAll();
-      return false;
-    }
+    if (!ReadPackage(in, records.Word(i), *packages[i])) break;
   }
-  return true;
+  if (in.Ok()) return true;
+  Extension_FreeAll();
+  return false;
 }

@@ -116,13 +116,13 @@ std::string Extension_GameFolder() {
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-bool Extension_LoadChunkAndLibraries(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength) {
+bool Extension_LoadChunkAndLibraries(const GameDataChunk& chunk) {
   // An empty chunk is passed over, as every chunk of length 0 is.
-  if (chunkLength == 0) {
+  if (chunk.length == 0) {
     Extension_FreeAll();
     return true;
   }
-  if (!Extension_LoadChunk(file, chunkOffset, chunkLength)) return false;
+  if (!Extension_LoadChunk(chunk)) return false;
   Extension_LoadLibraries(Extension_GameFolder().c_str());
   return true;
 }

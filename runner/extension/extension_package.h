@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 constexpr int32_t kExtensionMaxArguments = 16;
 constexpr int32_t kExtensionTypeString = 1;  // argument and return types: 1 string, others numbers
@@ -76,7 +76,7 @@ std::vector<std::unique_ptr<CExtensionPackage>>& Extension_Packages();
 // Fills the package table from the "EXTN" chunk. Every offset and count is checked
 // against the file; a corrupt chunk is reported through GameData_Fail, leaves the table
 // empty and answers false.
-bool Extension_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
+bool Extension_LoadChunk(const GameDataChunk& chunk);
 // Loads the packages' native libraries, fills the call tables and hands each library
 // the runner interface record. The libraries are found in `folder` (the game's folder).
 void Extension_LoadLibraries(const char* folder);
@@ -84,7 +84,7 @@ void Extension_LoadLibraries(const char* folder);
 // came from memory without a file name).
 std::string Extension_GameFolder();
 // The first pass's handling of "EXTN": the chunk, then the libraries of the game's folder.
-bool Extension_LoadChunkAndLibraries(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
+bool Extension_LoadChunkAndLibraries(const GameDataChunk& chunk);
 // Runs every file's initialisation function in order; false after the first failure.
 bool Extension_Initialize();
 // Runs every file's finalisation function; false when one cannot be found.

@@ -1,14 +1,11 @@
-// Reading the objects chunk. Every offset comes from the file and is checked through the
-// view: a corrupt entry fails the load with a message naming the object, never reads
-// outside the file.
+// Reading the objects chunk. Every offset comes from the file and is checked by the
+// record reader: a corrupt entry fails the load with a message naming the object, never
+// reads outside the file.
 #include "runner/instance/object_chunk.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <string>
 
-#include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_reader.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/memory.h"
 
@@ -17,98 +14,67 @@ namespace {
 // Physics defaults of entries written before friction, awake and kinematic existed.
 constexpr float kDefaultFriction = 0.2f;
 
-class EntryReader {
- public:
-  EntryReader(const GameDataView& file, int32_t objectIndex) : file_(file), index_(objectIndex) {}
-
-  bool I32(uint64_t offset, int32_t* out, const char* what) {
-    if (file_.ReadI32(offset, out)) return true;
-    return Fail("%s at offset %llu lies outside the file", what, static_cast<unsigned long long>(offset));
-  }
-  bool U32(uint64_t offset, uint32_t* out, const char* what) {
-    return I32(offset, reinterpret_cast<int32_t*>(out), what);
-  }
-  bool F32(uint64_t offset, float* out, const char* what) {
-    if (file_.ReadF32(offset, out)) return true;
-    return Fail("%s at offset %llu lies outside the file", what, static_cast<unsigned long long>(offset));
-  }
-  bool Flag(uint64_t offset, bool* out, const char* what) {
-    int32_t value = 0;
-    if (!I32(offset, &value, what)) return false;
-    *out = value != 0;
-    return true;
-  }
-  // A count followed by that many 4-byte fields, all inside the file.
-  bool Count(uint64_t offset, int32_t* out, const char* what) {
-    if (!I32(offset, out, what)) return false;
-    if (*out < 0 || !file_.Contains(offset + 4, uint64_t(*out) * 4))
-      return Fail("%s %d at offset %llu does not fit in the file", what, *out, static_cast<unsigned long long>(offset));
-    return true;
-  }
-
-  [[gnu::format(printf, 2, 3)]] bool Fail(const char* format, ...) {
-    char detail[256];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(detail, sizeof detail, format, args);
-    va_end(args);
-    GameData_Fail("OBJT: object %d: %s", index_, detail);
-    return false;
-  }
-
- private:
-  const GameDataView& file_;
-  int32_t index_;
-};
-
 // Sprite indices may carry a reference tag in bit 31; bits 28-30 set mean "stored as is".
 int32_t DecodeSpriteIndex(uint32_t stored) {
   if ((stored & 0x70000000u) == 0) return int32_t(stored & 0x7FFFFFFFu);
   return int32_t(stored);
 }
 
-bool LoadPhysics(EntryReader& in, ObjectRecord& record, uint32_t at, uint8_t format, uint32_t* next) {
-  int32_t vertexCount = 0;
-  if (!in.Flag(at + 0, &record.usesPhysics, "uses physics") || !in.Flag(at + 4, &record.sensor, "sensor") ||
-      !in.I32(at + 8, &record.physicsShape, "physics shape") || !in.F32(at + 12, &record.density, "density") ||
-      !in.F32(at + 16, &record.restitution, "restitution") ||
-      !in.I32(at + 20, &record.collisionGroup, "collision group") ||
-      !in.F32(at + 24, &record.linearDamping, "linear damping") ||
-      !in.F32(at + 28, &record.angularDamping, "angular damping") ||
-      !in.I32(at + 32, &vertexCount, "vertex count"))
-    return false;
-  uint32_t vertices = at + 36;
+constexpr uint32_t kEntryFieldBytes = 36;     // name to mask index
+constexpr uint32_t kPhysicsFieldBytes = 36;   // uses physics to the vertex count
+constexpr uint32_t kPhysicsFrictionBytes = 12;  // friction, awake, kinematic (format 9 on)
+constexpr uint32_t kVertexBytes = 8;
+constexpr uint32_t kEventEntryBytes = 8;      // subtype, action count
+constexpr uint32_t kActionCodeIndexField = 32;
+// More vertices than a physics shape could use: a count beyond this is corrupt.
+constexpr uint32_t kMaxPhysicsVertices = 0xFFFFFF;
+
+// The physics block at `at`; the offset of the event table after it.
+uint64_t LoadPhysics(GameDataReader& in, ObjectRecord& record, uint64_t at, uint8_t format) {
+  const GameDataRecord physics = in.Record(at, kPhysicsFieldBytes, "physics block");
+  record.usesPhysics = physics.Bool(0);
+  record.sensor = physics.Bool(4);
+  record.physicsShape = physics.I32(8);
+  record.density = physics.F32(12);
+  record.restitution = physics.F32(16);
+  record.collisionGroup = physics.I32(20);
+  record.linearDamping = physics.F32(24);
+  record.angularDamping = physics.F32(28);
+  const uint32_t vertexCount = physics.U32(32);
+  uint64_t vertices = at + kPhysicsFieldBytes;
   if (format >= OBJECT_FORMAT_PHYSICS_FRICTION) {
-    if (!in.F32(at + 36, &record.friction, "friction") || !in.Flag(at + 40, &record.awake, "awake") ||
-        !in.Flag(at + 44, &record.kinematic, "kinematic"))
-      return false;
-    vertices = at + 48;
+    const GameDataRecord friction = in.Record(vertices, kPhysicsFrictionBytes, "physics friction");
+    record.friction = friction.F32(0);
+    record.awake = friction.Bool(4);
+    record.kinematic = friction.Bool(8);
+    vertices += kPhysicsFrictionBytes;
   } else {
     record.friction = kDefaultFriction;
     record.awake = true;
     record.kinematic = false;
   }
-  if (vertexCount < 0 || vertexCount > 0xFFFFFF) return in.Fail("vertex count %d is not a count", vertexCount);
-  record.physicsVertices.resize(size_t(vertexCount));
-  for (int32_t v = 0; v < vertexCount; ++v) {
-    const uint64_t offset = uint64_t(vertices) + uint64_t(v) * 8;
-    if (!in.F32(offset, &record.physicsVertices[size_t(v)].x, "physics vertex") ||
-        !in.F32(offset + 4, &record.physicsVertices[size_t(v)].y, "physics vertex"))
-      return false;
+  if (in.Ok() && vertexCount > kMaxPhysicsVertices) in.Fail("vertex count %u is not a count", vertexCount);
+  const GameDataList list = in.Items(vertices, in.Ok() ? vertexCount : 0, kVertexBytes, "physics vertex");
+  record.physicsVertices.resize(list.Count());
+  for (uint32_t v = 0; v < list.Count(); ++v) {
+    const GameDataRecord vertex = list.Item(v);
+    record.physicsVertices[v].x = vertex.F32(0);
+    record.physicsVertices[v].y = vertex.F32(4);
   }
-  *next = vertices + uint32_t(vertexCount) * 8;
-  return true;
+  return list.End();
 }
 
-bool LoadEventEntry(EntryReader& in, ObjectRecord& record, int32_t type, uint32_t at) {
-  int32_t subtype = 0, actionCount = 0;
-  if (!in.I32(at, &subtype, "event subtype") || !in.I32(at + 4, &actionCount, "action count")) return false;
+bool LoadEventEntry(GameDataReader& in, ObjectRecord& record, int32_t type, uint32_t at) {
+  const GameDataRecord entry = in.Record(at, kEventEntryBytes, "event entry");
+  const int32_t subtype = entry.I32(0);
+  const int32_t actionCount = entry.I32(4);
   int32_t codeIndex = -1;
   if (actionCount > 0) {
-    uint32_t action = 0;
-    if (!in.U32(at + 8, &action, "action offset")) return false;
-    if (action != 0 && !in.I32(uint64_t(action) + 32, &codeIndex, "action code index")) return false;
+    // Only the first action's code runs: the offset list needs its first word alone.
+    const uint32_t action = in.Record(uint64_t{at} + kEventEntryBytes, 4, "action offset").U32(0);
+    if (action != 0) codeIndex = in.Record(uint64_t{action} + kActionCodeIndexField, 4, "action").I32(0);
   }
+  if (!in.Ok()) return false;
   CEvent* handler = record.AddEvent(type, subtype);
   if (!handler->LoadCode(codeIndex))
     return in.Fail("event %d,%d names code index %d, which is bound to no compiled object event", type, subtype,
@@ -116,47 +82,35 @@ bool LoadEventEntry(EntryReader& in, ObjectRecord& record, int32_t type, uint32_
   return true;
 }
 
-bool LoadEvents(EntryReader& in, ObjectRecord& record, uint32_t at) {
-  int32_t typeCount = 0;
-  if (!in.Count(at, &typeCount, "event type count")) return false;
-  for (int32_t type = 0; type < typeCount; ++type) {
-    uint32_t list = 0;
-    int32_t entryCount = 0;
-    if (!in.U32(uint64_t(at) + 4 + uint64_t(type) * 4, &list, "event type list offset")) return false;
-    if (!in.Count(list, &entryCount, "event count")) return false;
-    for (int32_t e = 0; e < entryCount; ++e) {
-      uint32_t entry = 0;
-      if (!in.U32(uint64_t(list) + 4 + uint64_t(e) * 4, &entry, "event entry offset")) return false;
-      if (!LoadEventEntry(in, record, type, entry)) return false;
-    }
+bool LoadEvents(GameDataReader& in, ObjectRecord& record, uint64_t at) {
+  const GameDataList types = in.List(at, 4, "event type");
+  for (uint32_t type = 0; type < types.Count() && in.Ok(); ++type) {
+    const GameDataList entries = in.List(types.Word(type), 4, "event");
+    for (uint32_t e = 0; e < entries.Count() && in.Ok(); ++e)
+      if (!LoadEventEntry(in, record, static_cast<int32_t>(type), entries.Word(e))) return false;
   }
-  return true;
+  return in.Ok();
 }
 
 // ObjectRecord::Load: the fields of one entry, its physics block and its handlers.
-bool LoadRecord(const GameDataView& file, ObjectRecord& record, uint32_t at, uint8_t format) {
-  EntryReader in(file, record.index);
-  uint32_t nameOffset = 0, sprite = 0;
-  bool visible = false, managed = false, solid = false, persistent = false;
-  if (!in.U32(at + 0, &nameOffset, "name offset") || !in.U32(at + 4, &sprite, "sprite index") ||
-      !in.Flag(at + 8, &visible, "visible") || !in.Flag(at + 12, &managed, "managed") ||
-      !in.Flag(at + 16, &solid, "solid") || !in.I32(at + 20, &record.depth, "depth") ||
-      !in.Flag(at + 24, &persistent, "persistent") || !in.I32(at + 28, &record.parentIndex, "parent index") ||
-      !in.I32(at + 32, &record.maskIndex, "mask index"))
-    return false;
-  if (nameOffset != 0) {
-    const char* name = file.StringAt(nameOffset);
-    if (!name) return in.Fail("name offset %u names no text in the file", nameOffset);
-    record.name = MemoryManager_StrDup(name);
-  }
+bool LoadRecord(GameDataReader& in, ObjectRecord& record, uint32_t at, uint8_t format) {
+  const GameDataRecord entry = in.Record(at, kEntryFieldBytes, "object entry");
+  const char* name = entry.Text(0, nullptr);
+  const uint32_t sprite = entry.U32(4);
+  const bool visible = entry.Bool(8), managed = entry.Bool(12), solid = entry.Bool(16), persistent = entry.Bool(24);
+  record.depth = entry.I32(20);
+  record.parentIndex = entry.I32(28);
+  record.maskIndex = entry.I32(32);
+  if (!in.Ok()) return false;
+  if (name) record.name = MemoryManager_StrDup(name);
   record.spriteIndex = DecodeSpriteIndex(sprite);
   record.flags = (solid ? OBJECT_RECORD_SOLID : 0) | (visible ? OBJECT_RECORD_VISIBLE : 0) |
                  (persistent ? OBJECT_RECORD_PERSISTENT : 0) | (managed ? OBJECT_RECORD_MANAGED : 0);
   record.managed = managed;
   if (managed) g_ObjectsAnyManaged = true;
-  uint32_t events = at + 36;
-  if (format >= OBJECT_FORMAT_PHYSICS && !LoadPhysics(in, record, at + 36, format, &events)) return false;
-  return LoadEvents(in, record, events);
+  uint64_t events = uint64_t{at} + kEntryFieldBytes;
+  if (format >= OBJECT_FORMAT_PHYSICS) events = LoadPhysics(in, record, events, format);
+  return in.Ok() && LoadEvents(in, record, events);
 }
 
 // The runner's own placeholder object, after the file's objects.
@@ -169,31 +123,23 @@ void AddInternalObject(int32_t index) {
 
 }  // namespace
 
-bool Object_LoadChunkWithFormat(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength,
-                                uint8_t format) {
-  int32_t count = 0;
-  if (!file.Contains(chunkOffset, chunkLength) || !file.ReadI32(chunkOffset, &count)) {
-    GameData_Fail("OBJT: the chunk lies outside the file");
-    return false;
-  }
-  if (count < 0 || count >= OBJECT_INDEX_LIMIT || uint64_t(count) * 4 + 4 > chunkLength) {
-    GameData_Fail("OBJT: object count %d does not fit in the chunk (%u bytes)", count, chunkLength);
-    return false;
-  }
+bool Object_LoadChunk(const GameDataChunk& chunk) {
+  GameDataReader in(chunk, "OBJT");
+  const GameDataList entries = in.ChunkList("object");
+  if (in.Ok() && entries.Count() >= static_cast<uint32_t>(OBJECT_INDEX_LIMIT))
+    in.Fail("%u objects are more than the %d an object index can name", entries.Count(), OBJECT_INDEX_LIMIT);
+  if (!in.Ok()) return false;
+  const int32_t count = static_cast<int32_t>(entries.Count());
   Object_SetCount(count);
   for (int32_t i = 0; i < count; ++i) {
-    uint32_t entry = 0;
-    file.ReadU32(uint64_t(chunkOffset) + 4 + uint64_t(i) * 4, &entry);  // inside: checked above
-    if (entry == 0) continue;
+    const uint32_t at = entries.Word(static_cast<uint32_t>(i));
+    if (at == 0) continue;
+    in.SetRecord("object", static_cast<uint32_t>(i));
     ObjectRecord* record = Object_Insert(i);
     record->Reset();
-    if (!LoadRecord(file, *record, entry, format)) return false;
+    if (!LoadRecord(in, *record, at, chunk.format)) return false;
   }
   Object_LinkHierarchy();
   AddInternalObject(count);
   return true;
-}
-
-bool Object_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength) {
-  return Object_LoadChunkWithFormat(file, chunkOffset, chunkLength, GameData_Format());
 }

@@ -14,16 +14,12 @@
 
 #include <cstdint>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
-// Reads every object record of the chunk (chunkOffset = file offset of the chunk body),
-// links parents, copies inherited handlers down, binds each handler to its compiled code
-// and adds the internal object. A corrupt record reports through GameData_Fail and
-// returns false. The format comes from the loaded header.
-bool Object_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
-// The same with the file's format number given (tests, tools).
-bool Object_LoadChunkWithFormat(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength,
-                                uint8_t format);
+// Reads every object record of the chunk, links parents, copies inherited handlers down,
+// binds each handler to its compiled code and adds the internal object. A corrupt record
+// reports through GameData_Fail and returns false.
+bool Object_LoadChunk(const GameDataChunk& chunk);
 
 // Formats from which entries carry a physics block, and the block has friction, awake
 // and kinematic.

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-struct GameDataView;
+struct GameDataChunk;
 class CObjInstance;
 
 struct PathPoint {
@@ -135,7 +135,7 @@ std::vector<PathPoint> Path_DrawPositions(const CPath* path, float x, float y, b
 // file offset per slot (0 = empty slot); a record is name offset, kind, closed,
 // precision, point count, then x, y, speed floats per point. A record that does not fit
 // in the file reports through GameData_Fail and answers false.
-bool Path_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
+bool Path_LoadChunk(const GameDataChunk& chunk);
 
 // ---- Instances on paths (path_follow.cpp) ------------------------------------------------
 enum PathEndAction : int32_t {

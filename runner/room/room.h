@@ -209,6 +209,8 @@ class CRoom {
   void RemoveEffectLayer(int32_t layerId);
   // Back to the defaults of an empty room; the effect-layer list stays.
   void Clear();
+  // Clear's fields alone, without starting the collision trees again (a room being read).
+  void ResetFields();
 
   // ---- Layers and elements (layer_model.cpp) --------------------------------------------
   // Layers and elements live in vectors: a pointer to either stays valid only until the

@@ -1,78 +1,37 @@
 // Reading the "ROOM" chunk: room records, their views, placed instances and layers.
 //
-// Every read goes through GameDataView against offsets taken from the file itself; a
-// reader remembers the first failed read, and the loader then names the room and the
-// record it was reading, reports the file corrupt and stops.
+// Every record and list is taken through the record reader against offsets from the
+// file itself; the first one that does not fit names the room and what was being read,
+// and the load stops.
 #include "runner/room/room_chunk.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_reader.h"
 #include "runner/room/room.h"
 #include "runner/script/runtime.h"
 #include "runner/value/convert.h"
 
 namespace {
 
-// Checked reads of one record; after a failed read every further read gives 0.
-class RecordReader {
- public:
-  RecordReader(const GameDataView& file, uint64_t base) : file_(file), base_(base) {}
-
-  bool Ok() const { return ok_; }
-  void Fail() { ok_ = false; }
-  int32_t I32(uint32_t field) {
-    int32_t value = 0;
-    if (ok_ && !file_.ReadI32(base_ + field, &value)) ok_ = false;
-    return ok_ ? value : 0;
-  }
-  uint32_t U32(uint32_t field) { return static_cast<uint32_t>(I32(field)); }
-  float F32(uint32_t field) {
-    float value = 0;
-    if (ok_ && !file_.ReadF32(base_ + field, &value)) ok_ = false;
-    return ok_ ? value : 0.0f;
-  }
-  uint16_t U16(uint32_t field) {
-    uint16_t value = 0;
-    if (ok_ && !file_.ReadU16(base_ + field, &value)) ok_ = false;
-    return ok_ ? value : 0;
-  }
-  bool Bool(uint32_t field) { return I32(field) != 0; }
-  // The text an offset field names; "" for offset 0; a failure when it points nowhere.
-  const char* Text(uint32_t field) {
-    const uint32_t offset = U32(field);
-    if (!ok_ || offset == 0) return "";
-    const char* text = file_.StringAt(offset);
-    if (!text) ok_ = false;
-    return text ? text : "";
-  }
-  uint64_t Base() const { return base_; }
-
- private:
-  const GameDataView& file_;
-  uint64_t base_;
-  bool ok_ = true;
-};
-
-// A list: an int32 count, then that many 32-bit words, all inside the file. The count
-// (0 for offset 0); -1 when the list does not fit.
-int32_t ListCount(const GameDataView& file, uint32_t offset) {
-  if (offset == 0) return 0;
-  int32_t count = 0;
-  if (!file.ReadI32(offset, &count) || count < 0) return -1;
-  if (!file.Contains(uint64_t{offset} + 4, uint64_t(count) * 4)) return -1;
-  return count;
-}
-
-uint32_t ListEntry(const GameDataView& file, uint32_t listOffset, int32_t index) {
-  uint32_t value = 0;
-  file.ReadU32(uint64_t{listOffset} + 4 + uint64_t(index) * 4, &value);  // in bounds: ListCount checked
-  return value;
-}
+// Sizes of the fixed parts of the records, by what the loader reads of them.
+constexpr uint32_t kRoomRecordBytes = 100;
+constexpr uint32_t kViewRecordBytes = 56;
+constexpr uint32_t kInstanceRecordBytes = 48;
+constexpr uint32_t kLayerRecordBytes = 48;
+constexpr uint32_t kEffectParameterBytes = 12;
+constexpr uint32_t kBackgroundDataBytes = 40;
+constexpr uint32_t kAssetListsBytes = 20;
+constexpr uint32_t kTilemapDataBytes = 12;
+// The kind of the layers a room record lists (the room's own, not user-interface ones).
+constexpr int32_t kRoomLayerKind = 1;
+// The file format from which room records carry the physics world settings.
+constexpr uint8_t kRoomFormatPhysics = 6;
 
 // Blend colour in the low 24 bits, alpha 0 to 255 in the high byte.
 void SplitColour(uint32_t colour, LayerElement& element) {
@@ -96,16 +55,15 @@ enum ParameterKind : int32_t { PARAMETER_NUMBER = 0, PARAMETER_COLOUR = 1, PARAM
 
 // The layer's effect and its parameters; image-file parameters are left out, and
 // consecutive parameters of one name share one entry.
-bool ReadEffect(const GameDataView& file, RecordReader& record, const char* effectName, int32_t parameterCount,
-                RoomLayer& layer) {
+bool ReadEffect(GameDataReader& in, const GameDataList& parameters, const char* effectName, RoomLayer& layer) {
   auto info = std::make_unique<LayerEffectInfo>();
   info->name = effectName;
-  for (int32_t i = 0; i < parameterCount; ++i) {
-    RecordReader parameter(file, record.Base() + 48 + uint64_t(i) * 12);
+  for (uint32_t i = 0; i < parameters.Count(); ++i) {
+    const GameDataRecord parameter = parameters.Item(i);
     const int32_t kind = parameter.I32(0);
-    const char* name = parameter.Text(4);
-    const char* value = parameter.Text(8);
-    if (!parameter.Ok()) return false;
+    const char* name = parameter.Text(4, "");
+    const char* value = parameter.Text(8, "");
+    if (!in.Ok()) return false;
     if (ContainsImageFile(value)) continue;
     if (info->parameters.empty() || info->parameters.back().name != name) {
       LayerEffectParameter entry;
@@ -133,14 +91,25 @@ enum DataLayerType : int32_t {
   DATA_LAYER_EFFECT = 6,
 };
 
-// Adds an element read from the data with the next element id, by the element order.
-void AddDataElement(CRoom& room, RoomLayer& layer, LayerElement element) {
-  element.id = ElementIds_Next();
-  room.InsertElement(layer, element, false);
+// Puts the elements a layer record lists (in file order) into its layer, each with the
+// next element id, where the room's element order puts them one by one. On a fresh room
+// layer that is in front of the ones before (instances, or the other kinds: a layer
+// record lists only one), so the layer lists them newest first; building that list at
+// once keeps a long list linear, where one insertion at the front after another is not.
+void PlaceDataElements(CRoom& room, RoomLayer& layer, std::vector<LayerElement>& read) {
+  for (LayerElement& element : read) element.id = ElementIds_Next();
+  const auto isInstance = [](const LayerElement& e) { return e.type == LAYER_ELEMENT_INSTANCE; };
+  const bool oneKind =
+      std::all_of(read.begin(), read.end(), isInstance) || std::none_of(read.begin(), read.end(), isInstance);
+  if (layer.kind == kRoomLayerKind && layer.elements.empty() && oneKind) {
+    layer.elements.assign(std::make_move_iterator(read.rbegin()), std::make_move_iterator(read.rend()));
+    return;
+  }
+  for (const LayerElement& element : read) room.InsertElement(layer, element, false);
 }
 
-bool ReadBackground(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& layer) {
-  RecordReader data(file, at);
+bool ReadBackground(GameDataReader& in, uint64_t at, const RoomLayer& layer, std::vector<LayerElement>& read) {
+  const GameDataRecord data = in.Record(at, kBackgroundDataBytes, "background layer");
   LayerElement element;
   element.type = LAYER_ELEMENT_BACKGROUND;
   element.visible = data.Bool(0);
@@ -153,42 +122,38 @@ bool ReadBackground(const GameDataView& file, uint64_t at, CRoom& room, RoomLaye
   element.imageIndex = data.F32(28);
   element.imageSpeed = data.F32(32);
   element.speedType = data.I32(36);
-  if (!data.Ok()) return false;
+  if (!in.Ok()) return false;
   element.hasName = !layer.name.empty();
   element.name = layer.name;
-  AddDataElement(room, layer, element);
+  read.push_back(std::move(element));
   return true;
 }
 
-bool ReadInstanceIds(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& layer) {
-  int32_t count = 0;
-  if (!file.ReadI32(at, &count) || count < 0 || !file.Contains(at + 4, uint64_t(count) * 4)) return false;
-  for (int32_t i = 0; i < count; ++i) {
+bool ReadInstanceIds(GameDataReader& in, uint64_t at, std::vector<LayerElement>& read) {
+  const GameDataList ids = in.List(at, 4, "layer instance");
+  for (uint32_t i = 0; i < ids.Count(); ++i) {
     LayerElement element;
     element.type = LAYER_ELEMENT_INSTANCE;
-    file.ReadI32(at + 4 + uint64_t(i) * 4, &element.instanceId);
-    AddDataElement(room, layer, element);
+    element.instanceId = static_cast<int32_t>(ids.Word(i));
+    read.push_back(std::move(element));
   }
-  return true;
+  return in.Ok();
 }
 
 // One asset list of an assets layer: each entry an offset to a record of `recordSize`
 // bytes, read into an element by `fill`.
 template <typename Fill>
-bool ReadAssetList(const GameDataView& file, uint32_t listOffset, uint32_t recordSize, CRoom& room, RoomLayer& layer,
-                   Fill fill) {
-  const int32_t count = ListCount(file, listOffset);
-  if (count < 0) return false;
-  for (int32_t i = 0; i < count; ++i) {
-    const uint32_t at = ListEntry(file, listOffset, i);
-    if (!file.Contains(at, recordSize)) return false;
-    RecordReader record(file, at);
+bool ReadAssetList(GameDataReader& in, uint32_t listOffset, uint32_t recordSize, const char* what,
+                   std::vector<LayerElement>& read, Fill fill) {
+  const GameDataList list = in.List(listOffset, 4, what);
+  for (uint32_t i = 0; i < list.Count() && in.Ok(); ++i) {
+    const GameDataRecord record = in.Record(list.Word(i), recordSize, what);
     LayerElement element;
     fill(record, element);
-    if (!record.Ok()) return false;
-    AddDataElement(room, layer, element);
+    if (!in.Ok()) return false;
+    read.push_back(std::move(element));
   }
-  return true;
+  return in.Ok();
 }
 
 void SetName(LayerElement& element, const char* name) {
@@ -198,8 +163,8 @@ void SetName(LayerElement& element, const char* name) {
 
 // Sprite and sequence records begin alike: name, asset index, position, scales, colour.
 // The asset index.
-int32_t ReadPlacedAssetHead(RecordReader& r, LayerElement& e) {
-  SetName(e, r.Text(0));
+int32_t ReadPlacedAssetHead(const GameDataRecord& r, LayerElement& e) {
+  SetName(e, r.Text(0, ""));
   e.x = static_cast<float>(r.I32(8));
   e.y = static_cast<float>(r.I32(12));
   e.xScale = r.F32(16);
@@ -208,13 +173,13 @@ int32_t ReadPlacedAssetHead(RecordReader& r, LayerElement& e) {
   return r.I32(4);
 }
 
-bool ReadAssets(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& layer) {
-  RecordReader lists(file, at);
+bool ReadAssets(GameDataReader& in, uint64_t at, std::vector<LayerElement>& read) {
+  const GameDataRecord lists = in.Record(at, kAssetListsBytes, "asset layer");
   const uint32_t tiles = lists.U32(0), sprites = lists.U32(4), sequences = lists.U32(8), particles = lists.U32(12),
                  texts = lists.U32(16);
-  if (!lists.Ok()) return false;
-  return ReadAssetList(file, tiles, 48, room, layer,
-                       [](RecordReader& r, LayerElement& e) {
+  if (!in.Ok()) return false;
+  return ReadAssetList(in, tiles, 48, "tile", read,
+                       [](const GameDataRecord& r, LayerElement& e) {
                          e.type = LAYER_ELEMENT_TILE;
                          e.visible = true;
                          e.x = static_cast<float>(r.I32(0));
@@ -228,8 +193,8 @@ bool ReadAssets(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& l
                          e.yScale = r.F32(40);
                          SplitColour(r.U32(44), e);
                        }) &&
-         ReadAssetList(file, sprites, 44, room, layer,
-                       [](RecordReader& r, LayerElement& e) {
+         ReadAssetList(in, sprites, 44, "sprite", read,
+                       [](const GameDataRecord& r, LayerElement& e) {
                          e.type = LAYER_ELEMENT_SPRITE;
                          e.spriteIndex = ReadPlacedAssetHead(r, e);
                          e.imageSpeed = r.F32(28);
@@ -237,8 +202,8 @@ bool ReadAssets(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& l
                          e.imageIndex = e.headPosition = r.F32(36);
                          e.angle = r.F32(40);
                        }) &&
-         ReadAssetList(file, sequences, 44, room, layer,
-                       [](RecordReader& r, LayerElement& e) {
+         ReadAssetList(in, sequences, 44, "sequence", read,
+                       [](const GameDataRecord& r, LayerElement& e) {
                          e.type = LAYER_ELEMENT_SEQUENCE;
                          e.sequence = ReadPlacedAssetHead(r, e);
                          e.speedScale = r.F32(28);
@@ -246,10 +211,10 @@ bool ReadAssets(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& l
                          e.headPosition = r.F32(36);
                          e.angle = r.F32(40);
                        }) &&
-         ReadAssetList(file, particles, 36, room, layer,
-                       [](RecordReader& r, LayerElement& e) {
+         ReadAssetList(in, particles, 36, "particle system", read,
+                       [](const GameDataRecord& r, LayerElement& e) {
                          e.type = LAYER_ELEMENT_PARTICLE_SYSTEM;
-                         SetName(e, r.Text(0));
+                         SetName(e, r.Text(0, ""));
                          e.particleSystem = r.I32(4);
                          e.sequence = r.I32(8);  // the particle system asset
                          e.x = static_cast<float>(r.I32(12));
@@ -259,9 +224,9 @@ bool ReadAssets(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& l
                          SplitColour(r.U32(28), e);
                          e.angle = r.F32(32);
                        }) &&
-         ReadAssetList(file, texts, 80, room, layer, [](RecordReader& r, LayerElement& e) {
+         ReadAssetList(in, texts, 80, "text", read, [](const GameDataRecord& r, LayerElement& e) {
            e.type = LAYER_ELEMENT_TEXT;
-           SetName(e, r.Text(0));
+           SetName(e, r.Text(0, ""));
            e.x = static_cast<float>(r.I32(4));
            e.y = static_cast<float>(r.I32(8));
            e.fontIndex = r.I32(12);
@@ -271,7 +236,7 @@ bool ReadAssets(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& l
            SplitColour(r.U32(28), e);
            e.xOrigin = r.F32(32);
            e.yOrigin = r.F32(36);
-           e.text = r.Text(40);
+           e.text = r.Text(40, "");
            e.alignment = r.U32(44);
            e.charSpacing = r.F32(48);
            e.lineSpacing = r.F32(52);
@@ -286,12 +251,13 @@ bool ReadAssets(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& l
 
 // The tilemap keeps pointing at its coded cells inside the file; they are decoded when
 // the room is copied for play. The coded stream is bounded by the end of the file.
-bool ReadTilemap(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& layer) {
-  RecordReader data(file, at);
+bool ReadTilemap(GameDataReader& in, uint64_t at, const RoomLayer& layer, std::vector<LayerElement>& read) {
+  const GameDataRecord data = in.Record(at, kTilemapDataBytes, "tilemap");
   const int32_t tileset = data.I32(0);
   const int32_t width = data.I32(4);
   const int32_t height = data.I32(8);
-  if (!data.Ok() || width < 0 || height < 0) return false;
+  if (!in.Ok()) return false;
+  if (width < 0 || height < 0) return in.Fail("a tilemap of %d by %d cells", width, height);
   if (tileset < 0) return true;
   LayerElement element;
   element.type = LAYER_ELEMENT_TILEMAP;
@@ -301,16 +267,17 @@ bool ReadTilemap(const GameDataView& file, uint64_t at, CRoom& room, RoomLayer& 
   element.dataMask = 0x7FFFFFFF;
   element.hasName = !layer.name.empty();
   element.name = layer.name;
-  element.tileData = file.base + at + 12;
-  element.tileDataBytes = file.size - static_cast<size_t>(at + 12);
-  AddDataElement(room, layer, element);
+  const GameDataView& file = in.File();
+  element.tileData = file.base + at + kTilemapDataBytes;
+  element.tileDataBytes = file.size - static_cast<size_t>(at + kTilemapDataBytes);
+  read.push_back(std::move(element));
   return true;
 }
 
-bool ReadLayer(const GameDataView& file, uint32_t at, CRoom& room) {
-  RecordReader record(file, at);
+bool ReadLayer(GameDataReader& in, uint32_t at, CRoom& room) {
+  const GameDataRecord record = in.Record(at, kLayerRecordBytes, "layer");
   RoomLayer layer;
-  layer.name = record.Text(0);
+  layer.name = record.Text(0, "");
   layer.id = record.I32(4);
   const int32_t type = record.I32(8);
   layer.depth = record.I32(12);
@@ -320,27 +287,29 @@ bool ReadLayer(const GameDataView& file, uint32_t at, CRoom& room) {
   layer.vSpeed = record.F32(28);
   layer.visible = record.Bool(32);
   layer.effectEnabled = layer.effectToBeEnabled = record.Bool(36);
-  const char* effectName = record.Text(40);
-  const int32_t parameterCount = record.I32(44);
-  if (!record.Ok() || parameterCount < 0 || !file.Contains(uint64_t{at} + 48, uint64_t(parameterCount) * 12)) return false;
-  if (effectName[0] != '\0' && !ReadEffect(file, record, effectName, parameterCount, layer)) return false;
-  const uint64_t typeData = uint64_t{at} + 48 + uint64_t(parameterCount) * 12;
+  const char* effectName = record.Text(40, "");
+  const GameDataList parameters = in.Items(uint64_t{at} + kLayerRecordBytes, record.U32(44), kEffectParameterBytes,
+                                           "effect parameter");
+  if (!in.Ok()) return false;
+  if (effectName[0] != '\0' && !ReadEffect(in, parameters, effectName, layer)) return false;
+  const uint64_t typeData = parameters.End();
+  std::vector<LayerElement> read;
   bool ok = true;
   switch (type) {
-    case DATA_LAYER_BACKGROUND: ok = ReadBackground(file, typeData, room, layer); break;
-    case DATA_LAYER_INSTANCES: ok = ReadInstanceIds(file, typeData, room, layer); break;
-    case DATA_LAYER_ASSETS: ok = ReadAssets(file, typeData, room, layer); break;
-    case DATA_LAYER_TILEMAP: ok = ReadTilemap(file, typeData, room, layer); break;
+    case DATA_LAYER_BACKGROUND: ok = ReadBackground(in, typeData, layer, read); break;
+    case DATA_LAYER_INSTANCES: ok = ReadInstanceIds(in, typeData, read); break;
+    case DATA_LAYER_ASSETS: ok = ReadAssets(in, typeData, read); break;
+    case DATA_LAYER_TILEMAP: ok = ReadTilemap(in, typeData, layer, read); break;
     default: break;  // effect layers and unknown types carry no elements
   }
   if (!ok) return false;
+  PlaceDataElements(room, layer, read);
   LayerIds_NoteDataLayer(layer.id);
   room.InsertLayer(std::move(layer));
   return true;
 }
 
-bool ReadView(const GameDataView& file, uint32_t at, RoomView& view) {
-  RecordReader record(file, at);
+void ReadView(const GameDataRecord& record, RoomView& view) {
   view.visible = record.Bool(0);
   view.viewX = static_cast<float>(record.I32(4));
   view.viewY = static_cast<float>(record.I32(8));
@@ -356,12 +325,9 @@ bool ReadView(const GameDataView& file, uint32_t at, RoomView& view) {
   view.hSpeed = record.I32(44);
   view.vSpeed = record.I32(48);
   view.followObject = record.I32(52);
-  return record.Ok();
 }
 
-bool ReadInstanceRecord(const GameDataView& file, uint32_t at, InstanceDefinition& definition) {
-  if (!file.Contains(at, 48)) return false;
-  RecordReader record(file, at);
+void ReadInstanceRecord(const GameDataRecord& record, InstanceDefinition& definition) {
   definition.x = record.I32(0);
   definition.y = record.I32(4);
   definition.objectIndex = record.I32(8);
@@ -374,22 +340,17 @@ bool ReadInstanceRecord(const GameDataView& file, uint32_t at, InstanceDefinitio
   definition.colour = record.I32(36);
   definition.angle = record.F32(40);
   definition.preCreationCode = record.I32(44);
-  return record.Ok();
 }
-
-// What the loader was reading when a record turned out corrupt.
-struct LoadFailure {
-  const char* what = nullptr;
-};
 
 enum RoomFlags : uint16_t { ROOM_VIEWS_ENABLED = 0x1, ROOM_CLEAR_VIEW_BACKGROUND = 0x2, ROOM_KEEP_DISPLAY_BUFFER = 0x4 };
 
-bool ReadRoom(const GameDataView& file, uint32_t at, CRoom& room, LoadFailure& failure) {
-  RecordReader record(file, at);
-  room.Clear();
-  failure.what = "room record";
-  room.name = record.Text(0);
-  room.caption = record.Text(4);
+bool ReadRoom(GameDataReader& in, uint32_t at, uint8_t format, CRoom& room) {
+  // Only the fields: a room read from the file is in no play yet, so the collision trees
+  // that Clear rebuilds have nothing to do with it.
+  room.ResetFields();
+  const GameDataRecord record = in.Record(at, kRoomRecordBytes, "room record");
+  room.name = record.Text(0, "");
+  room.caption = record.Text(4, "");
   room.width = record.I32(8);
   room.height = record.I32(12);
   room.speed = record.I32(16);
@@ -400,107 +361,81 @@ bool ReadRoom(const GameDataView& file, uint32_t at, CRoom& room, LoadFailure& f
   const uint32_t backgrounds = record.U32(40), views = record.U32(44), instances = record.U32(48),
                  tiles = record.U32(52), creationOrder = record.U32(56), layerList = record.U32(92),
                  sequences = record.U32(96);
-  if (!record.Ok()) return false;
   room.viewsEnabled = flags & ROOM_VIEWS_ENABLED;
   room.clearViewportBackground = flags & ROOM_CLEAR_VIEW_BACKGROUND;
   room.clearDisplayBuffer = !(flags & ROOM_KEEP_DISPLAY_BUFFER);
-
   room.physicsWorld = false;
-  if (GameData_Header().format >= 6) {
+  if (format >= kRoomFormatPhysics) {
     room.physicsWorld = record.Bool(60);
     // Gravity is kept in whole units; a corrupt value (NaN, out of range) converts to a
     // defined integer instead of being undefined.
     room.physicsGravityX = Real_TruncateToInt32(record.F32(80));
     room.physicsGravityY = Real_TruncateToInt32(record.F32(84));
     room.physicsPixToMeters = record.F32(88);
-    if (!record.Ok()) return false;
   }
+  if (!in.Ok()) return false;
 
-  failure.what = "background list";
-  const int32_t backgroundCount = ListCount(file, backgrounds);
-  if (backgroundCount < 0) return false;
-  if (backgroundCount > 0) ShowRuntimeError("Background found");
+  if (in.List(backgrounds, 4, "background").Count() > 0) ShowRuntimeError("Background found");
 
-  failure.what = "view";
-  const int32_t viewCount = ListCount(file, views);
-  if (viewCount < 0) return false;
   // Only eight views exist; further records are ignored.
-  for (int32_t i = 0; i < viewCount && i < CRoom::kViewCount; ++i)
-    if (!ReadView(file, ListEntry(file, views, i), room.views[i])) return false;
+  const GameDataList viewList = in.List(views, 4, "view");
+  for (uint32_t i = 0; i < viewList.Count() && i < CRoom::kViewCount && in.Ok(); ++i)
+    ReadView(in.Record(viewList.Word(i), kViewRecordBytes, "view"), room.views[i]);
 
-  failure.what = "instance record";
-  const int32_t instanceCount = ListCount(file, instances);
-  if (instanceCount < 0) return false;
-  room.instanceDefinitions.resize(static_cast<size_t>(instanceCount));
-  for (int32_t i = 0; i < instanceCount; ++i)
-    if (!ReadInstanceRecord(file, ListEntry(file, instances, i), room.instanceDefinitions[static_cast<size_t>(i)]))
-      return false;
+  const GameDataList instanceList = in.List(instances, 4, "instance");
+  room.instanceDefinitions.resize(instanceList.Count());
+  for (uint32_t i = 0; i < instanceList.Count() && in.Ok(); ++i)
+    ReadInstanceRecord(in.Record(instanceList.Word(i), kInstanceRecordBytes, "instance"), room.instanceDefinitions[i]);
 
-  failure.what = "tile list";
-  const int32_t tileCount = ListCount(file, tiles);
-  if (tileCount < 0) return false;
-  if (tileCount > 0) ShowRuntimeError("Room tiles found\n");
+  if (in.List(tiles, 4, "tile").Count() > 0) ShowRuntimeError("Room tiles found\n");
+  if (!in.Ok()) return false;
 
   if (room.recordVersion >= 4) {
-    failure.what = "creation order";
-    const int32_t count = ListCount(file, creationOrder);
-    if (count < 0) return false;
-    room.creationOrder.reserve(static_cast<size_t>(count));
-    for (int32_t i = 0; i < count; ++i) room.PushCreationOrder(static_cast<int32_t>(ListEntry(file, creationOrder, i)));
+    const GameDataList order = in.List(creationOrder, 4, "creation order");
+    room.creationOrder.reserve(order.Count());
+    for (uint32_t i = 0; i < order.Count(); ++i) room.PushCreationOrder(static_cast<int32_t>(order.Word(i)));
   }
-  if (room.recordVersion < 2) return true;
+  if (room.recordVersion < 2) return in.Ok();
 
-  failure.what = "layer";
-  const int32_t layerCount = ListCount(file, layerList);
-  if (layerCount < 0) return false;
-  for (int32_t i = 0; i < layerCount; ++i)
-    if (!ReadLayer(file, ListEntry(file, layerList, i), room)) return false;
+  const GameDataList layers = in.List(layerList, 4, "layer");
+  for (uint32_t i = 0; i < layers.Count() && in.Ok(); ++i)
+    if (!ReadLayer(in, layers.Word(i), room)) return false;
 
   if (room.recordVersion >= 3) {
-    failure.what = "room sequence list";
-    const int32_t count = ListCount(file, sequences);
-    if (count < 0) return false;
-    for (int32_t i = 0; i < count; ++i) room.roomSequences.push_back(static_cast<int32_t>(ListEntry(file, sequences, i)));
+    const GameDataList list = in.List(sequences, 4, "room sequence");
+    for (uint32_t i = 0; i < list.Count(); ++i) room.roomSequences.push_back(static_cast<int32_t>(list.Word(i)));
   }
-  return true;
+  return in.Ok();
 }
 
 }  // namespace
 
-bool Rooms_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength) {
-  int32_t count = 0;
-  if (!file.Contains(chunkOffset, chunkLength) || !file.ReadI32(chunkOffset, &count) || count < 0 ||
-      uint64_t(count) * 4 + 4 > chunkLength) {
-    GameData_Fail("ROOM chunk: room list does not fit the chunk");
-    return false;
-  }
-  for (int32_t i = 0; i < count; ++i) {
-    const uint32_t at = ListEntry(file, chunkOffset, i);
+bool Rooms_LoadChunk(const GameDataChunk& chunk) {
+  GameDataReader in(chunk, "ROOM");
+  const GameDataList rooms = in.ChunkList("room");
+  for (uint32_t i = 0; i < rooms.Count() && in.Ok(); ++i) {
+    const uint32_t at = rooms.Word(i);
     if (at == 0) {
       Room_Table().Add(nullptr);  // no room at this index
       continue;
     }
+    in.SetRecord("room", i);
     auto room = std::make_unique<CRoom>();
-    LoadFailure failure;
-    if (!ReadRoom(file, at, *room, failure)) {
-      GameData_Fail("ROOM chunk: room %d (offset %u): corrupt %s", i, at, failure.what);
-      return false;
-    }
+    if (!ReadRoom(in, at, chunk.format, *room)) return false;
     Room_Table().Add(std::move(room));
   }
-  return true;
+  return in.Ok();
 }
 
 bool RoomOrder_Load(const GameDataView& file, uint32_t listOffset) {
-  const int32_t count = ListCount(file, listOffset);
-  if (count < 0) {
-    GameData_Fail("Room order list at offset %u does not fit the file", listOffset);
-    return false;
-  }
+  GameDataReader in(file, "GEN8", 0, file.size);
+  const GameDataList list = in.List(listOffset, 4, "room order");
+  if (!in.Ok()) return false;
   std::vector<int32_t> order;
+  order.reserve(list.Count());
   // The header comes before the rooms in the file, so the indices are checked when a room
   // is entered, not here.
-  for (int32_t i = 0; i < count; ++i) order.push_back(static_cast<int32_t>(ListEntry(file, listOffset, i)));
+  for (uint32_t i = 0; i < list.Count(); ++i) order.push_back(static_cast<int32_t>(list.Word(i)));
   RoomOrder_Set(std::move(order));
   return true;
 }

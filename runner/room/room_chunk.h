@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_view.h"
 
 // Reads every room record of the "ROOM" chunk into the room table, in file order.
 // A corrupt record reports through GameData_Fail and gives false.
-bool Rooms_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength);
+bool Rooms_LoadChunk(const GameDataChunk& chunk);
 
 // Reads the room order at `listOffset`: a count, then that many int32 room indices.
 bool RoomOrder_Load(const GameDataView& file, uint32_t listOffset);

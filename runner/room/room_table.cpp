@@ -100,7 +100,7 @@ int32_t CRoom::AddInstanceDefinition(float x, float y, int32_t objectIndex) {
 
 void CRoom::ClearInstanceDefinitions() { instanceDefinitions.clear(); }
 
-void CRoom::Clear() {
+void CRoom::ResetFields() {
   width = 640;
   height = 480;
   speed = 30;
@@ -121,6 +121,10 @@ void CRoom::Clear() {
   creationOrder.clear();
   roomSequences.clear();
   FreeLayers();
+}
+
+void CRoom::Clear() {
+  ResetFields();
   // The instances that were in the trees may be gone: the trees start again from the
   // current room, and queries over all objects must ask for the trees again.
   Collision_RebuildTrees(true);

@@ -113,6 +113,12 @@ BkObjectBase* PlainStructPrototype() {
 BkValue* CallBuiltinByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, int32_t index, BkValue** args) {
   ArgumentCopy copy(argc, args);
   ResetResult(result);
+  // Linking hands out only indices inside the table, but an index that never linked
+  // (-1) or a stale one must not read outside it.
+  if (index < 0 || index >= g_BuiltinCount) {
+    ShowRuntimeError("attempting to call invalid builtin function with index %d", index);
+    return result;
+  }
   BuiltinEntry* entry = &g_BuiltinEntries[index];
   CurrentBuiltinScope scope(entry);
   entry->function(*result, self, other, argc, copy.data());
@@ -136,8 +142,18 @@ BkValue* CallExtensionByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* 
     case 2:
       Extension_CallByCallIndex(self, other, function, argc, copy.data(), result);
       break;
-    default:
+    case -1: {
+      // Its library or symbol was missing, or the index names no extension function:
+      // the call is reported, not made.
+      const char* name = Extension_GetFunctionName(function);
+      if (name)
+        ShowRuntimeError("Extension function %s is not bound to a native function", name);
+      else
+        ShowRuntimeError("attempting to call invalid extension function with index %d", index);
       break;
+    }
+    default:
+      break;  // script-file kinds have no native call
   }
   return result;
 }

@@ -43,22 +43,37 @@ FunctionLink::FunctionLink(const char* functionName) : name(functionName), next(
   FunctionLinks() = this;
 }
 
-bool Links_Resolve(const char** missing) {
+namespace {
+// Takes a record out of its list. Records leave in the reverse order they came (static
+// ones at exit, scoped ones at the end of their scope), so the record is nearly always
+// the head.
+template <typename Link>
+void Unlink(Link*& head, Link* link) {
+  for (Link** at = &head; *at; at = &(*at)->next) {
+    if (*at != link) continue;
+    *at = link->next;
+    return;
+  }
+}
+}  // namespace
+
+VarLink::~VarLink() { Unlink(VarLinks(), this); }
+BuiltinVarLink::~BuiltinVarLink() { Unlink(BuiltinVarLinks(), this); }
+FunctionLink::~FunctionLink() { Unlink(FunctionLinks(), this); }
+
+bool Links_Resolve(MissingLink* missing) {
   for (VarLink* v = VarLinks(); v; v = v->next) v->id = VariableName_GetOrAddId(v->name);
   bool complete = true;
+  const auto note = [&](const char* name, bool variable) {
+    if (complete && missing) *missing = MissingLink{name, variable};
+    complete = false;
+  };
   for (BuiltinVarLink* v = BuiltinVarLinks(); v; v = v->next) {
     v->id = BuiltinVariable_FindByName(v->name);
-    if (v->id < 0 && complete) {
-      complete = false;
-      if (missing) *missing = v->name;
-    }
+    if (v->id < 0) note(v->name, true);
   }
-  for (FunctionLink* f = FunctionLinks(); f; f = f->next) {
-    if (!Function_IndexFromName(f->name, &f->index) && complete) {
-      complete = false;
-      if (missing) *missing = f->name;
-    }
-  }
+  for (FunctionLink* f = FunctionLinks(); f; f = f->next)
+    if (!Function_IndexFromName(f->name, &f->index)) note(f->name, false);
   return complete;
 }
 

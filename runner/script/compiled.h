@@ -52,13 +52,17 @@ class Self;
 // ---- Name link records --------------------------------------------------------------
 // Compiled code names every variable, builtin and script through a record of a name and
 // an id; the ids are filled by name when the compiled code is linked to the game data.
-// Records register themselves at program start.
+// Records register themselves at program start (compiled code's are static) and leave
+// the list when destroyed, so a record may also live for a scope only.
 
 struct VarLink {
   const char* name;
   int32_t id = -1;
   VarLink* next;
   explicit VarLink(const char* variableName);
+  ~VarLink();
+  VarLink(const VarLink&) = delete;
+  VarLink& operator=(const VarLink&) = delete;
 };
 
 // A builtin instance or global variable (x, y, room_speed ...): read and written through
@@ -68,6 +72,9 @@ struct BuiltinVarLink {
   int32_t id = -1;
   BuiltinVarLink* next;
   explicit BuiltinVarLink(const char* variableName);
+  ~BuiltinVarLink();
+  BuiltinVarLink(const BuiltinVarLink&) = delete;
+  BuiltinVarLink& operator=(const BuiltinVarLink&) = delete;
 };
 
 struct FunctionLink {
@@ -75,11 +82,21 @@ struct FunctionLink {
   int32_t index = -1;
   FunctionLink* next;
   explicit FunctionLink(const char* functionName);
+  ~FunctionLink();
+  FunctionLink(const FunctionLink&) = delete;
+  FunctionLink& operator=(const FunctionLink&) = delete;
 };
 
+// The first name compiled code links to that names nothing: a builtin variable, or a
+// function (builtin, script or extension function).
+struct MissingLink {
+  const char* name = nullptr;
+  bool variable = false;
+};
 // Resolves every link record (variable names added to the tables, functions by name).
-// Answers false and names the first missing function in `missing` when one is unknown.
-bool Links_Resolve(const char** missing);
+// Answers false and says in `missing` which name was unknown first; the records of
+// unknown names keep the id -1.
+bool Links_Resolve(MissingLink* missing);
 
 // ---- Values -----------------------------------------------------------------------------
 

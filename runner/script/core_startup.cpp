@@ -69,11 +69,11 @@ bool CoreRuntime_Start() {
   GC_SetLoadingGameData(true);
   GC_InitRoots();
   zvk::Scripts_RegisterAll();
-  const char* missing = nullptr;
+  zvk::MissingLink missing;
   const bool linked = zvk::Links_Resolve(&missing);
   zvk::Scripts_DefineGlobalFunctions();
   GC_SetLoadingGameData(false);
-  if (!linked) DebugConsole_Printf("Unable to link compiled code: %s is not defined\n", missing);
+  if (!linked) DebugConsole_Printf("Unable to link compiled code: %s is not defined\n", missing.name);
   RuntimeError_Settings().scriptTablesExist = true;
   return linked;
 }

@@ -178,6 +178,10 @@ void VariableName_Bind(const char* name, int32_t id) {
 
 int32_t VariableTables_DeclaredCount() { return g_DeclaredCount; }
 
+int32_t VariableTables_GlobalSlotCount() {
+  return g_DeclaredCount > g_VariableNames.capacity ? g_DeclaredCount : g_VariableNames.capacity;
+}
+
 // ---- Global declaration flags ---------------------------------------------------------
 
 GlobalDeclarationTable& GlobalDeclarations() { return g_GlobalDeclarations; }

@@ -65,6 +65,9 @@ int32_t VariableName_AddDeclared(const char* name);
 int32_t CodeVariable_FindOrAdd(const char* name);
 void VariableName_Bind(const char* name, int32_t id);
 void VariableTables_SetNewerFormat(bool newer);
+// The slot count the loader gives the global object: the larger of the declared count
+// and the variable-name table's capacity.
+int32_t VariableTables_GlobalSlotCount();
 
 // ---- Reading --------------------------------------------------------------------------
 bool Variable_GetOnObject(BkObjectBase* object, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow);

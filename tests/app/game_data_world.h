@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/script/core_startup.h"

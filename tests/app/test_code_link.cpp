@@ -124,7 +124,7 @@ const BrokenReference kBrokenReferences[] = {
      "Error on load\nUnable to find function cl_no_such_function\n"},
     {"a function occurrence outside the file",
      [](datafile::Writer& w, uint32_t) { datafile::WriteFunctionsChunk(w, {{"string_length", {0xFFFFFF00u}}}); },
-     "Error on load\nReference to function string_length lies outside the file\n"},
+     "Error on load\nFUNC: function 0: reference 0 of string_length at 4294967040 lies outside the file\n"},
     {"a function chain longer than the file",
      [](datafile::Writer& w, uint32_t b) {
        w.BeginChunk("FUNC");
@@ -134,10 +134,10 @@ const BrokenReference kBrokenReferences[] = {
        w.U32(b + 4);
        w.EndChunk();
      },
-     "Error on load\nFunction string_length has more references than the file holds\n"},
+     "Error on load\nFUNC: function 0: string_length has 4294967295 references, more than the file holds\n"},
     {"a variable occurrence outside the file",
      [](datafile::Writer& w, uint32_t) { datafile::WriteVariablesChunk(w, 1, 1, {{"cl_far", {0x7FFFFF00u}}}); },
-     "Error on load\nReference to variable cl_far lies outside the file\n"},
+     "Error on load\nVARI: variable 0: reference 0 of cl_far at 2147483392 lies outside the file\n"},
     {"a variable name outside the file",
      [](datafile::Writer& w, uint32_t) {
        w.BeginChunk("VARI");
@@ -146,7 +146,7 @@ const BrokenReference kBrokenReferences[] = {
        for (int i = 0; i < 4; ++i) w.U32(0);
        w.EndChunk();
      },
-     "Error on load\nUnable to find variable <outside the file>\n"},
+     "Error on load\nVARI: variable 0: variable text at 4294967040 names no text inside the file\n"},
 };
 
 TEST_F(CodeLink, BrokenReferencesFailTheLoadWithAClearMessage) {

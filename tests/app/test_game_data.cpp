@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "game_data_world.h"
 #include "runner/app/script_chunk.h"
@@ -181,45 +182,45 @@ struct Damage {
 
 std::string FormMessage(size_t size, uint32_t form) {
   char text[200];
-  std::snprintf(text, sizeof text, "Error attempting to load game data file with unexpected size %d szFORM %d\n",
-                static_cast<int>(size), static_cast<int>(form));
+  std::snprintf(text, sizeof text, "Error attempting to load game data file with unexpected size %zu szFORM %u\n",
+                size, form);
   return text;
 }
 
 const Damage kDamages[] = {
     {"a chunk running past the end",
      [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "GLOB") - 4, 0x10000); },
-     "Error on load\nChunk GLOB at "},
+     "Error on load\nFORM: chunk GLOB of 65536 bytes at "},
     {"a header text outside the file",
      [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "GEN8") + 40, 0xFFFFFF00u); },
-     "Error on load\nHeader field at 40 names a text outside the file\n"},
+     "Error on load\nGEN8: header text at 4294967040 names no text inside the file\n"},
     {"a code entry outside the file",
      [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "CODE") + 4, 0xFFFFFF00u); },
-     "Error on load\nCode entry 0 lies outside the file\n"},
+     "Error on load\nCODE: code 0: code entry at 4294967040 lies outside the file\n"},
     {"a code name outside the file",
      [](std::vector<uint8_t>& b) {
        const uint32_t entry = GameDataWorld::Word(b, GameDataWorld::ChunkBody(b, "CODE") + 4);
        GameDataWorld::SetWord(b, entry, static_cast<uint32_t>(b.size()));
      },
-     "Error on load\nCode entry 0 has no name inside the file\n"},
+     "Error on load\nCODE: code 0: code entry text at "},
     {"code instructions outside the file",
      [](std::vector<uint8_t>& b) {
        const uint32_t entry = GameDataWorld::Word(b, GameDataWorld::ChunkBody(b, "CODE") + 4);
        GameDataWorld::SetWord(b, entry + 12, 0x7FFFFFF0u);
      },
-     "Error on load\nInstructions of code zvk_Script_gd_answer lie outside the file\n"},
+     "Error on load\nCODE: code 0: the instructions of zvk_Script_gd_answer ("},
     {"more code entries than the chunk holds",
      [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "CODE"), 0x40000000u); },
-     "Error on load\nCode chunk lists more entries than it holds\n"},
+     "Error on load\nCODE: code entry list of 1073741824 entries at "},
     {"a script record outside the file",
      [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "SCPT") + 4, 0xFFFFFFF0u); },
-     "Error on load\nScript record 0 lies outside the file\n"},
+     "Error on load\nSCPT: script 0: script record at 4294967280 lies outside the file\n"},
     {"a global code list longer than its chunk",
      [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "GLOB"), 1000); },
-     "Error on load\nChunk GLOB holds a list longer than the chunk\n"},
+     "Error on load\nGLOB: code list of 1000 entries at "},
     {"a function chunk longer than it holds",
      [](std::vector<uint8_t>& b) { GameDataWorld::SetWord(b, GameDataWorld::ChunkBody(b, "FUNC"), 7); },
-     "Error on load\nFunction chunk lists more entries than it holds\n"},
+     "Error on load\nFUNC: function list of 7 entries at "},
 };
 
 TEST_F(GameDataLoad, DamagedFilesFailWithAClearMessage) {
@@ -235,18 +236,41 @@ TEST_F(GameDataLoad, DamagedFilesFailWithAClearMessage) {
   }
 }
 
-TEST_F(GameDataLoad, ContainerSizeMustMatchTheFormLength) {
+TEST_F(GameDataLoad, TheContainerMustBeAFormThatAccountsForTheWholeFile) {
   const std::vector<uint8_t> good = datafile::BuildGameData(TestGame());
-  std::vector<uint8_t> bytes = good;
-  SetWord(bytes, 4, static_cast<uint32_t>(bytes.size() - 9));  // one byte short
-  EXPECT_FALSE(Load(bytes));
-  EXPECT_EQ(FirstError(), FormMessage(bytes.size(), static_cast<uint32_t>(bytes.size() - 9)));
-
-  for (size_t cut : {size_t{0}, size_t{3}, size_t{8}, good.size() / 2, good.size() - 1}) {
-    SCOPED_TRACE(cut);
+  const auto cut = [&](size_t size) { return std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(size)); };
+  const auto withForm = [&](uint32_t form) {
+    std::vector<uint8_t> bytes = good;
+    SetWord(bytes, 4, form);
+    return bytes;
+  };
+  std::vector<uint8_t> riff = good;
+  std::memcpy(riff.data(), "RIFF", 4);
+  const uint32_t fits = static_cast<uint32_t>(good.size() - 8);
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a FORM length one byte short", withForm(fits - 1), FormMessage(good.size(), fits - 1)},
+      // Sizes printed as signed numbers turned this length into -1.
+      {"the largest FORM length", withForm(0xFFFFFFFFu), FormMessage(good.size(), 0xFFFFFFFFu)},
+      {"no bytes at all", cut(0),
+       "Error on load\nThe game data is too short to be a game data file (0 bytes)\n"},
+      {"less than a FORM header", cut(3),
+       "Error on load\nThe game data is too short to be a game data file (3 bytes)\n"},
+      {"another container", riff, "Error on load\nThis is not a game data file: it does not begin with FORM\n"},
+      {"the FORM header alone", cut(8), FormMessage(8, fits)},
+      {"half the file", cut(good.size() / 2), FormMessage(good.size() / 2, fits)},
+      {"the last byte missing", cut(good.size() - 1), FormMessage(good.size() - 1, fits)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     GameData_ClearErrors();
-    EXPECT_FALSE(Load(std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(cut))));
-    EXPECT_NE(FirstError().find("unexpected size"), std::string::npos) << FirstError();
+    EXPECT_FALSE(Load(c.bytes));
+    EXPECT_EQ(FirstError(), c.message);
+    GameData_FreeAll();
   }
 }
 

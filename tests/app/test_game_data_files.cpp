@@ -58,6 +58,27 @@ TEST_F(GameDataFiles, MissingGameFileIsReported) {
   EXPECT_EQ(FirstError(), "Unable to find game!!: " + RunnerOptions_Global().gameFile);
 }
 
+// Regression: an options.ini that is a folder ended the process with an uncaught stream
+// error; it is passed over as a missing one is, and the game loads.
+TEST_F(GameDataFiles, AnOptionsFileThatIsAFolderIsPassedOver) {
+  datafile::GameDescription game;
+  game.header.name = "BesideAFolder";
+  const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
+  Write("game.zvd", std::string(bytes.begin(), bytes.end()));
+  std::filesystem::create_directories(folder_ / "options.ini");
+  RunnerOptions_Global().gameFile = (folder_ / "game.zvd").string();
+  ASSERT_TRUE(RunnerLoadGame()) << FirstError();
+  EXPECT_EQ(GameData_View().size, bytes.size());
+}
+
+// Regression: a folder given as the game file ended the process the same way.
+TEST_F(GameDataFiles, AGameFileThatIsAFolderIsReported) {
+  std::filesystem::create_directories(folder_ / "game.zvd");
+  RunnerOptions_Global().gameFile = (folder_ / "game.zvd").string();
+  EXPECT_FALSE(RunnerLoadGame());
+  EXPECT_EQ(FirstError(), "Error on load\n" + RunnerOptions_Global().gameFile + " is a folder, not a game data file\n");
+}
+
 TEST(GameDataOptions, IniValuesFollowTheRunnerRules) {
   const GameOrientationOptions saved = GameData_Orientation();
   const RunnerOptions savedOptions = RunnerOptions_Global();

@@ -10,8 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "runner/app/runner_session.h"
 #include "runner/builtins/struct_builtins.h"
+#include "runner/script/calls.h"
 #include "struct_world.h"
+#include "tools/datafile/game_description.h"
 
 using namespace sw;
 
@@ -242,21 +245,67 @@ TEST_F(VariableBuiltins, NoInstanceMeansNothingIsReadOrWritten) {
 }
 
 // ---- Global variables ----------------------------------------------------------------------------
+// The global object comes from the real start-up here: its slot count is the loader's to
+// give, and a fixture that sets it by hand would hide a loader that forgets to.
 
-TEST_F(VariableBuiltins, GlobalVariablesByName) {
-  EXPECT_EQ(Call("variable_global_exists", {Str("lives")}).v.real, 0.0);
-  Call("variable_global_set", {Str("lives"), Real(3)});
-  EXPECT_EQ(Call("variable_global_exists", {Str("lives")}).v.real, 1.0);
-  EXPECT_EQ(Call("variable_global_get", {Str("lives")}).v.real, 3);
-  EXPECT_EQ(Member(g_GlobalObject, "lives")->flags, 7u);
-  EXPECT_EQ(Call("variable_global_get", {Str("nothing_called_this")}).kind(), KIND_UNDEFINED);
+class GlobalVariablesOfAStartedGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    datafile::GameDescription game;
+    game.header.name = "GlobalsByName";
+    game.rooms.resize(1);
+    game.rooms[0].name = "rGlobals";
+    bytes_ = datafile::BuildGameData(game);
+    ASSERT_TRUE(Runner_StartFromMemory(bytes_.data(), bytes_.size(), RunnerSessionOptions{}));
+  }
+  void TearDown() override {
+    for (BkValue& v : kept_) BkValue_Free(v);
+    Runner_Shutdown();
+  }
+
+  Owned Call(const char* builtin, std::vector<BkValue> args) {
+    int32_t index = -1;
+    EXPECT_TRUE(Function_IndexFromName(builtin, &index)) << builtin;
+    for (const BkValue& v : args) kept_.push_back(v);
+    std::vector<BkValue*> pointers;
+    for (BkValue& v : args) pointers.push_back(&v);
+    Owned result;
+    CallBuiltinByIndex(nullptr, nullptr, &result.v, static_cast<int>(args.size()), index, pointers.data());
+    return result;
+  }
+  BkValue Text(const char* text) {
+    BkValue v;
+    v.flags = 0;
+    BkValue_ConstructCString(v, text);
+    return v;
+  }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  std::vector<BkValue> kept_;
+};
+
+// Regression: the loader never gave the global object its slot count, so in a real game
+// every global set by name was dropped and read back as undefined.
+TEST_F(GlobalVariablesOfAStartedGame, AreSetReadAndFoundByName) {
+  EXPECT_EQ(Call("variable_global_exists", {Text("zv_lives")}).v.real, 0.0);
+  Call("variable_global_set", {Text("zv_lives"), Real(42)});
+  EXPECT_EQ(Call("variable_global_exists", {Text("zv_lives")}).v.real, 1.0);
+  const Owned lives = Call("variable_global_get", {Text("zv_lives")});
+  ASSERT_EQ(lives.kind(), KIND_REAL);
+  EXPECT_EQ(lives.v.real, 42);
+  const BkValue* slot = g_GlobalObject->FindSlot(VariableName_FindId("zv_lives"));
+  ASSERT_NE(slot, nullptr);
+  EXPECT_EQ(slot->flags, 7u) << "a new global gets the default member attributes";
+  EXPECT_EQ(Call("variable_global_get", {Text("nothing_called_this")}).kind(), KIND_UNDEFINED);
 }
 
-TEST_F(VariableBuiltins, GlobalBuiltinNamesWriteTheGlobalSlotAndInstanceBuiltinsAreIgnored) {
-  Call("variable_global_set", {Str("x"), Real(9)});
-  EXPECT_EQ(g_GlobalObject->FindSlot(xId), nullptr) << "an instance builtin means nothing globally";
-  EXPECT_EQ(Call("variable_global_get", {Str("x")}).kind(), KIND_UNDEFINED);
-  Call("variable_global_set", {Str("room_speed"), Real(30)});
+TEST_F(GlobalVariablesOfAStartedGame, GlobalBuiltinNamesWriteTheGlobalSlotAndInstanceBuiltinsAreIgnored) {
+  Call("variable_global_set", {Text("x"), Real(9)});
+  EXPECT_EQ(g_GlobalObject->FindSlot(BuiltinVariable_FindByName("x")), nullptr)
+      << "an instance builtin means nothing globally";
+  EXPECT_EQ(Call("variable_global_get", {Text("x")}).kind(), KIND_UNDEFINED);
+  Call("variable_global_set", {Text("room_speed"), Real(30)});
   const BkValue* slot = g_GlobalObject->FindSlot(BuiltinVariable_FindByName("room_speed"));
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->real, 30);

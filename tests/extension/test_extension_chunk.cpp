@@ -8,7 +8,7 @@
 
 #include "extension_game.h"
 #include "runner/app/game_data.h"
-#include "runner/app/game_data_error.h"
+#include "runner/data/game_data_error.h"
 #include "runner/app/runner_session.h"
 #include "runner/extension/extension_package.h"
 
@@ -59,7 +59,7 @@ std::vector<uint32_t> WellFormed() {
 
 bool Load(const std::vector<uint32_t>& words, uint32_t chunkLength) {
   const GameDataView file{reinterpret_cast<const uint8_t*>(words.data()), words.size() * 4};
-  return Extension_LoadChunk(file, At(kPackageCount), chunkLength);
+  return Extension_LoadChunk(GameDataChunk{file, At(kPackageCount), chunkLength});
 }
 constexpr uint32_t kChunkLength = 8;  // the package count and one offset
 
@@ -133,6 +133,8 @@ TEST_F(ExtensionChunkTest, CorruptChunksAreReportedAndLeaveNoPackages) {
       {"huge argument count", kArgumentCount, 0x7FFFFFFFu, kChunkLength},
       {"negative argument count", kArgumentCount, 0xFFFFFFFFu, kChunkLength},
       {"negative function id", kFunctionId, 0xFFFFFFFFu, kChunkLength},
+      // Regression (found by fuzzing): the call tables were sized by this id, gigabytes.
+      {"function id beyond any the file can number", kFunctionId, 0x0F000000u, kChunkLength},
       {"option list outside the file", kOptionList, outside, kChunkLength},
       {"huge option count", kOptionCount, 0x7FFFFFFFu, kChunkLength},
       {"option record outside the file", kOptionOffset, outside, kChunkLength},
@@ -162,7 +164,7 @@ TEST_F(ExtensionChunkTest, GameWithCorruptChunkDoesNotStart) {
   const uint32_t outside = static_cast<uint32_t>(bytes.size()) + 100;
   std::memcpy(&bytes[chunk + 12], &outside, 4);
   EXPECT_FALSE(Runner_StartFromMemory(bytes.data(), bytes.size(), RunnerSessionOptions{}));
-  EXPECT_NE(std::string(GameData_FirstError()).find("Extension package"), std::string::npos) << GameData_FirstError();
+  EXPECT_NE(std::string(GameData_FirstError()).find("EXTN: package 0:"), std::string::npos) << GameData_FirstError();
   Runner_Shutdown();
 }
 

@@ -78,6 +78,17 @@ TEST_F(ExtensionGameTest, CallToAnAbsentExtensionFunctionIsReported) {
   EXPECT_EQ(errors.only(), "Extension function ext_not_in_this_game is not defined");
 }
 
+// Compiled code's direct call with an index that names no extension function is reported
+// (it used to call nothing, silently) and leaves the result as the caller had it.
+TEST_F(ExtensionGameTest, DirectCallToAnIndexWithoutAFunctionIsReported) {
+  ASSERT_TRUE(Start(ExtensionGame({TestExtensionPackage()})));
+  ErrorCapture errors;
+  zvk::Value result;
+  CallExtensionByIndex(nullptr, nullptr, &result, 0, EXTENSION_INDEX_BASE + 99999, nullptr);
+  EXPECT_TRUE(result.IsUndefined());
+  EXPECT_EQ(errors.only(), "attempting to call invalid extension function with index 599999");
+}
+
 // Calling with another number of arguments than the function declares would hand the
 // library stale registers: refused.
 TEST_F(ExtensionGameTest, WrongArgumentCountIsRefused) {

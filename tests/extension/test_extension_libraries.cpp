@@ -82,6 +82,13 @@ TEST_F(ExtensionLibraryTest, EachBadFileIsReportedAndLeftUnbound) {
     if (Extension_GetFunctionName(id)) {
       EXPECT_EQ(errors.only(), "Extension function " + c.file.functions[0].name + " is not bound to a native function");
     }
+    // Compiled code's direct call reports it too (it used to call nothing, silently).
+    ErrorCapture direct;
+    CallExtensionByIndex(nullptr, nullptr, &result, 0, EXTENSION_INDEX_BASE + id, nullptr);
+    EXPECT_EQ(BkValue_Kind(result), KIND_UNDEFINED);
+    if (Extension_GetFunctionName(id)) {
+      EXPECT_EQ(direct.only(), "Extension function " + c.file.functions[0].name + " is not bound to a native function");
+    }
     Runner_Shutdown();
   }
 }

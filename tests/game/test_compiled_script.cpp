@@ -16,6 +16,7 @@
 //   function failDeep() { return real_add_of_struct(); }   // raises a runtime error
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "runner/script/compiled.h"
@@ -209,6 +210,25 @@ TEST_F(CompiledScript, RuntimeErrorCarriesTheScriptCallStack) {
   }
   // Every frame was popped on the way out.
   EXPECT_EQ(g_CurrentTraceFrame, nullptr);
+}
+
+// Regression: a builtin link that never resolved kept the index -1, and the call read
+// outside the builtin table.
+TEST_F(CompiledScript, ACallThroughAnIndexOutsideTheBuiltinTableIsARuntimeError) {
+  FunctionLink unresolved{"cs_no_such_builtin"};
+  EXPECT_EQ(unresolved.index, -1);
+  for (const int32_t index : {-1, g_BuiltinCount, INT32_MAX}) {
+    SCOPED_TRACE(index);
+    unresolved.index = index;
+    try {
+      Call(unresolved, g_GlobalObject, g_GlobalObject, 1.0);
+      FAIL() << "the call was made";
+    } catch (const BkZVKException& e) {
+      Value exception(e.value);
+      EXPECT_EQ(std::string(Value(exception["message"_s]).Text()),
+                "attempting to call invalid builtin function with index " + std::to_string(index));
+    }
+  }
 }
 
 }  // namespace

@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "runner/app/game_data_error.h"
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_error.h"
+#include "runner/data/game_data_view.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
@@ -133,7 +133,7 @@ class ObjectFile : public ::testing::Test {
   // Reads the chunk written last into a fresh table.
   bool LoadWritten() {
     Object_CreateTable();
-    return Object_LoadChunkWithFormat(GameDataView{bytes.data(), bytes.size()}, chunkOffset, chunkLength, format);
+    return Object_LoadChunk(GameDataChunk{GameDataView{bytes.data(), bytes.size()}, chunkOffset, chunkLength, format});
   }
   bool Load(const std::vector<datafile::ObjectDescription>& objects) {
     Write(objects);

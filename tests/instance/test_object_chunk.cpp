@@ -173,23 +173,23 @@ TEST_F(ObjectFile, ACorruptOffsetFailsTheLoadWithAClearMessage) {
     const char* message;
   } const cases[] = {
       {"entry offset", [](const ObjectFile& f, uint32_t) -> uint64_t { return f.chunkOffset + 4; }, outside,
-       "name offset at offset"},
+       "object 0: object entry at 2147483632 lies outside the file"},
       {"entry at the last bytes", [](const ObjectFile& f, uint32_t) -> uint64_t { return f.chunkOffset + 4; },
        0xFFFFFFFFu, "outside the file"},
       {"object count", [](const ObjectFile& f, uint32_t) -> uint64_t { return f.chunkOffset; }, 1000,
-       "object count 1000 does not fit in the chunk"},
+       "object list of 1000 entries at"},
       {"negative object count", [](const ObjectFile& f, uint32_t) -> uint64_t { return f.chunkOffset; },
-       0xFFFFFFFFu, "object count -1"},
-      {"name offset", [](const ObjectFile&, uint32_t e) -> uint64_t { return e; }, outside, "names no text"},
+       0xFFFFFFFFu, "object list of 4294967295 entries at"},
+      {"name offset", [](const ObjectFile&, uint32_t e) -> uint64_t { return e; }, outside, "object entry text at 2147483632 names no text"},
       {"event type count", [](const ObjectFile&, uint32_t e) -> uint64_t { return e + 36; }, 0x10000000u,
-       "event type count 268435456"},
+       "event type list of 268435456 entries at"},
       {"event type list", [](const ObjectFile&, uint32_t e) -> uint64_t { return e + 40; }, outside,
-       "event count at offset"},
+       "event at 2147483632 lies outside the file"},
       {"event entry", [](const ObjectFile& f, uint32_t e) -> uint64_t { return f.U32At(e + 40) + 4; }, outside,
-       "event subtype at offset"},
+       "event entry at 2147483632 lies outside the file"},
       {"action offset",
        [](const ObjectFile& f, uint32_t e) -> uint64_t { return f.U32At(f.U32At(e + 40) + 4) + 8; }, outside,
-       "action code index at offset"},
+       "action at 2147483664 lies outside the file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -198,22 +198,24 @@ TEST_F(ObjectFile, ACorruptOffsetFailsTheLoadWithAClearMessage) {
     PutU32(c.where(*this, EntryOf(0)), c.value);
     EXPECT_FALSE(LoadWritten());
     EXPECT_NE(std::string(GameData_FirstError()).find(c.message), std::string::npos) << GameData_FirstError();
-    EXPECT_EQ(std::string(GameData_FirstError()).rfind("OBJT: ", 0), 0u) << GameData_FirstError();
+    EXPECT_EQ(std::string(GameData_FirstError()).rfind("Error on load\nOBJT: ", 0), 0u) << GameData_FirstError();
   }
 }
 
 TEST_F(ObjectFile, AChunkOutsideTheFileFails) {
   Write({Object("tOk")});
   Object_CreateTable();
-  EXPECT_FALSE(Object_LoadChunkWithFormat(GameDataView{bytes.data(), bytes.size()}, uint32_t(bytes.size() - 2), 16,
-                                          format));
-  EXPECT_STREQ(GameData_FirstError(), "OBJT: the chunk lies outside the file");
+  const uint32_t nearEnd = uint32_t(bytes.size() - 2);
+  EXPECT_FALSE(Object_LoadChunk(GameDataChunk{GameDataView{bytes.data(), bytes.size()}, nearEnd, 16, format}));
+  EXPECT_EQ(GameData_FirstError(),
+            "Error on load\nOBJT: the chunk of 16 bytes at " + std::to_string(nearEnd) + " lies outside the file\n");
 }
 
 TEST_F(ObjectFile, AHandlerWhoseCodeHasNoCompiledEventFailsTheLoad) {
   EXPECT_FALSE(Load({Object("tLost", -1, {Event(EVENT_STEP, 0, "zvk_Object_tLost_Step_0")})}));
   EXPECT_STREQ(GameData_FirstError(),
-               "OBJT: object 0: event 3,0 names code index 0, which is bound to no compiled object event");
+               "Error on load\nOBJT: object 0: event 3,0 names code index 0, which is bound to no compiled object "
+               "event\n");
 }
 
 TEST_F(ObjectFile, AHandlerWithoutCodeLoadsAndRunsNothing) {

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/app/game_data_error.h"
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_error.h"
+#include "runner/data/game_data_view.h"
 #include "runner/instance/path.h"
 #include "runner/script/core_startup.h"
 #include "tools/datafile/game_description.h"
@@ -73,7 +73,7 @@ class PathChunk_ : public ::testing::Test {
     CoreRuntime_Stop();
   }
 
-  bool Load() { return Path_LoadChunk(GameDataView{file.data(), file.size()}, chunk.offset, chunk.length); }
+  bool Load() { return Path_LoadChunk(GameDataChunk{GameDataView{file.data(), file.size()}, chunk.offset, chunk.length}); }
   // The file offset of slot i's record.
   uint32_t Record(uint32_t slot) const { return Get32(file, chunk.offset + 4 + 4 * slot); }
 

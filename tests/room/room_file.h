@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/app/game_data_error.h"
-#include "runner/app/game_data_view.h"
+#include "runner/data/game_data_error.h"
+#include "runner/data/game_data_view.h"
 #include "runner/room/room.h"
 #include "runner/room/room_chunk.h"
 #include "tools/datafile/rooms_chunk.h"
@@ -34,7 +34,7 @@ class RoomFile : public ::testing::Test {
     bytes = writer.Finish();
     FindChunk();
   }
-  bool Load() { return Rooms_LoadChunk(View(), chunkOffset, chunkLength); }
+  bool Load() { return Rooms_LoadChunk(GameDataChunk{View(), chunkOffset, chunkLength, format}); }
   GameDataView View() const { return GameDataView{bytes.data(), bytes.size()}; }
 
   // The file offset of the word a room record holds at `field`.
@@ -49,6 +49,7 @@ class RoomFile : public ::testing::Test {
   datafile::CodeTable codes;
   std::vector<uint8_t> bytes;
   uint32_t chunkOffset = 0, chunkLength = 0;
+  uint8_t format = 0;  // the file's format number the rooms are read with
 
  private:
   void FindChunk() {

@@ -7,7 +7,6 @@
 #include <limits>
 
 #include "room/room_file.h"
-#include "runner/app/game_data_state.h"
 #include "runner/room/tile_rle.h"
 
 namespace {
@@ -140,15 +139,13 @@ TEST_F(RoomFile, PhysicsSettingsAreReadFromFormatSixWithGravityInWholeUnits) {
   room.gravityY = 9.8f;
   room.pixelsToMetres = 0.5f;
   Build({room});
-  const uint8_t savedFormat = GameDataState().header.format;
-  GameDataState().header.format = 5;
+  format = 5;
   ASSERT_TRUE(Load());
   EXPECT_FALSE(Room_GetByIndex(0)->physicsWorld);
 
   Rooms_FreeAll();
-  GameDataState().header.format = 6;
+  format = 6;
   ASSERT_TRUE(Load());
-  GameDataState().header.format = savedFormat;
   const CRoom* loaded = Room_GetByIndex(0);
   EXPECT_TRUE(loaded->physicsWorld);
   EXPECT_EQ(loaded->physicsGravityX, -2);
@@ -163,10 +160,8 @@ TEST_F(RoomFile, GravityThatIsNoNumberOrOutOfRangeLoadsAsTheLeastInteger) {
   room.gravityX = std::numeric_limits<float>::quiet_NaN();
   room.gravityY = 1e30f;
   Build({room});
-  const uint8_t savedFormat = GameDataState().header.format;
-  GameDataState().header.format = 6;
+  format = 6;
   ASSERT_TRUE(Load());
-  GameDataState().header.format = savedFormat;
   const CRoom* loaded = Room_GetByIndex(0);
   EXPECT_EQ(loaded->physicsGravityX, INT32_MIN);
   EXPECT_EQ(loaded->physicsGravityY, INT32_MIN);
@@ -212,6 +207,10 @@ TEST_F(RoomFile, LayersFollowDepthAndElementsTheReverseOfTheirLists) {
   EXPECT_EQ(loaded->layers[1].id, 40);
 
   EXPECT_EQ(InstanceIdsOf(loaded->layers[1]), (std::vector<int32_t>{7, 6, 5}));
+  // Element ids are handed out in file order, so the newest-first list runs down.
+  const std::vector<LayerElement>& onInstances = loaded->layers[1].elements;
+  EXPECT_GT(onInstances[0].id, onInstances[1].id);
+  EXPECT_GT(onInstances[1].id, onInstances[2].id);
   for (const LayerElement& element : loaded->layers[1].elements) EXPECT_EQ(element.type, LAYER_ELEMENT_INSTANCE);
 
   ASSERT_EQ(loaded->layers[0].elements.size(), 1u);
@@ -388,11 +387,14 @@ TEST_F(RoomFile, CorruptOffsetsAndCountsFailWithAMessage) {
     const char* message;
   };
   const std::vector<Case> cases = {
-      {"name outside the file", 0, 0x7FFFFFF0, "ROOM chunk: room 0 (offset %u): corrupt room record"},
-      {"view list outside", 44, 0xFFFFFFF0, "ROOM chunk: room 0 (offset %u): corrupt view"},
-      {"instance list outside", 48, 0x7FFFFFFF, "ROOM chunk: room 0 (offset %u): corrupt instance record"},
-      {"creation order outside", 56, 0xFFFFFFFC, "ROOM chunk: room 0 (offset %u): corrupt creation order"},
-      {"layer list outside", 92, 0x10000000, "ROOM chunk: room 0 (offset %u): corrupt layer"},
+      {"name outside the file", 0, 0x7FFFFFF0,
+       "Error on load\nROOM: room 0: room record text at 2147483632 names no text inside the file\n"},
+      {"view list outside", 44, 0xFFFFFFF0, "Error on load\nROOM: room 0: view at 4294967280 lies outside the file\n"},
+      {"instance list outside", 48, 0x7FFFFFFF,
+       "Error on load\nROOM: room 0: instance at 2147483647 lies outside the file\n"},
+      {"creation order outside", 56, 0xFFFFFFFC,
+       "Error on load\nROOM: room 0: creation order at 4294967292 lies outside the file\n"},
+      {"layer list outside", 92, 0x10000000, "Error on load\nROOM: room 0: layer at 268435456 lies outside the file\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -402,9 +404,7 @@ TEST_F(RoomFile, CorruptOffsetsAndCountsFailWithAMessage) {
     const uint32_t record = Word(chunkOffset + 4);
     SetWord(record + c.field, c.value);
     EXPECT_FALSE(Load());
-    char expected[128];
-    std::snprintf(expected, sizeof expected, c.message, record);
-    EXPECT_STREQ(GameData_FirstError(), expected);
+    EXPECT_STREQ(GameData_FirstError(), c.message);
   }
 }
 
@@ -412,7 +412,8 @@ TEST_F(RoomFile, ChunkWhoseRoomListOverrunsItFails) {
   Build({MakeRoom("rOnly")});
   SetWord(chunkOffset, 1000);
   EXPECT_FALSE(Load());
-  EXPECT_STREQ(GameData_FirstError(), "ROOM chunk: room list does not fit the chunk");
+  EXPECT_STREQ(GameData_FirstError(),
+               "Error on load\nROOM: room list of 1000 entries at 20 runs past the end of the chunk\n");
   EXPECT_FALSE(RoomOrder_Load(View(), static_cast<uint32_t>(bytes.size()) - 2));
 }
 

@@ -51,3 +51,12 @@ struct GameDataView {
   // The file offset of a pointer into the file.
   uint32_t OffsetOf(const void* p) const { return static_cast<uint32_t>(static_cast<const uint8_t*>(p) - base); }
 };
+
+// One chunk of the loaded file as its loader is handed it: where its body lies and the
+// file's format number (from the header), so a loader needs nothing but this.
+struct GameDataChunk {
+  GameDataView file;
+  uint32_t offset = 0;  // file offset of the chunk's body
+  uint32_t length = 0;
+  uint8_t format = 0;
+};
