@@ -94,15 +94,15 @@ enum DataLayerType : int32_t {
 // Puts the elements a layer record lists (in file order) into its layer, each with the
 // next element id, where the room's element order puts them one by one. On a fresh room
 // layer that is in front of the ones before (instances, or the other kinds: a layer
-// record lists only one), so the layer lists them newest first; building that list at
-// once keeps a long list linear, where one insertion at the front after another is not.
+// record lists only one), so the layer lists them newest first: each goes to the front
+// at once, without a search for its place.
 void PlaceDataElements(CRoom& room, RoomLayer& layer, std::vector<LayerElement>& read) {
   for (LayerElement& element : read) element.id = ElementIds_Next();
   const auto isInstance = [](const LayerElement& e) { return e.type == LAYER_ELEMENT_INSTANCE; };
   const bool oneKind =
       std::all_of(read.begin(), read.end(), isInstance) || std::none_of(read.begin(), read.end(), isInstance);
   if (layer.kind == kRoomLayerKind && layer.elements.empty() && oneKind) {
-    layer.elements.assign(std::make_move_iterator(read.rbegin()), std::make_move_iterator(read.rend()));
+    for (const LayerElement& element : read) layer.elements.insert(layer.elements.begin(), element);
     return;
   }
   for (const LayerElement& element : read) room.InsertElement(layer, element, false);

@@ -128,7 +128,7 @@ TEST(ProcessEntryLoadFailure, AFolderAsTheGameFileEndsWithExitCodeOneAndSaysSo) 
   const std::string folder = std::filesystem::temp_directory_path() / ("zv_game_folder_" + std::to_string(::getpid()));
   std::filesystem::create_directories(folder);
   testing::internal::CaptureStderr();
-  const int code = Runner_Main(("-game " + folder + " -headless").c_str());
+  const int code = Runner_Main({"-game", folder, "-headless"});
   const std::string said = testing::internal::GetCapturedStderr();
   std::filesystem::remove_all(folder);
   EXPECT_EQ(code, 1);

@@ -208,7 +208,7 @@ TEST_F(RoomFile, LayersFollowDepthAndElementsTheReverseOfTheirLists) {
 
   EXPECT_EQ(InstanceIdsOf(loaded->layers[1]), (std::vector<int32_t>{7, 6, 5}));
   // Element ids are handed out in file order, so the newest-first list runs down.
-  const std::vector<LayerElement>& onInstances = loaded->layers[1].elements;
+  const LayerElementList& onInstances = loaded->layers[1].elements;
   EXPECT_GT(onInstances[0].id, onInstances[1].id);
   EXPECT_GT(onInstances[1].id, onInstances[2].id);
   for (const LayerElement& element : loaded->layers[1].elements) EXPECT_EQ(element.type, LAYER_ELEMENT_INSTANCE);
