@@ -15,7 +15,7 @@
 #include "runner/script/compiled_code.h"
 #include "runner/script/core_startup.h"
 #include "runner/script/error_handler.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "runner/app/game_data_error.h"
 #include "runner/script/compiled.h"
 #include "runner/script/compiled_code.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/variables.h"
 

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

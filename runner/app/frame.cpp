@@ -1,7 +1,7 @@
 // Run_Frame and its parts outside the update: input, draw and the collector step.
 #include "runner/app/main_loop.h"
 
-#include "runner/app/clocks.h"
+#include "runner/script/game_speed.h"
 #include "runner/input/input_state.h"
 #include "runner/builtins/platform_state.h"
 #include "runner/instance/lifecycle.h"

@@ -21,7 +21,7 @@
 #include "runner/instance/path.h"
 #include "runner/room/room_chunk.h"
 #include "runner/script/compiled_code.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/script_table.h"
 #include "runner/script/compiled.h"
 

@@ -1,7 +1,7 @@
 // The parts of a game run (see game_run.h).
 #include "runner/app/game_run.h"
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/command_line.h"
 #include "runner/app/frame_timing.h"
 #include "runner/app/main_loop.h"

@@ -23,7 +23,7 @@
 #include "runner/script/core_startup.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

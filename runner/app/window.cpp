@@ -8,7 +8,7 @@
 #include "runner/os/os_video.h"
 #include "runner/os/os_window.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Font queries and fonts added, replaced and deleted at run time.
 #include "runner/builtins/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/font.h"
 #include "runner/value/arguments.h"

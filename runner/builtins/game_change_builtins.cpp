@@ -11,7 +11,7 @@
 #include "runner/builtins/game_change_launch.h"
 #include "runner/builtins/game_room_builtins.h"
 #include "runner/instance/lifecycle.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

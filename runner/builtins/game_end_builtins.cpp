@@ -6,7 +6,7 @@
 #include "runner/builtins/game_room_builtins.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/script/debug_log.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 
 namespace {

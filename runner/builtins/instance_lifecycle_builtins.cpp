@@ -13,7 +13,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/object.h"
 #include "runner/value/value_holder.h"

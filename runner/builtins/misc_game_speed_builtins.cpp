@@ -2,7 +2,7 @@
 // or as microseconds per frame (type 1).
 #include "runner/builtins/misc_builtins.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

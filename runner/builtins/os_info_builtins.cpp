@@ -8,13 +8,14 @@
 #include <initializer_list>
 #include <string>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/command_line.h"
 #include "runner/app/game_data.h"
 #include "runner/app/window.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

@@ -5,7 +5,7 @@
 #include "runner/app/display.h"
 #include "runner/app/window.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

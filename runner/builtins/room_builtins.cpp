@@ -3,7 +3,7 @@
 #include "runner/builtins/resource_builtins.h"
 #include "runner/render/camera_manager.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

@@ -10,7 +10,7 @@
 #include "runner/builtins/resource_builtins.h"
 #include "runner/script/calls.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"

@@ -5,7 +5,7 @@
 #include "runner/builtins/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/render/gpu_texture.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/texture_group.h"
 #include "runner/texture/texture_table.h"

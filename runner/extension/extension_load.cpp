@@ -9,7 +9,7 @@
 #include "runner/extension/extension_library.h"
 #include "runner/extension/extension_package.h"
 #include "runner/extension/runner_interface.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/extension_link.h"
 #include "runner/value/gc.h"
 #include "runner/value/script_table.h"

@@ -10,7 +10,7 @@
 #include "runner/extension/extension_calls.h"
 #include "runner/extension/extension_library.h"
 #include "runner/extension/extension_package.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/extension_link.h"
 
 namespace {

@@ -12,16 +12,17 @@
 #include <cstring>
 #include <string>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/game_data.h"
-#include "runner/app/runner_mutex.h"
+#include "runner/base/runner_mutex.h"
 #include "runner/extension/extension_base64.h"
 #include "runner/extension/extension_options.h"
 #include "runner/extension/extension_package.h"
 #include "runner/os/os_message_box.h"
 #include "runner/script/async_requests.h"
 #include "runner/script/calls.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"

@@ -11,7 +11,7 @@
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 
 namespace {
 

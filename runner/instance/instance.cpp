@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/instance/instance_collections.h"
+#include "runner/instance/instance_variable_targets.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/instance/step_passes.h"
@@ -21,6 +22,10 @@ std::unordered_map<int32_t, CObjInstance*>& InstanceIdMap() {
   static auto* map = new std::unordered_map<int32_t, CObjInstance*>;
   return *map;
 }
+
+// The value core reaches instances through target numbers only by what this layer lends
+// it; lent as soon as instances can exist.
+[[maybe_unused]] const bool g_VariableTargetsInstalled = (InstanceVariableTargets_Install(), true);
 
 }  // namespace
 

@@ -8,7 +8,8 @@
 #include "runner/script/compiled_code.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/gc.h"
 
 namespace {

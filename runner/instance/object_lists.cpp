@@ -1,10 +1,10 @@
 // Per-event object lists and collision object pairs.
 #include "runner/instance/object_lists.h"
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/game_data.h"
 #include "runner/instance/object_table.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/memory.h"
 
 namespace {

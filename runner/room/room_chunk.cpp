@@ -13,7 +13,7 @@
 #include "runner/app/game_data.h"
 #include "runner/app/game_data_error.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // health, and cursor_sprite .. caption_health.
 #include "runner/script/builtin_variables_internal.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "runner/room/room.h"
 #include "runner/script/builtin_variables_internal.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/shared_string.h"
 
 namespace {

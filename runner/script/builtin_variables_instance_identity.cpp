@@ -4,7 +4,7 @@
 
 #include "runner/instance/object_table.h"
 #include "runner/script/builtin_variables_internal.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "runner/script/runner_globals.h"
 #include "runner/script/compiled.h"
 #include "runner/script/error_handler.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory.h"

@@ -9,11 +9,11 @@
 #include <climits>
 #include <cstring>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
+#include "runner/script/game_speed.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
 #include "runner/value/memory.h"
 #include "runner/value/shared_string.h"
 

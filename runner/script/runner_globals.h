@@ -25,7 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
+#include "runner/script/game_speed.h"
 #include "runner/value/value.h"
 
 class CObjInstance;

@@ -8,7 +8,7 @@
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 #include "runner/value/memory.h"
 #include "runner/value/variables.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runner/sprite/sprite.h"
+#include "runner/value/asset_names.h"
 
 bool FontAddAntiAlias = true;
 
@@ -140,3 +141,11 @@ bool Font_ReplaceFromSpriteExt(int32_t font, int32_t sprite, const char* map, bo
 bool Font_Delete(int32_t index) { return Font_Table().Remove(index); }
 
 void Fonts_FreeAll() { Font_Table().Clear(); }
+
+namespace {
+
+// References to fonts print the font's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_FONT, [](int32_t index) -> const char* { return Font_Exists(index) ? Font_GetName(index) : nullptr; });
+
+}  // namespace

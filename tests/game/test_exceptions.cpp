@@ -55,6 +55,7 @@
 #include "runner/script/err_stream_console.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/gc.h"
+#include "runner/base/runtime_error.h"
 
 using namespace zvk;
 

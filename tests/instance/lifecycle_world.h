@@ -21,7 +21,7 @@
 #include "runner/room/room.h"
 #include "runner/script/core_startup.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "support/error_capture.h"
 
 namespace lw {

@@ -12,7 +12,7 @@
 #include "runner/builtins/resource_args.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/script/calls.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/shared_string.h"

@@ -22,7 +22,7 @@
 #include "runner/script/builtin_variables.h"
 #include "runner/script/calls.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
 #include "runner/value/array.h"
 #include "runner/value/gc.h"

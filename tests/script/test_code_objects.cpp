@@ -10,7 +10,7 @@
 #include "runner/script/calls.h"
 #include "runner/script/code_objects.h"
 #include "runner/script/core_startup.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/gc.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_holder.h"

@@ -11,7 +11,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/script/compiled.h"
 #include "runner/script/core_startup.h"
-#include "runner/script/gc_context.h"
+#include "runner/value/gc_context.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/gc_release_batch.h"

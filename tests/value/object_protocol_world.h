@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runner/script/core_startup.h"
-#include "runner/script/gc_context.h"
+#include "runner/value/gc_context.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/object.h"

@@ -1,44 +1,9 @@
-// What compiled script code calls at run time: trace frames, runtime errors and
-// warnings, and the debug console.
-//
-// Each compiled function keeps a TraceFrame in its own stack frame and links it into one
-// global list, so an error anywhere can print the script call stack without any help
-// from the native stack.
+// The consoles: the console output interface, the debug, release and trace consoles,
+// and where console lines go besides standard output.
 #pragma once
 
 #include <cstdint>
 #include <string>
-
-struct TraceFrame {
-  TraceFrame* previous;
-  const char* name;
-  int32_t line;
-};
-
-extern TraceFrame* g_CurrentTraceFrame;
-
-inline TraceFrame* PushTraceFrame(TraceFrame* frame, const char* name, int32_t line) {
-  frame->name = name;
-  frame->line = line;
-  frame->previous = g_CurrentTraceFrame;
-  g_CurrentTraceFrame = frame;
-  return frame;
-}
-inline void PopTraceFrame(TraceFrame* frame) { g_CurrentTraceFrame = frame->previous; }
-
-// Reports a runtime error: formats (printf rules, truncated to 1024 bytes) and hands the
-// text to the runtime error handler, which either throws a catchable script exception
-// (control does not come back) or shows the error and returns. While errors are
-// suppressed it only sets the pending-error flag.
-[[gnu::format(printf, 1, 2)]] void ShowRuntimeError(const char* format, ...);
-void ShowRuntimeErrorText(const char* text);
-[[gnu::format(printf, 1, 2)]] void ReportScriptWarning(const char* format, ...);
-
-// Error suppression (the debugger's watch expressions, after the unhandled-exception
-// handler ran) and the flag every suppressed report sets.
-extern bool g_ErrorsSuppressed;
-extern bool g_ErrorPending;
-extern bool g_WarningsAsErrors;
 
 // ---- Debug console ----------------------------------------------------------------------
 // The console output interface: the debug console, the discarding console and the

@@ -1,6 +1,6 @@
 // The collector's context stack: the containers that value copies are currently
 // writing into, so the write barrier can learn the container of a store it cannot see.
-#include "runner/script/gc_context.h"
+#include "runner/value/gc_context.h"
 
 #include "runner/value/memory.h"
 #include "runner/value/value.h"

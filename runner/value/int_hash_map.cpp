@@ -1,4 +1,4 @@
-#include "runner/app/int_hash_map.h"
+#include "runner/value/int_hash_map.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "runner/app/runner_mutex.h"
+#include "runner/base/runner_mutex.h"
 
 #include <new>
 

@@ -1,20 +1,12 @@
-// Trace frames, error and warning reporting, and the debug console.
-#include "runner/script/runtime.h"
+// The consoles and where their lines go.
+#include "runner/base/console.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
-#include "runner/script/error_handler.h"
-
-TraceFrame* g_CurrentTraceFrame = nullptr;
-bool g_ErrorsSuppressed = false;
-bool g_ErrorPending = false;
-bool g_WarningsAsErrors = false;
-
 namespace {
 
-constexpr size_t kReportBufferSize = 1024;
 constexpr size_t kConsoleBufferSize = 4096;
 
 ConsoleLogSettings g_LogSettings;
@@ -129,39 +121,4 @@ void DebugConsole_Printf(const char* format, ...) {
   vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   g_DebugConsole->Write(buffer);
-}
-
-void ShowRuntimeErrorText(const char* text) {
-  if (g_ErrorsSuppressed) {
-    g_ErrorPending = true;
-    return;
-  }
-  RuntimeError_Handle(text, false, RuntimeError_Settings().reportOnly);
-}
-
-void ShowRuntimeError(const char* format, ...) {
-  if (g_ErrorsSuppressed) {
-    g_ErrorPending = true;
-    return;
-  }
-  char buffer[kReportBufferSize];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  RuntimeError_Handle(buffer, false, RuntimeError_Settings().reportOnly);
-}
-
-void ReportScriptWarning(const char* format, ...) {
-  char buffer[kReportBufferSize];
-  va_list args;
-  va_start(args, format);
-  vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  if (g_WarningsAsErrors) {
-    ShowRuntimeErrorText(buffer);
-    return;
-  }
-  const TraceFrame* frame = g_CurrentTraceFrame;
-  g_DebugConsole->Output("Warning! - %s(%d) : %s\n", frame ? frame->name : "<unknown>", frame ? frame->line + 1 : 0, buffer);
 }
