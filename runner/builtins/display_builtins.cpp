@@ -6,7 +6,7 @@
 #include "runner/app/window.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
-#include "runner/script/runner_globals.h"
+#include "runner/draw/display_state.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/value_holder.h"

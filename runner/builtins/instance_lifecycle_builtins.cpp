@@ -12,7 +12,7 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
-#include "runner/script/runner_globals.h"
+#include "runner/room/room_state.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/object.h"

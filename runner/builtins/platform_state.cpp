@@ -4,7 +4,7 @@
 
 #include "runner/app/display.h"
 #include "runner/app/window.h"
-#include "runner/script/runner_globals.h"
+#include "runner/draw/display_state.h"
 #include "runner/base/console.h"
 
 namespace {

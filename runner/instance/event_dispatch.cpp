@@ -11,6 +11,7 @@
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
+#include "runner/room/room_state.h"
 #include "runner/base/runtime_error.h"
 
 namespace {

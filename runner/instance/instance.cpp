@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/instance/instance_collections.h"
-#include "runner/instance/instance_variable_targets.h"
+#include "runner/instance/instance_services.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/instance/step_passes.h"
@@ -23,9 +23,9 @@ std::unordered_map<int32_t, CObjInstance*>& InstanceIdMap() {
   return *map;
 }
 
-// The value core reaches instances through target numbers only by what this layer lends
-// it; lent as soon as instances can exist.
-[[maybe_unused]] const bool g_VariableTargetsInstalled = (InstanceVariableTargets_Install(), true);
+// The layers below reach instances only through what this layer lends them; lent as soon
+// as instances can exist.
+[[maybe_unused]] const bool g_ServicesInstalled = (InstanceServices_Install(), true);
 
 }  // namespace
 

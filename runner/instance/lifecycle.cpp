@@ -16,7 +16,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
 #include "runner/value/gc_context.h"
-#include "runner/script/runner_globals.h"
+#include "runner/room/room_state.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/gc.h"

@@ -11,6 +11,7 @@
 #include "runner/base/runtime_error.h"
 #include "runner/base/console.h"
 #include "runner/value/gc.h"
+#include "runner/room/room_state.h"
 
 namespace {
 

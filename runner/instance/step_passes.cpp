@@ -6,7 +6,6 @@
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/gc_context.h"
-#include "runner/script/runner_globals.h"
 #include "runner/value/gc.h"
 #include "runner/value/value.h"
 

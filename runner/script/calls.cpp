@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/string_builtins.h"
 #include "runner/script/code_objects.h"
 #include "runner/script/err_stream_console.h"
 #include "runner/script/error_handler.h"
@@ -81,6 +80,9 @@ void ResetResult(BkValue* result) {
   BkValue_SetUndefined(*result);
 }
 
+// Constant-initialised: the string builtins register during static initialisation.
+constinit BuiltinFunction g_StringFormatBuiltin = nullptr;
+
 HashMap g_StaticStructCache;
 bool g_StaticStructCacheMade = false;
 
@@ -103,10 +105,15 @@ BkValue* CallBuiltinByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* re
   return result;
 }
 
+bool Calls_SetStringFormatBuiltin(BuiltinFunction function) {
+  g_StringFormatBuiltin = function;
+  return true;
+}
+
 BkValue* CallStringFormatBuiltin(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args) {
   ArgumentCopy copy(argc, args);
   ResetResult(result);
-  F_internal_string(*result, self, other, argc, copy.data());
+  if (g_StringFormatBuiltin) g_StringFormatBuiltin(*result, self, other, argc, copy.data());
   return result;
 }
 

@@ -13,6 +13,9 @@ BkValue* CallBuiltinByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* re
 // Calls the string conversion builtin "@@string@@" (compiled code's string conversion)
 // directly, as CallBuiltinByIndex does but without changing the current builtin.
 BkValue* CallStringFormatBuiltin(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args);
+// The string builtins lend that builtin (they stand above the runtime); answers true, so
+// they can lend it in a static initialiser. Until then the conversion gives undefined.
+bool Calls_SetStringFormatBuiltin(BuiltinFunction function);
 BkValue* CallExtensionByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, int32_t index, BkValue** args);
 // Calls a method value or a function index.
 BkValue* CallMethodValue(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, const BkValue& callee, BkValue** args);

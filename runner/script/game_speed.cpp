@@ -2,6 +2,7 @@
 #include "runner/script/game_speed.h"
 
 #include "runner/base/timing.h"
+#include "runner/script/runner_globals.h"
 
 namespace {
 
@@ -49,4 +50,22 @@ int64_t GameSpeed_Tick(GameSpeed& speed) {
   if (!speed.paused.load()) before = speed.accumulated.fetch_add(length);
   speed.lastTick.exchange(now);
   return exactSteps ? before : now;
+}
+
+// The process-wide record: until the loop ticks it, the measured frame time kept in the
+// frame counters stands in for the last tick's length.
+double GameSpeed_GetFps() {
+  const GameSpeed& speed = GameSpeed_Global();
+  if (speed.lastTickLength.load() > 0 || Frame_Counters().measuredFrameMicros <= 0) return GameSpeed_GetFps(speed);
+  const double target = speed.targetFps.load();
+  if (target > 0 && speed.fixedRate.load()) return target;
+  return 1000000.0 / static_cast<double>(Frame_Counters().measuredFrameMicros);
+}
+
+void GameSpeed_SetFps(double fps) {
+  GameSpeed_SetFps(GameSpeed_Global(), fps);
+  if (fps > 0) {
+    Frame_Counters().measuredFrameMicros = 0;
+    Frame_Counters().frameClockStart = Timing_Microseconds();
+  }
 }

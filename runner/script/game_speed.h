@@ -30,3 +30,9 @@ int64_t GameSpeed_Reset(GameSpeed& speed);
 // Advances game time by one tick: exact steps of 1,000,000 / target at a fixed rate, the
 // clock otherwise. Returns the game time before the tick (the clock reading in real time).
 int64_t GameSpeed_Tick(GameSpeed& speed);
+
+// ---- The process-wide record ----------------------------------------------------------
+// The game speed: the fixed value when positive, else from the measured frame time,
+// else 30.
+double GameSpeed_GetFps();
+void GameSpeed_SetFps(double fps);

@@ -2,7 +2,7 @@
 // all) and what only an instance knows (its id, its object, the rollback lock).
 //
 // Instances stand above the value core, so the instance layer lends these services when
-// it starts (instance_variable_targets.cpp). Until it does, no number target finds an
+// it starts (runner/instance/instance_services.cpp). Until it does, no number target finds an
 // instance and no object counts as an instance's.
 #pragma once
 

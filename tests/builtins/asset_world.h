@@ -20,7 +20,7 @@
 #include "runner/room/tag_manager.h"
 #include "runner/room/tileset.h"
 #include "runner/room/timeline.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/sequence/sequence_names.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/bitmap.h"

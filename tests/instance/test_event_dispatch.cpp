@@ -11,6 +11,7 @@
 #include "runner/room/room.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/gc.h"
+#include "runner/room/room_state.h"
 
 namespace {
 

@@ -19,6 +19,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
+#include "runner/builtins/builtin_variables_registration.h"
 #include "runner/script/builtin_variables.h"
 #include "runner/script/calls.h"
 #include "runner/script/runner_globals.h"

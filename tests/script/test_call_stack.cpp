@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "runner/script/call_stack.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/base/trace_frame.h"
 #include "runner/value/array.h"
 #include "runner/value/memory.h"

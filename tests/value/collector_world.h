@@ -10,7 +10,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/script/compiled.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/value/gc_context.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"

@@ -3,8 +3,8 @@
 // view 0. Reads give -1 without a current room (view_camera 0) and writes are ignored.
 #include "runner/draw/surface_table.h"
 #include "runner/room/room.h"
-#include "runner/script/builtin_variables_internal.h"
-#include "runner/script/runner_globals.h"
+#include "runner/instance/instance_builtin_variables.h"
+#include "runner/room/room_state.h"
 #include "runner/value/arguments.h"
 
 namespace {

@@ -1,9 +1,10 @@
 // Variables registered with the instance group that answer for the engine rather than
 // for self (async_load, event_data, display_aa, delta_time, webgl_enabled), and the layer
 // and sequence membership of the instance (layer .. drawn_by_sequence).
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/instance/instance_builtin_variables.h"
 #include "runner/room/room.h"
 #include "runner/script/runner_globals.h"
+#include "runner/room/room_state.h"
 #include "runner/value/arguments.h"
 
 namespace {

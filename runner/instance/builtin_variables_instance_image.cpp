@@ -1,5 +1,5 @@
 // Instance variables of the sprite and image: sprite_index .. mask_index.
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/instance/instance_builtin_variables.h"
 #include "runner/sprite/sprite.h"
 #include "runner/value/arguments.h"
 

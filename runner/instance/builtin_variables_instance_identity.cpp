@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "runner/instance/object_table.h"
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/instance/instance_builtin_variables.h"
 #include "runner/base/runtime_error.h"
 
 namespace {

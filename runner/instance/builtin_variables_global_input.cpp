@@ -2,8 +2,8 @@
 // state; these variables read it and pass writes on under the devices' own rules.
 #include <string>
 
-#include "runner/script/builtin_variables_internal.h"
-#include "runner/script/runner_globals.h"
+#include "runner/instance/instance_builtin_variables.h"
+#include "runner/input/input_state.h"
 #include "runner/value/shared_string.h"
 
 namespace {

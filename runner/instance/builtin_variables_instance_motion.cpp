@@ -1,6 +1,6 @@
 // Instance variables of position and motion: x .. gravity_direction. All are 32-bit float
 // fields; writes narrow the number to float.
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/instance/instance_builtin_variables.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // The playback record is made by the first write that needs it. Until then reads give
 // fixed start values, which differ from the record's own in two places: path_scale reads
 // 1 but a made record starts at 0, and the timeline position and speed read -1.
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/instance/instance_builtin_variables.h"
 
 namespace {
 

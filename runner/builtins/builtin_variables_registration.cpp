@@ -1,15 +1,15 @@
 // Fills the builtin-variable table at start-up. The order is an interface: a variable's
 // table index is its slot id, so `x` is index 0 and `argument_relative`, the first global
 // variable, index 92. Each group file keeps its rows in order; this file orders the groups.
-#include "runner/script/builtin_variables.h"
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/builtins/builtin_variables_registration.h"
+
 #include "runner/builtins/platform_builtins.h"
+#include "runner/instance/instance_builtin_variables.h"
+#include "runner/script/builtin_variables.h"
 
 namespace {
 
-void RegisterRows(bvar::Rows rows) {
-  for (const bvar::Row& row : rows) BuiltinVariable_Register(row.name, row.getter, row.setter);
-}
+void RegisterRows(bvar::Rows rows) { BuiltinVariables_RegisterRows(rows); }
 
 }  // namespace
 
@@ -43,6 +43,7 @@ void BuiltinVariables_RegisterGlobal() {
   RegisterRows(bvar::GlobalInputRows());
   RegisterRows(bvar::GlobalDisplayCounterRows());
   RegisterRows(bvar::GlobalTimeEventRows());
-  RegisterRows(bvar::GlobalErrorResourceRows());
+  RegisterRows(bvar::GlobalErrorRows());
+  RegisterRows(BuiltinVariables_EngineResourceRows());
   PlatformVariables_Register();
 }

@@ -1,5 +1,5 @@
 // Start-up and shutdown of the value core.
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 
 #include "runner/builtins/builtin_groups.h"
 #include "runner/audio/sound_table.h"
@@ -17,7 +17,7 @@
 #include "runner/texture/texture_group.h"
 #include "runner/texture/texture_table.h"
 #include "runner/script/async_requests.h"
-#include "runner/script/builtin_variables.h"
+#include "runner/builtins/builtin_variables_registration.h"
 #include "runner/script/runner_globals.h"
 #include "runner/script/compiled.h"
 #include "runner/script/error_handler.h"
@@ -28,6 +28,7 @@
 #include "runner/value/operators.h"
 #include "runner/value/script_table.h"
 #include "runner/value/variables.h"
+#include "runner/script/builtin_variables.h"
 
 // Every asset table lets go of what it holds. Sprites first: they release their
 // nine-slice structs while the collector's roots still exist.

@@ -1,5 +1,6 @@
-// Shared by the files that define the builtin variables: the conventions every getter and
-// setter follows, and the tables of rows each group exports in registration order.
+// Shared by the files of every layer that define builtin variables: the conventions every
+// getter and setter follows, and the tables of rows each group exports in registration
+// order.
 //
 // Conventions:
 // - A getter overwrites its result and answers true; false only after an error report.
@@ -21,7 +22,6 @@
 #include <cstdint>
 #include <span>
 
-#include "runner/instance/instance.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
 #include "runner/value/value.h"
@@ -37,28 +37,15 @@ struct Row {
 };
 using Rows = std::span<const Row>;
 
-// Instance variables, in registration order of the groups.
-Rows InstanceMotionRows();        // x .. gravity_direction
-Rows InstanceIdentityRows();      // in_collision_tree .. bbox_bottom
-Rows InstanceImageRows();         // sprite_index .. mask_index
-Rows InstancePathTimelineRows();  // path_index .. timeline_loop
-Rows InstanceAsyncMapRows();      // async_load, event_data
-Rows InstancePhysicsRows();       // phy_rotation .. phy_col_normal_y
-Rows InstanceDisplayRows();       // display_aa, delta_time, webgl_enabled
-Rows InstanceLayerRows();         // layer .. drawn_by_sequence
-// Global variables.
+// Global variables of the script runtime (the instance layer, rooms and the builtins
+// own the rest: instance_builtin_variables.h, platform_builtins.h).
 Rows GlobalArgumentRows();        // argument_relative .. argument_count
 Rows GlobalConstantRows();        // debug_mode .. infinity
-Rows GlobalRoomRows();            // room, room_first, room_last
 Rows GlobalCounterRows();         // transition_kind .. health
 Rows GlobalGameRows();            // game_id .. program_directory
-Rows GlobalRoomInstanceRows();    // instance_count, instance_id
-Rows GlobalRoomPropertyRows();    // room_width .. view_current
-Rows GlobalViewRows();            // view_visible .. view_camera
-Rows GlobalInputRows();           // mouse_x .. keyboard_string
 Rows GlobalDisplayCounterRows();  // cursor_sprite .. caption_health
 Rows GlobalTimeEventRows();       // fps .. event_action
-Rows GlobalErrorResourceRows();   // error_occurred .. audio_bus_main
+Rows GlobalErrorRows();           // error_occurred, error_last
 
 // ---- Reading the written value -----------------------------------------------------------
 inline double Number(const BkValue* value) {
@@ -103,35 +90,6 @@ bool SetText(BkValue* out, const char* text);
 // Replaces a stored record by the written string's record (count raised); other kinds
 // leave it as it is.
 void StoreSharedString(SharedString*& stored, const BkValue* value);
-
-// ---- Instance field accessors -------------------------------------------------------------
-// A float field of the instance state: read widened, written narrowed.
-template <float InstanceState::*Field>
-bool GetStateFloat(BkObjectBase* self, int32_t, BkValue* out) {
-  const CObjInstance* instance = Instance_Cast(self);
-  return instance ? SetReal(out, instance->state.*Field) : SetUndefined(out);
-}
-template <float InstanceState::*Field>
-bool SetStateFloat(BkObjectBase* self, int32_t, BkValue* value) {
-  CObjInstance* instance = Instance_Cast(self);
-  if (!instance) return false;
-  instance->state.*Field = NarrowToFloat(Number(value));
-  return true;
-}
-// A float written through the instance's own setter, which keeps derived values in step.
-template <void (CObjInstance::*Setter)(float)>
-bool SetStateThrough(BkObjectBase* self, int32_t, BkValue* value) {
-  CObjInstance* instance = Instance_Cast(self);
-  if (!instance) return false;
-  (instance->*Setter)(NarrowToFloat(Number(value)));
-  return true;
-}
-// A bit of the instance's flags word as 0 or 1.
-template <uint32_t Bit>
-bool GetInstanceFlag(BkObjectBase* self, int32_t, BkValue* out) {
-  const CObjInstance* instance = Instance_Cast(self);
-  return instance ? SetFlag(out, instance->instanceFlags, Bit) : SetUndefined(out);
-}
 
 // True when the value names "no asset": the number -1 or a reference of index -1.
 inline bool IsNoAsset(const BkValue* value) {

@@ -1,7 +1,8 @@
-// Variable access through target numbers and instances, which the instance layer lends
-// the value core (runner/value/variable_targets.h): reads and writes of every instance
-// an object index, an instance id or "all" designates, and the rollback lock on writes.
-#include "runner/instance/instance_variable_targets.h"
+// What the instance layer lends the layers below it: variable access through target
+// numbers and instances (runner/value/variable_targets.h): reads and writes of every
+// instance an object index, an instance id or "all" designates, and the rollback lock on
+// writes; whether a room is current; the walk over the room's instances.
+#include "runner/instance/instance_services.h"
 
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
+#include "runner/script/runner_globals.h"
 #include "runner/value/array.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_context.h"
@@ -237,9 +239,18 @@ int32_t ObjectIndexOf(BkObjectBase* object) {
 
 bool RoomIsCurrent() { return Room_GetActiveInstances() != nullptr; }
 
+void PerformOnActiveInstances(int32_t type, int32_t number, RoomEventHandler handler) {
+  RoomInstanceList* room = Room_GetActiveInstances();
+  if (!room) return;
+  // A handler may create or destroy instances: walk a copy.
+  const std::vector<CObjInstance*> instances = room->instances;
+  for (CObjInstance* instance : instances)
+    if (instance->IsActive()) handler(instance, type, number);
+}
+
 }  // namespace
 
-void InstanceVariableTargets_Install() {
+void InstanceServices_Install() {
   VariableTargetServices services;
   services.readNumber = ReadNumberTarget;
   services.getOnObjectIndex = GetOnObjectIndex;
@@ -254,4 +265,5 @@ void InstanceVariableTargets_Install() {
   services.refusesWrite = RollbackGuard_Refuses;
   VariableTargets_Install(services);
   GC_SetRoomCurrentQuery(RoomIsCurrent);
+  Room_SetInstanceWalk(PerformOnActiveInstances);
 }

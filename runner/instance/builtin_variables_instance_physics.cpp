@@ -8,8 +8,10 @@
 #include <cmath>
 
 #include "runner/instance/object_table.h"
-#include "runner/script/builtin_variables_internal.h"
-#include "runner/script/runner_globals.h"
+#include "runner/instance/instance_builtin_variables.h"
+#include "runner/room/room_state.h"
+#include "runner/instance/instance_physics.h"
+#include "runner/script/game_speed.h"
 #include "runner/base/runtime_error.h"
 
 namespace {

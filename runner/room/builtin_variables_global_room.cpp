@@ -4,8 +4,9 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/instance/instance_builtin_variables.h"
 #include "runner/script/runner_globals.h"
+#include "runner/room/room_state.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/shared_string.h"
 
