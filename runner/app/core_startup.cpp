@@ -8,7 +8,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/path.h"
 #include "runner/room/room.h"
-#include "runner/room/tag_manager.h"
+#include "runner/builtins/tag_manager.h"
 #include "runner/room/tileset.h"
 #include "runner/room/timeline.h"
 #include "runner/sequence/sequence_names.h"

@@ -18,8 +18,6 @@ RollbackFrameCallback g_RollbackCallback = nullptr;
 struct RollbackFrameRecord {
   int64_t frame = 0;
 } g_RollbackRecord;
-bool g_RollbackActive = false;
-int64_t g_RollbackCurrentFrame = 0;
 
 constexpr int32_t kCollectorStepRequest = -1;  // a budgeted step of the usual generation
 constexpr double kDefaultGameSpeed = 60.0;
@@ -86,7 +84,3 @@ void Run_Frame() {
 
 void Rollback_SetStateCallback(RollbackFrameCallback callback) { g_RollbackCallback = callback; }
 void* Rollback_GetFrameRecord() { return &g_RollbackRecord; }
-void Rollback_SetActive(bool active) { g_RollbackActive = active; }
-bool Rollback_IsActive() { return g_RollbackActive; }
-void Rollback_SetCurrentFrame(int64_t frame) { g_RollbackCurrentFrame = frame; }
-int64_t Rollback_GetCurrentFrame() { return g_RollbackCurrentFrame; }

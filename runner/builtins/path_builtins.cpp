@@ -1,6 +1,6 @@
 // Path queries, and paths added, copied, joined and deleted at run time. A path that
 // does not exist makes a getter give -1.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/instance/path.h"
 #include "runner/base/runtime_error.h"

@@ -1,5 +1,5 @@
 // Room records: their size and flags, copies, and instance definitions.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/render/camera_manager.h"
 #include "runner/room/room.h"

@@ -6,7 +6,7 @@
 // construction counter is 1 for the call; the counter and the current argument count
 // (what `argument_count` reads) are restored on every way out, exceptions included.
 #include "runner/builtins/math_methods.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/script/calls.h"
 #include "runner/script/runner_globals.h"

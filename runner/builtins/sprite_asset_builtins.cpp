@@ -1,7 +1,7 @@
 // Sprites made, replaced, copied and deleted at run time.
 #include <memory>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/draw/surface_table.h"
 #include "runner/base/runtime_error.h"

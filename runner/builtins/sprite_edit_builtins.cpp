@@ -3,7 +3,7 @@
 // sprite.
 #include <utility>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/base/runtime_error.h"
 #include "runner/sprite/sprite.h"

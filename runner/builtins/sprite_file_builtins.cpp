@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/base/runtime_error.h"
 #include "runner/base/console.h"

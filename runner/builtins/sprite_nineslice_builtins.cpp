@@ -1,5 +1,5 @@
 // Nine-slice settings of sprites.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/base/runtime_error.h"
 #include "runner/base/console.h"

@@ -2,7 +2,7 @@
 //
 // Bitmap sprites have one texture page entry per frame; skeleton sprites have atlas
 // pages. Vector sprites draw without textures, so they are refused.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/render/gpu_texture.h"
 #include "runner/base/console.h"

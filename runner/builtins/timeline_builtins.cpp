@@ -1,6 +1,6 @@
 // Timelines: made, cleared and filled with moments at run time.
 #include "runner/builtins/math_methods.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/room/timeline.h"
 #include "runner/base/runtime_error.h"

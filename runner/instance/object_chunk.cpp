@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "runner/app/game_data.h"
+#include "runner/instance/loaded_game.h"
 #include "runner/app/game_data_error.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/memory.h"
@@ -195,5 +195,5 @@ bool Object_LoadChunkWithFormat(const GameDataView& file, uint32_t chunkOffset, 
 }
 
 bool Object_LoadChunk(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength) {
-  return Object_LoadChunkWithFormat(file, chunkOffset, chunkLength, GameData_Format());
+  return Object_LoadChunkWithFormat(file, chunkOffset, chunkLength, LoadedGame_Format());
 }

@@ -2,7 +2,7 @@
 // their properties.
 #include <cstdint>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/room/element_runtime.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_element_kind_builtins.h"

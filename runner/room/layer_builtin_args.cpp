@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/room/room.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/object_table.h"

@@ -3,7 +3,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/instance/instance.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_builtins.h"

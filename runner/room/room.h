@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runner/instance/room_instances.h"
-#include "runner/room/asset_slot_table.h"
+#include "runner/script/asset_slot_table.h"
 #include "runner/value/value.h"
 
 // A view of a room record (ViewRecord names the running room's view in the builtin variables).

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "runner/app/game_data.h"
+#include "runner/instance/loaded_game.h"
 #include "runner/app/game_data_error.h"
 #include "runner/room/room.h"
 #include "runner/base/runtime_error.h"
@@ -406,7 +406,7 @@ bool ReadRoom(const GameDataView& file, uint32_t at, CRoom& room, LoadFailure& f
   room.clearDisplayBuffer = !(flags & ROOM_KEEP_DISPLAY_BUFFER);
 
   room.physicsWorld = false;
-  if (GameData_Header().format >= 6) {
+  if (LoadedGame_Format() >= 6) {
     room.physicsWorld = record.Bool(60);
     // Gravity is kept in whole units; a corrupt value (NaN, out of range) converts to a
     // defined integer instead of being undefined.

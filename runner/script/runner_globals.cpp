@@ -26,6 +26,9 @@ RoomEventHandler g_RoomEventHandler = nullptr;
 // Constant-initialised: the instance layer lends it during static initialisation.
 constinit RoomInstanceWalk g_RoomInstanceWalk = nullptr;
 WallClock g_WallClock = nullptr;
+// Constant-initialised: the frame pacing lends it during static initialisation.
+using TotalFrameSource = int64_t (*)();
+constinit TotalFrameSource g_TotalFrameSource = nullptr;
 
 // The records other layers keep for the runner, reset with these; constant-initialised,
 // since the owners register during static initialisation.
@@ -86,6 +89,13 @@ char* Path_GetDirectory(const char* path, bool withSeparator) {
 // [SECTION] Clock, game speed and frame counters
 
 FrameCounters& Frame_Counters() { return g_Frames; }
+
+bool Frame_SetTotalCountSource(int64_t (*source)()) {
+  g_TotalFrameSource = source;
+  return true;
+}
+
+int64_t Frame_TotalCount() { return g_TotalFrameSource ? g_TotalFrameSource() : 0; }
 
 bool g_DateUseLocalTime = true;
 

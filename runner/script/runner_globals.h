@@ -99,6 +99,10 @@ struct FrameCounters {
   int32_t displayAA = 0;           // anti-aliasing levels the display offers (bit mask)
 };
 FrameCounters& Frame_Counters();
+// Frames the loop has run since the run started. The frame pacing counts them and lends
+// the count; 0 until it does. Answers true, so it can lend it in a static initialiser.
+int64_t Frame_TotalCount();
+bool Frame_SetTotalCountSource(int64_t (*source)());
 // The wall clock and the time zone of date reads (local unless the date builtins say UTC).
 using WallClock = time_t (*)();
 void Date_SetWallClock(WallClock clock);  // null restores the system clock

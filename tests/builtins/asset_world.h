@@ -17,7 +17,7 @@
 #include "runner/render/camera_manager.h"
 #include "runner/render/gpu_texture.h"
 #include "runner/room/room.h"
-#include "runner/room/tag_manager.h"
+#include "runner/builtins/tag_manager.h"
 #include "runner/room/tileset.h"
 #include "runner/room/timeline.h"
 #include "runner/app/core_startup.h"

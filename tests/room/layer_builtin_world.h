@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "room/room_world.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/script/calls.h"
 #include "runner/base/console.h"

@@ -1,6 +1,6 @@
 // The asset tag registry. Lists live in a map ordered by asset key, which is the
 // registry's table order for the queries that walk it.
-#include "runner/room/tag_manager.h"
+#include "runner/builtins/tag_manager.h"
 
 #include <algorithm>
 #include <map>
@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "runner/builtins/asset_types.h"
-#include "runner/value/asset_names.h"
+#include "runner/builtins/asset_types.h"
 #include "runner/value/script_table.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The WELL512a generator and its seed fills. All arithmetic is on unsigned 32-bit words,
 // so every shift and product wraps as the recurrence requires.
-#include "runner/builtins/random_generator.h"
+#include "runner/script/random_generator.h"
 
 #include <chrono>
 

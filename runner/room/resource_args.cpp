@@ -1,5 +1,5 @@
 // Asset arguments and results of the resource builtins.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
