@@ -129,10 +129,3 @@ int32_t TimingWait() {
   MeasureDelta(now);
   return GameSpeedWhole();
 }
-
-namespace {
-
-// Rooms date their dead instances by the frame count, which they read through the runtime.
-[[maybe_unused]] const bool g_TotalCountLent = Frame_SetTotalCountSource([]() -> int64_t { return FramePacing_State().totalFrames; });
-
-}  // namespace

@@ -24,7 +24,6 @@
 #include "runner/base/console.h"
 #include "runner/value/script_table.h"
 #include "runner/script/compiled.h"
-#include "runner/instance/loaded_game.h"
 
 namespace {
 
@@ -313,11 +312,3 @@ const std::vector<int32_t>& GameData_GlobalInitCodes() { return GameDataState().
 const std::vector<int32_t>& GameData_GameEndCodes() { return GameDataState().gameEndCodes; }
 bool GameData_HasCode() { return GameDataState().hasCode; }
 uint8_t GameData_Format() { return GameDataState().header.format; }
-
-namespace {
-
-// Instances and rooms read the header through what the loader lends them.
-[[maybe_unused]] const bool g_HeaderLent = LoadedGame_Lend(GameData_Format, [] { return GameData_Header().usageFlags; });
-
-}  // namespace
-

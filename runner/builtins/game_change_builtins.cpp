@@ -6,8 +6,7 @@
 
 #include <cerrno>
 
-#include "runner/app/command_line.h"
-#include "runner/app/process_paths.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/game_change_launch.h"
 #include "runner/builtins/game_room_builtins.h"
 #include "runner/instance/lifecycle.h"
@@ -32,14 +31,14 @@ GameChangeLauncher g_Launcher = LaunchNotAvailable;
 
 GameChangeLaunch GameChange_MakeLaunch(const char* directory, const char* parameters) {
   GameChangeLaunch launch;
-  launch.executable = Runner_ExecutablePath();
+  launch.executable = RunnerProcess_ExecutablePath();
   launch.directory = directory ? directory : "";
   const char* line = parameters ? parameters : "";
   size_t position = 0;
   for (;;) {
     std::string token;
     bool found = false;
-    position = CommandLine_NextToken(position, line, token, found);
+    position = RunnerCommandLine_NextToken(position, line, token, found);
     if (!found) break;
     launch.arguments.push_back(token);
   }
@@ -71,7 +70,7 @@ void GameChange_EnableProcessLaunch() { g_Launcher = SpawnWithoutWaiting; }
 ZV_GAME_BUILTIN(game_change) {
   (void)result, (void)self, (void)other;
   // A live wallpaper cannot hand its desktop place over to another process.
-  if (RunnerOptions_Global().wallpaper) {
+  if (RunnerOptions_Wallpaper()) {
     DebugConsole_Printf("Error :: %s invalid in a Live Wallpaper\n", "game_change");
     return;
   }

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/app/game_data.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/interaction_dialogs.h"
 #include "runner/input/input_state.h"
@@ -28,7 +28,7 @@ constexpr double kNoRequest = -1;
 
 std::string g_Caption = "Made with Zorvane";
 
-bool DebugLogQuiet() { return GameData_Header().debugOff != 0; }
+bool DebugLogQuiet() { return RunnerGame_DebugOff() != 0; }
 
 // Any value as text, the way the value printer shows it.
 std::string ValueText(const BkValue& value) {

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "runner/app/command_line.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_files.h"
 #include "runner/os/os_url.h"
@@ -16,7 +16,7 @@
 namespace {
 
 void ReportIfWallpaper(const char* builtin) {
-  if (RunnerOptions_Global().wallpaper) ShowRuntimeError("Error :: %s invalid in a Live Wallpaper\n", builtin);
+  if (RunnerOptions_Wallpaper()) ShowRuntimeError("Error :: %s invalid in a Live Wallpaper\n", builtin);
 }
 
 bool StartsWithNoCase(const char* text, const char* prefix) {

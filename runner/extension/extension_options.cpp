@@ -6,7 +6,7 @@
 #include <string>
 
 #include "runner/room/resource_args.h"
-#include "runner/extension/extension_base64.h"
+#include "runner/script/base64.h"
 #include "runner/extension/extension_package.h"
 #include "runner/value/array.h"
 #include "runner/value/object.h"

@@ -87,9 +87,6 @@ void CObjInstance::FreeOnCollectorThread(bool keepSmallTable, ReleaseBatch* batc
   delete this;
 }
 
-int32_t Instance_GetId(const BkObjectBase* instance) {
-  return static_cast<const CObjInstance*>(instance)->instanceId;
-}
 
 CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y) {
   const int32_t id = ++LastInstanceId;

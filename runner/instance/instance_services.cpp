@@ -1,9 +1,11 @@
 // What the instance layer lends the layers below it: variable access through target
 // numbers and instances (runner/value/variable_targets.h): reads and writes of every
 // instance an object index, an instance id or "all" designates, and the rollback lock on
-// writes; whether a room is current; the walk over the room's instances.
+// writes; whether a room is current; the walk over the room's instances; the targets of
+// with-blocks.
 #include "runner/instance/instance_services.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "runner/base/runtime_error.h"
@@ -13,6 +15,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/script/runner_globals.h"
+#include "runner/script/with_block.h"
 #include "runner/value/array.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_context.h"
@@ -223,6 +226,76 @@ BkObjectBase* FindByIdOrObject(int32_t number) {
   return nullptr;
 }
 
+// ---- With-block targets ----------------------------------------------------------------
+// Live: set up, and neither destroyed, deactivated nor waiting for deferred destruction.
+bool IsLive(const CObjInstance* instance) {
+  return (instance->instanceFlags & INSTANCE_FLAG_LIVE) != 0 && (instance->instanceFlags & INSTANCE_INACTIVE_MASK) == 0;
+}
+
+void AppendLive(std::vector<BkObjectBase*>& gathered, const std::vector<CObjInstance*>& instances) {
+  for (CObjInstance* instance : instances)
+    if (IsLive(instance)) gathered.push_back(instance);
+}
+
+// Appends, moving an instance that is already gathered to the end. The collections are
+// short, so a linear search costs less than keeping a set.
+void AppendOrMoveToEnd(std::vector<BkObjectBase*>& gathered, CObjInstance* instance) {
+  auto it = std::find(gathered.begin(), gathered.end(), static_cast<BkObjectBase*>(instance));
+  if (it != gathered.end()) gathered.erase(it);
+  gathered.push_back(instance);
+}
+
+void AppendMatchingFromCollection(std::vector<BkObjectBase*>& gathered, const std::vector<CObjInstance*>& collection,
+                                  int32_t objectIndex) {
+  for (CObjInstance* instance : collection)
+    if (IsLive(instance) && Object_IsOrDescendsFrom(instance->objectIndex, objectIndex))
+      AppendOrMoveToEnd(gathered, instance);
+}
+
+// The live instances of an object and of the objects derived from it, in creation
+// order, then the matching ones of the instance manager's array and set.
+void GatherObject(std::vector<BkObjectBase*>& gathered, const ObjectRecord& object) {
+  AppendLive(gathered, object.instances);
+  // Each object lists only its own instances; those of derived objects join them in
+  // creation order (instance ids grow with creation).
+  bool derivedAdded = false;
+  for (int32_t index = 0; index < Object_TableSize(); ++index) {
+    const ObjectRecord* record = Object_GetRecord(index);
+    if (!record || index == object.index || record->instances.empty()) continue;
+    if (!Object_IsOrDescendsFrom(index, object.index)) continue;
+    AppendLive(gathered, record->instances);
+    derivedAdded = true;
+  }
+  if (derivedAdded)
+    std::stable_sort(gathered.begin(), gathered.end(),
+                     [](const BkObjectBase* a, const BkObjectBase* b) {
+                       return static_cast<const CObjInstance*>(a)->instanceId < static_cast<const CObjInstance*>(b)->instanceId;
+                     });
+  const InstanceCollections& collections = Instance_Collections();
+  AppendMatchingFromCollection(gathered, collections.array, object.index);
+  AppendMatchingFromCollection(gathered, collections.set, object.index);
+}
+
+
+bool GatherAll(std::vector<BkObjectBase*>& gathered) {
+  const RoomInstanceList* room = Room_GetActiveInstances();
+  if (!room) return false;
+  AppendLive(gathered, room->instances);
+  return true;
+}
+
+bool GatherObjectIndex(int32_t objectIndex, std::vector<BkObjectBase*>& gathered) {
+  const ObjectRecord* object = Object_GetRecord(objectIndex);
+  if (!object) return false;
+  GatherObject(gathered, *object);
+  return true;
+}
+
+BkObjectBase* LiveInstance(int32_t id) {
+  CObjInstance* instance = Instance_FindById(id);
+  return instance && IsLive(instance) ? instance : nullptr;
+}
+
 // ---- What only an instance knows ----------------------------------------------------------
 BkObjectBase* FirstInstance(BkObjectBase* self, BkObjectBase* other, int32_t target) {
   InstanceIterator iterator;
@@ -266,4 +339,9 @@ void InstanceServices_Install() {
   VariableTargets_Install(services);
   GC_SetRoomCurrentQuery(RoomIsCurrent);
   Room_SetInstanceWalk(PerformOnActiveInstances);
+  WithTargetServices withTargets;
+  withTargets.gatherAll = GatherAll;
+  withTargets.gatherObject = GatherObjectIndex;
+  withTargets.liveInstance = LiveInstance;
+  WithIterator_SetTargetServices(withTargets);
 }

@@ -13,6 +13,7 @@
 #include "runner/value/builtin_table.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc.h"
+#include "runner/value/instance_id.h"
 #include "runner/value/struct_runtime.h"
 #include "runner/value/variable_targets.h"
 #include "runner/value/variables_internal.h"
@@ -131,6 +132,10 @@ NumberRead ReadNumberTarget(int32_t number, int32_t id, int32_t arrayIndex, BkVa
 void VariableTargets_Install(const VariableTargetServices& services) { g_Services = services; }
 
 const VariableTargetServices& VariableTargets() { return g_Services; }
+
+int32_t Instance_GetId(const BkObjectBase* instance) {
+  return g_Services.instanceId ? g_Services.instanceId(const_cast<BkObjectBase*>(instance)) : 0;
+}
 
 bool Variable_GetOnObject(BkObjectBase* object, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow) {
   if (BuiltinVariable_IsInstanceId(id) && Object_IsInstance(object)) {

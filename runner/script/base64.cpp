@@ -1,5 +1,5 @@
 // Base64 encoding and decoding (see extension_base64.h).
-#include "runner/extension/extension_base64.h"
+#include "runner/script/base64.h"
 
 #include <cstdint>
 
