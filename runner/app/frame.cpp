@@ -22,8 +22,6 @@ struct RollbackFrameRecord {
 constexpr int32_t kCollectorStepRequest = -1;  // a budgeted step of the usual generation
 constexpr double kDefaultGameSpeed = 60.0;
 
-bool RoomChangePending() { return RoomChange_Request() != -1; }
-
 // Another window has the focus and the game pauses then.
 bool PausedForFocus() { return g_Loop.pauseWhenUnfocused && OsWindow_Exists() && !OsWindow_HasFocus(); }
 
@@ -46,7 +44,7 @@ void Run_FrameInput() {
 }
 
 void Run_Draw() {
-  if (RoomChangePending()) return;
+  if (RoomChange_IsPending()) return;
   RoomRun_RemoveDeadInstances(false);
   if (g_Loop.drawEnabled) {
     // The room draw (views, layers, Draw events) belongs to the renderer; until it
@@ -58,7 +56,7 @@ void Run_Draw() {
 }
 
 void Run_CollectGarbage() {
-  if (RoomChangePending()) return;
+  if (RoomChange_IsPending()) return;
   GC_Step(kCollectorStepRequest);
 }
 
@@ -71,7 +69,7 @@ void Run_Frame() {
   Run_FrameInput();
   if (!PausedForFocus()) {
     Run_Update();
-    if (!RoomChangePending()) {
+    if (!RoomChange_IsPending()) {
       Run_Draw();
       Run_CollectGarbage();
     }

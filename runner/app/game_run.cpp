@@ -24,7 +24,7 @@ int64_t g_FramesRun = 0;
 // The present of the frame: until the renderer exists the window is only cleared, and
 // only for a frame that was drawn (no room change pending, drawing on).
 void PresentFrame() {
-  if (RoomChange_Request() != ROOM_REQUEST_NONE || !FrameLoop_State().drawEnabled) return;
+  if (RoomChange_IsPending() || !FrameLoop_State().drawEnabled) return;
   OsWindow_ClearAndPresent(FrameLoop_State().clearColour);
 }
 

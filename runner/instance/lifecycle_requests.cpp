@@ -54,6 +54,8 @@ void RunGameEndEntry(int32_t codeIndex) {
 // Kept in the room table's request field, which the room builtins already read.
 int32_t& RoomChange_Request() { return RoomTable().requestedRoom; }
 
+bool RoomChange_IsPending() { return RoomTable().requestedRoom != ROOM_REQUEST_NONE; }
+
 void GameEnd_SetCodeList(const std::vector<int32_t>& codeIndices) {
   GameEndList& list = GameEndCode();
   list.codeIndices = codeIndices;
