@@ -1,4 +1,4 @@
-// Base64 encoding and decoding (see extension_base64.h).
+// Base64 encoding and decoding (see base64.h).
 #include "runner/script/base64.h"
 
 #include <cstdint>
