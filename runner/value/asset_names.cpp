@@ -16,16 +16,23 @@ const char* ScriptOrBuiltinName(int32_t index) {
   return index < g_BuiltinCount ? g_BuiltinEntries[index].name : nullptr;
 }
 
+// Types a registry may name: inside the table, and neither scripts nor "no asset".
+bool IsRegistryType(int32_t type) {
+  return type >= 0 && type < kAssetTypeCount && type != ASSET_TYPE_SCRIPT && type != ASSET_TYPE_NONE;
+}
+
 }  // namespace
 
 bool AssetNames_Register(int32_t type, AssetNameLookup lookup) {
-  if (type >= 0 && type < kAssetTypeCount && type != ASSET_TYPE_SCRIPT) g_Lookups[type] = lookup;
+  if (IsRegistryType(type)) g_Lookups[type] = lookup;
   return true;
 }
+
+AssetNameLookup AssetNames_Lookup(int32_t type) { return IsRegistryType(type) ? g_Lookups[type] : nullptr; }
 
 const char* Asset_GetName(int32_t type, int32_t index) {
   if (index < 0 || type < 0 || type >= kAssetTypeCount) return nullptr;
   if (type == ASSET_TYPE_SCRIPT) return ScriptOrBuiltinName(index);
-  const AssetNameLookup lookup = g_Lookups[type];
+  const AssetNameLookup lookup = AssetNames_Lookup(type);
   return lookup ? lookup(index) : nullptr;
 }

@@ -35,6 +35,8 @@ const char* Asset_GetName(int32_t type, int32_t index);
 
 // A registry's name lookup: the asset's name, null when it does not exist.
 using AssetNameLookup = const char* (*)(int32_t index);
-// Registers the lookup of an asset type (scripts are the value core's own); answers true,
-// so a registry can register in a static initialiser.
+// Registers the lookup of an asset type (scripts are the value core's own, and type 12
+// names no asset); answers true, so a registry can register in a static initialiser.
 bool AssetNames_Register(int32_t type, AssetNameLookup lookup);
+// The lookup registered for a type; null for none.
+AssetNameLookup AssetNames_Lookup(int32_t type);
