@@ -27,7 +27,7 @@
 #include "runner/instance/object_lists.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/sprite/sprite.h"
 
 namespace {

@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "runner/script/compiled.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory.h"
 

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "runner/script/compiled.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/memory.h"
 

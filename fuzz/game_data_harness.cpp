@@ -7,9 +7,9 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/script/compiled_code.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/script_table.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "runner/data/game_data_reader.h"
 #include "runner/script/compiled.h"
 #include "runner/script/compiled_code.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/variables.h"
 

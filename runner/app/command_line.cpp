@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -9,7 +9,9 @@
 #include "runner/app/display.h"
 #include "runner/app/window.h"
 #include "runner/room/room.h"
-#include "runner/script/runner_globals.h"
+#include "runner/room/room_state.h"
+#include "runner/input/input_state.h"
+#include "runner/draw/display_state.h"
 
 namespace {
 

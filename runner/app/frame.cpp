@@ -1,7 +1,7 @@
 // Run_Frame and its parts outside the update: input, draw and the collector step.
 #include "runner/app/main_loop.h"
 
-#include "runner/app/clocks.h"
+#include "runner/script/game_speed.h"
 #include "runner/input/input_state.h"
 #include "runner/builtins/platform_state.h"
 #include "runner/instance/lifecycle.h"
@@ -18,13 +18,9 @@ RollbackFrameCallback g_RollbackCallback = nullptr;
 struct RollbackFrameRecord {
   int64_t frame = 0;
 } g_RollbackRecord;
-bool g_RollbackActive = false;
-int64_t g_RollbackCurrentFrame = 0;
 
 constexpr int32_t kCollectorStepRequest = -1;  // a budgeted step of the usual generation
 constexpr double kDefaultGameSpeed = 60.0;
-
-bool RoomChangePending() { return RoomChange_Request() != -1; }
 
 // Another window has the focus and the game pauses then.
 bool PausedForFocus() { return g_Loop.pauseWhenUnfocused && OsWindow_Exists() && !OsWindow_HasFocus(); }
@@ -48,7 +44,7 @@ void Run_FrameInput() {
 }
 
 void Run_Draw() {
-  if (RoomChangePending()) return;
+  if (RoomChange_IsPending()) return;
   RoomRun_RemoveDeadInstances(false);
   if (g_Loop.drawEnabled) {
     // The room draw (views, layers, Draw events) belongs to the renderer; until it
@@ -60,7 +56,7 @@ void Run_Draw() {
 }
 
 void Run_CollectGarbage() {
-  if (RoomChangePending()) return;
+  if (RoomChange_IsPending()) return;
   GC_Step(kCollectorStepRequest);
 }
 
@@ -73,7 +69,7 @@ void Run_Frame() {
   Run_FrameInput();
   if (!PausedForFocus()) {
     Run_Update();
-    if (!RoomChangePending()) {
+    if (!RoomChange_IsPending()) {
       Run_Draw();
       Run_CollectGarbage();
     }
@@ -86,7 +82,3 @@ void Run_Frame() {
 
 void Rollback_SetStateCallback(RollbackFrameCallback callback) { g_RollbackCallback = callback; }
 void* Rollback_GetFrameRecord() { return &g_RollbackRecord; }
-void Rollback_SetActive(bool active) { g_RollbackActive = active; }
-bool Rollback_IsActive() { return g_RollbackActive; }
-void Rollback_SetCurrentFrame(int64_t frame) { g_RollbackCurrentFrame = frame; }
-int64_t Rollback_GetCurrentFrame() { return g_RollbackCurrentFrame; }

@@ -4,7 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
+#include "runner/script/game_speed.h"
 #include "runner/script/runner_globals.h"
 
 namespace {

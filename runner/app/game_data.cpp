@@ -18,7 +18,7 @@
 #include "runner/room/room.h"
 #include "runner/room/room_chunk.h"
 #include "runner/script/compiled_code.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/gc.h"
 #include "runner/value/script_table.h"
 #include "runner/value/variables.h"

@@ -2,8 +2,7 @@
 #include "runner/app/game_run.h"
 
 #include <cstdio>
-
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/command_line.h"
 #include "runner/app/frame_timing.h"
 #include "runner/app/main_loop.h"
@@ -27,7 +26,7 @@ int64_t g_FramesRun = 0;
 // The present of the frame: until the renderer exists the window is only cleared, and
 // only for a frame that was drawn (no room change pending, drawing on).
 void PresentFrame() {
-  if (RoomChange_Request() != ROOM_REQUEST_NONE || !FrameLoop_State().drawEnabled) return;
+  if (RoomChange_IsPending() || !FrameLoop_State().drawEnabled) return;
   OsWindow_ClearAndPresent(FrameLoop_State().clearColour);
 }
 

@@ -3,7 +3,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
-#include "runner/script/runner_globals.h"
+#include "runner/script/game_speed.h"
 #include "runner/sprite/sprite.h"
 
 namespace {

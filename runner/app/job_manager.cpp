@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/frame_timing.h"
 #include "runner/app/runner_thread.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <mutex>
 
-#include "runner/app/int_hash_map.h"
-#include "runner/app/runner_mutex.h"
+#include "runner/value/int_hash_map.h"
+#include "runner/base/runner_mutex.h"
 
 class RunnerThread;
 class JobManager;

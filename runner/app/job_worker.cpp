@@ -4,10 +4,10 @@
 #include <cstring>
 #include <thread>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/job_manager.h"
 #include "runner/app/runner_thread.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "runner/value/rollback_guard.h"
+
 class CObjInstance;
 
 struct FrameLoopState {
@@ -32,14 +34,11 @@ void Run_CollectGarbage();
 void Instance_AdvanceImage(CObjInstance* instance);
 
 // The rollback layer takes the frame over by installing a callback: Run_Frame then only
-// calls it with the frame record.
+// calls it with the frame record. Whether a session is active and its frame:
+// runner/value/rollback_guard.h.
 using RollbackFrameCallback = void (*)(void* frameRecord);
 void Rollback_SetStateCallback(RollbackFrameCallback callback);
 void* Rollback_GetFrameRecord();
-void Rollback_SetActive(bool active);
-bool Rollback_IsActive();
-void Rollback_SetCurrentFrame(int64_t frame);
-int64_t Rollback_GetCurrentFrame();
 
 // Where the update stages are observed (tests, the profiler): called with each stage's
 // number (1 to 19) before it runs. Null: none.

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Run_Start, Run_StartGame and Run_EndGame: entering the first room and leaving the last.
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
+#include "runner/script/game_speed.h"
 #include "runner/app/game_data.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/room_change.h"
@@ -14,7 +15,7 @@
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/gc.h"
 
 void Run_Start() {

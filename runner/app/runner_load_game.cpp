@@ -7,7 +7,7 @@
 #include "runner/app/game_data_options.h"
 #include "runner/app/game_data_state.h"
 #include "runner/data/game_data_file.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

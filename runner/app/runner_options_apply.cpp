@@ -1,9 +1,9 @@
 // Hands the command-line options to the subsystems that act on them. Options whose
 // subsystem has no switch yet stay in the record for it to read (see command_line.h).
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/command_line.h"
 #include "runner/script/code_objects.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/gc.h"
 
 void RunnerOptions_Apply(const RunnerOptions& options) {

@@ -3,7 +3,7 @@
 
 #include "runner/app/main_thread.h"
 #include "runner/os/os_events.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

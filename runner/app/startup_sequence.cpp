@@ -22,10 +22,9 @@
 #include "runner/instance/instance.h"
 #include "runner/os/os_video.h"
 #include "runner/script/calls.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
-#include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

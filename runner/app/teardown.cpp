@@ -13,7 +13,7 @@
 #include "runner/instance/step_passes.h"
 #include "runner/os/os_video.h"
 #include "runner/room/room_run.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/value/gc.h"
 
 void Runner_PostLoopCleanup() {

@@ -37,7 +37,7 @@ void EnterStage(int32_t stage) {
 // room change is now pending.
 bool ApplyAndContinue() {
   Run_ApplyPendingChanges();
-  return RoomChange_Request() == -1;
+  return !RoomChange_IsPending();
 }
 
 UpdateScan PreviousPositionsAndImages() {

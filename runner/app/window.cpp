@@ -7,8 +7,8 @@
 #include "runner/os/os_events.h"
 #include "runner/os/os_video.h"
 #include "runner/os/os_window.h"
-#include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/draw/display_state.h"
+#include "runner/base/console.h"
 
 namespace {
 

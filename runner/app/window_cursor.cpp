@@ -2,7 +2,7 @@
 #include "runner/app/window.h"
 #include "runner/os/os_cursor.h"
 #include "runner/os/os_window.h"
-#include "runner/script/runner_globals.h"
+#include "runner/input/input_state.h"
 
 namespace {
 

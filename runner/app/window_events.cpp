@@ -10,7 +10,6 @@
 #include "runner/os/os_events.h"
 #include "runner/os/os_keys.h"
 #include "runner/os/os_window.h"
-#include "runner/script/runner_globals.h"
 
 namespace {
 

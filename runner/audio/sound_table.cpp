@@ -3,7 +3,8 @@
 
 #include <memory>
 
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
+#include "runner/value/asset_names.h"
 
 AssetSlotTable<SoundRecord>& Sound_Table() {
   static auto* table = new AssetSlotTable<SoundRecord>;
@@ -35,3 +36,11 @@ int32_t Sound_Add(const char* name) {
 }
 
 void Sounds_FreeAll() { Sound_Table().Clear(); }
+
+namespace {
+
+// References to sounds print the sound's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_SOUND, [](int32_t index) -> const char* { return Sound_Exists(index) ? Sound_GetName(index) : nullptr; });
+
+}  // namespace

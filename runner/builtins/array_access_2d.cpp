@@ -3,7 +3,7 @@
 // outer array's, so copy-on-write never copies the outer array on the way in.
 #include "runner/builtins/array_builtin_support.h"
 #include "runner/builtins/array_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 
 namespace {

@@ -6,7 +6,7 @@
 // afresh, and a walk stops when the element it would visit no longer exists.
 #include "runner/builtins/array_builtin_support.h"
 #include "runner/builtins/array_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 
 namespace {

@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "runner/builtins/array_builtin_support.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 
 ArrayWalk ArrayWalk_Make(double offset, double length, int32_t arrayLength) {

@@ -5,7 +5,7 @@
 
 #include "runner/builtins/array_builtin_support.h"
 #include "runner/builtins/array_builtins.h"
-#include "runner/builtins/random_generator.h"
+#include "runner/script/random_generator.h"
 #include "runner/value/arguments.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "runner/builtins/array_builtin_support.h"
 #include "runner/builtins/array_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "runner/audio/sound_table.h"
 #include "runner/builtins/asset_types.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/draw/shader_table.h"
 #include "runner/effects/particle_system_table.h"
 #include "runner/instance/object_table.h"

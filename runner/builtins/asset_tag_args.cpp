@@ -2,7 +2,8 @@
 #include "runner/builtins/asset_tag_args.h"
 
 #include "runner/builtins/asset_types.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/asset_names.h"

@@ -3,10 +3,10 @@
 
 #include "runner/builtins/asset_tag_args.h"
 #include "runner/builtins/asset_types.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/room/tag_manager.h"
-#include "runner/script/runtime.h"
+#include "runner/builtins/tag_manager.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 

@@ -10,26 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "runner/value/asset_names.h"
 #include "runner/value/value.h"
-
-enum AssetType : int32_t {
-  ASSET_TYPE_OBJECT = 0,
-  ASSET_TYPE_SPRITE = 1,
-  ASSET_TYPE_SOUND = 2,
-  ASSET_TYPE_ROOM = 3,
-  ASSET_TYPE_PATH = 4,
-  ASSET_TYPE_SCRIPT = 5,
-  ASSET_TYPE_FONT = 6,
-  ASSET_TYPE_TIMELINE = 7,
-  ASSET_TYPE_SHADER = 8,
-  ASSET_TYPE_SEQUENCE = 9,
-  ASSET_TYPE_ANIMCURVE = 10,
-  ASSET_TYPE_PARTICLE_SYSTEM = 11,
-  ASSET_TYPE_NONE = 12,
-  ASSET_TYPE_TILESET = 13,
-};
-
-constexpr int32_t ASSET_REF_BASE = 0x1000000;
 
 // "object", "sprite", ... "tile set"; "unknown" for 12 and any other code.
 const char* AssetType_GetName(int32_t type);

@@ -3,7 +3,7 @@
 
 #include "runner/builtins/collision_builtin_support.h"
 #include "runner/instance/instance.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 

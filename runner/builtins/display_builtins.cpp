@@ -2,11 +2,10 @@
 // surface switches.
 #include <cmath>
 
-#include "runner/app/display.h"
-#include "runner/app/window.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
-#include "runner/script/runner_globals.h"
+#include "runner/draw/display_state.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/value_holder.h"
@@ -24,8 +23,8 @@ double GuiExtent(int32_t own, int32_t windowExtent, int32_t surfaceExtent, float
 
 }  // namespace
 
-ZV_PLATFORM_BUILTIN(display_get_dpi_x) { BkValue_AssignReal(result, Display_GetDpiX()); }
-ZV_PLATFORM_BUILTIN(display_get_dpi_y) { BkValue_AssignReal(result, Display_GetDpiY()); }
+ZV_PLATFORM_BUILTIN(display_get_dpi_x) { BkValue_AssignReal(result, RunnerDisplay_DpiX()); }
+ZV_PLATFORM_BUILTIN(display_get_dpi_y) { BkValue_AssignReal(result, RunnerDisplay_DpiY()); }
 
 ZV_PLATFORM_BUILTIN(display_set_gui_size) {
   BkValue_AssignReal(result, 0.0);
@@ -52,12 +51,12 @@ ZV_PLATFORM_BUILTIN(display_set_gui_maximise) {
 
 ZV_PLATFORM_BUILTIN(display_get_gui_width) {
   const GuiSizeSettings& gui = GuiSize_Settings();
-  BkValue_AssignReal(result, GuiExtent(gui.width, Window_GetClientWidth(), AppSurface_State().width, gui.scaleX));
+  BkValue_AssignReal(result, GuiExtent(gui.width, RunnerWindow_ClientWidth(), AppSurface_State().width, gui.scaleX));
 }
 
 ZV_PLATFORM_BUILTIN(display_get_gui_height) {
   const GuiSizeSettings& gui = GuiSize_Settings();
-  BkValue_AssignReal(result, GuiExtent(gui.height, Window_GetClientHeight(), AppSurface_State().height, gui.scaleY));
+  BkValue_AssignReal(result, GuiExtent(gui.height, RunnerWindow_ClientHeight(), AppSurface_State().height, gui.scaleY));
 }
 
 ZV_PLATFORM_BUILTIN(application_surface_enable) {
@@ -86,7 +85,7 @@ ZV_PLATFORM_BUILTIN(application_surface_is_draw_enabled) {
 
 ZV_PLATFORM_BUILTIN(application_get_position) {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
+  RunnerWindow_AppSurfaceRect(&left, &top, &right, &bottom);
   BkValue_SetRealArray(result, 4, static_cast<double>(left), static_cast<double>(top), static_cast<double>(right),
                        static_cast<double>(bottom));
 }

@@ -6,7 +6,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/script/async_requests.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

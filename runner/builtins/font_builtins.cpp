@@ -1,8 +1,9 @@
 // Font queries and fonts added, replaced and deleted at run time.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/sprite/sprite.h"
+#include "runner/sprite/sprite_fonts.h"
 #include "runner/texture/font.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"

@@ -6,12 +6,11 @@
 
 #include <cerrno>
 
-#include "runner/app/command_line.h"
-#include "runner/app/process_paths.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/game_change_launch.h"
 #include "runner/builtins/game_room_builtins.h"
 #include "runner/instance/lifecycle.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 
@@ -32,9 +31,17 @@ GameChangeLauncher g_Launcher = LaunchNotAvailable;
 
 GameChangeLaunch GameChange_MakeLaunch(const char* directory, const char* parameters) {
   GameChangeLaunch launch;
-  launch.executable = Runner_ExecutablePath();
+  launch.executable = RunnerProcess_ExecutablePath();
   launch.directory = directory ? directory : "";
-  launch.arguments = CommandLine_Split(parameters);
+  const char* line = parameters ? parameters : "";
+  size_t position = 0;
+  for (;;) {
+    std::string token;
+    bool found = false;
+    position = RunnerCommandLine_NextToken(position, line, token, found);
+    if (!found) break;
+    launch.arguments.push_back(token);
+  }
   return launch;
 }
 
@@ -63,7 +70,7 @@ void GameChange_EnableProcessLaunch() { g_Launcher = SpawnWithoutWaiting; }
 ZV_GAME_BUILTIN(game_change) {
   (void)result, (void)self, (void)other;
   // A live wallpaper cannot hand its desktop place over to another process.
-  if (RunnerOptions_Global().wallpaper) {
+  if (RunnerOptions_Wallpaper()) {
     DebugConsole_Printf("Error :: %s invalid in a Live Wallpaper\n", "game_change");
     return;
   }

@@ -1,12 +1,11 @@
 // `game_end` and `game_restart`, as builtins and in the direct forms compiled code calls.
 #include <cstdio>
 
-#include "runner/app/game_data.h"
-#include "runner/app/runner_process.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/game_room_builtins.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/script/debug_log.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 
 namespace {
@@ -27,12 +26,12 @@ void GameEnd(bool hasCode, int32_t code) {
 
 void GameRestart() {
   Game_RequestRestart();
-  if (GameData_Header().debugOff == 0) DebugLog_Add(kDebugLogGameEvent, "Game restarted");
+  if (RunnerGame_DebugOff() == 0) DebugLog_Add(kDebugLogGameEvent, "Game restarted");
 }
 
 }  // namespace
 
-int32_t& Game_ExitCode() { return Runner_Process().exitCode; }
+int32_t& Game_ExitCode() { return RunnerProcess_ExitCode(); }
 
 void Game_EndFromArgs(int argc, BkValue** args) {
   if (argc < 1 || !args || !args[0]) return GameEnd(false, 0);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "runner/builtins/game_room_builtins.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/room/room.h"
 #include "runner/value/value_holder.h"

@@ -7,9 +7,9 @@
 // the timer period has to be requested.
 #include <algorithm>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/builtins/game_room_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

@@ -6,7 +6,7 @@
 // carries on, and a load never replaces the running state with a partial one. Their
 // results stay undefined whatever happens, as they would with the state in place.
 #include "runner/builtins/game_room_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

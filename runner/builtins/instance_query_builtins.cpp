@@ -9,7 +9,7 @@
 #include "runner/instance/instance_iterator.h"
 #include "runner/instance/instance_queries.h"
 #include "runner/instance/room_instances.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

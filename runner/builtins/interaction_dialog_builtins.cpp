@@ -10,12 +10,13 @@
 #include <cstring>
 #include <string>
 
-#include "runner/app/game_data.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/interaction_dialogs.h"
 #include "runner/input/input_state.h"
 #include "runner/script/debug_log.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/convert.h"
 #include "runner/value/value_holder.h"
@@ -27,7 +28,7 @@ constexpr double kNoRequest = -1;
 
 std::string g_Caption = "Made with Zorvane";
 
-bool DebugLogQuiet() { return GameData_Header().debugOff != 0; }
+bool DebugLogQuiet() { return RunnerGame_DebugOff() != 0; }
 
 // Any value as text, the way the value printer shows it.
 std::string ValueText(const BkValue& value) {

@@ -1,6 +1,6 @@
 // The keyboard and mouse builtins of the interaction group, over the input state of
 // interaction_input.h. Every check answers a real 0 or 1.
-#include "runner/app/runner_process.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/input/input_state.h"
 #include "runner/value/arguments.h"
@@ -144,14 +144,14 @@ ZV_INTERACTION_BUILTIN(keyboard_virtual_set_position) {
 ZV_INTERACTION_BUILTIN(keyboard_clear) {
   (void)result, (void)self, (void)other;
   const int32_t key = IntArgument(argc, args);
-  Window_PumpMessages();
+  RunnerWindow_PumpMessages();
   Keyboard_ClearKey(key);
 }
 
 ZV_INTERACTION_BUILTIN(mouse_clear) {
   (void)result, (void)self, (void)other;
   const int32_t button = IntArgument(argc, args);
-  Window_PumpMessages();
+  RunnerWindow_PumpMessages();
   if (button == kInputAnyButton) {
     for (int32_t b = 1; b <= kInputMouseButtons; ++b) Mouse_ClearButton(b, 0);
     return;
@@ -161,7 +161,7 @@ ZV_INTERACTION_BUILTIN(mouse_clear) {
 
 ZV_INTERACTION_BUILTIN(io_clear) {
   (void)result, (void)self, (void)other, (void)argc, (void)args;
-  Window_PumpMessages();
+  RunnerWindow_PumpMessages();
   Input_ClearAll();
 }
 

@@ -1,13 +1,13 @@
 // Registration of the "Interaction.." builtin group. The order of the Function_Add calls
 // fixes the call indices of these builtins: it is one fixed sequence.
-#include "runner/app/game_data.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/interaction_dialogs.h"
 #include "runner/value/builtin_table.h"
 
 void Function_Interaction_Register() {
   // The caption is a copy: later changes of the display name do not reach the dialogs.
-  Dialog_SetCaption(GameData_Header().displayName);
+  Dialog_SetCaption(RunnerGame_DisplayName());
 
   Function_Add("show_message", F_show_message, 1, false);
   Function_Add("show_question", F_show_question, 1, false);

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "runner/builtins/random_generator.h"
+#include "runner/script/random_generator.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

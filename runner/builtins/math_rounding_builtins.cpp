@@ -5,7 +5,7 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_internal.h"
 #include "runner/builtins/math_typed_calls.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/operators.h"
 
 using math_internal::BinaryReal;

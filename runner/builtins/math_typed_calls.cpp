@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "runner/builtins/math_internal.h"
-#include "runner/builtins/random_generator.h"
+#include "runner/script/random_generator.h"
 #include "runner/value/arguments.h"
 
 using namespace math_internal;

@@ -13,7 +13,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_iterator.h"
 #include "runner/script/calls.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"

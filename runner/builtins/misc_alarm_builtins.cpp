@@ -1,7 +1,7 @@
 // `alarm_get` and `alarm_set`: the alarms of the calling instance.
 #include "runner/builtins/misc_builtins.h"
 #include "runner/instance/instance.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

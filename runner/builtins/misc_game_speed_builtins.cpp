@@ -1,8 +1,8 @@
 // `game_set_speed` and `game_get_speed`: the game speed as frames per second (type 0)
 // or as microseconds per frame (type 1).
 #include "runner/builtins/misc_builtins.h"
-#include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/script/game_speed.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

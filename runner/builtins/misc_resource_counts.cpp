@@ -5,7 +5,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
 #include "runner/room/timeline.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/font.h"
 

@@ -2,7 +2,7 @@
 #include "runner/builtins/motion_builtins.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/motion.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"

@@ -1,9 +1,9 @@
 // path_start and path_end: the caller starts or stops following a path.
 #include "runner/builtins/motion_builtins.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/path.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

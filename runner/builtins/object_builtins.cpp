@@ -1,5 +1,5 @@
 // Object definitions: their sprite, mask, parent and flags, read and changed.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/arguments.h"

@@ -6,7 +6,8 @@
 
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_files.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/shared_string.h"
 
 namespace {

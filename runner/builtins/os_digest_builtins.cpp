@@ -6,7 +6,7 @@
 
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_files.h"
-#include "runner/extension/extension_base64.h"
+#include "runner/script/base64.h"
 #include "runner/os/os_digest.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"

@@ -8,13 +8,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "runner/app/clocks.h"
-#include "runner/app/command_line.h"
-#include "runner/app/game_data.h"
-#include "runner/app/window.h"
+#include "runner/base/timing.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 
@@ -72,7 +71,7 @@ bool Platform_StrictChecking() { return g_StrictChecking; }
 ZV_PLATFORM_BUILTIN(get_timer) { BkValue_AssignReal(result, static_cast<double>(Timing_Microseconds())); }
 
 ZV_PLATFORM_BUILTIN(os_get_config) {
-  const char* name = GameData_Header().configName;
+  const char* name = RunnerGame_ConfigName();
   BkValue_AssignCString(result, name && *name ? name : "Default");
 }
 
@@ -134,11 +133,11 @@ ZV_PLATFORM_BUILTIN(shop_leave_rating) {
 }
 
 ZV_PLATFORM_BUILTIN(os_is_paused) { BkValue_AssignReal(result, PauseEvent_State().paused ? 1.0 : 0.0); }
-ZV_PLATFORM_BUILTIN(window_has_focus) { BkValue_AssignReal(result, Window_HasFocus() ? 1.0 : 0.0); }
+ZV_PLATFORM_BUILTIN(window_has_focus) { BkValue_AssignReal(result, RunnerWindow_HasFocus() ? 1.0 : 0.0); }
 ZV_PLATFORM_BUILTIN(extension_stubfunc_string) { BkValue_AssignCString(result, ""); }
 
 ZV_PLATFORM_BUILTIN(zvk_release_mode) {
-  if (RunnerOptions_Global().wallpaper) return;
+  if (RunnerOptions_Wallpaper()) return;
   FixedArguments<1> a(argc, args);
   // The checking and fast forms of the grid and vertex builtins are re-bound here once
   // those builtins exist; the flag is what the data-structure code reads.

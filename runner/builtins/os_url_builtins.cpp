@@ -5,17 +5,18 @@
 #include <cstring>
 #include <string>
 
-#include "runner/app/command_line.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_files.h"
 #include "runner/os/os_url.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/shared_string.h"
 
 namespace {
 
 void ReportIfWallpaper(const char* builtin) {
-  if (RunnerOptions_Global().wallpaper) ShowRuntimeError("Error :: %s invalid in a Live Wallpaper\n", builtin);
+  if (RunnerOptions_Wallpaper()) ShowRuntimeError("Error :: %s invalid in a Live Wallpaper\n", builtin);
 }
 
 bool StartsWithNoCase(const char* text, const char* prefix) {

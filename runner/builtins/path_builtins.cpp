@@ -1,9 +1,9 @@
 // Path queries, and paths added, copied, joined and deleted at run time. A path that
 // does not exist makes a getter give -1.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/instance/path.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

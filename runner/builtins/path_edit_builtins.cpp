@@ -1,5 +1,5 @@
 // Path edits: points, transforms and settings. A path that does not exist is left alone.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/instance/path.h"
 #include "runner/value/arguments.h"

@@ -5,8 +5,7 @@
 #include "runner/input/input_state.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
-#include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 
@@ -32,7 +31,7 @@ VirtualKey* VirtualKeyFor(int32_t handle) {
   return &g_VirtualKeys[slot];
 }
 
-bool ValidDevice(int32_t device) { return device >= 0 && device < MOUSE_DEVICE_COUNT; }
+bool ValidDevice(int32_t device) { return device >= 0 && device < kInputMouseDevices; }
 
 // Tilt and keypad values that nothing sets on this platform.
 float g_Tilt[3] = {0, 0, 0};

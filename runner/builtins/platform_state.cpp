@@ -2,10 +2,10 @@
 // positions (see platform_state.h).
 #include "runner/builtins/platform_state.h"
 
-#include "runner/app/display.h"
-#include "runner/app/window.h"
-#include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/input/input_state.h"
+#include "runner/script/runner_services.h"
+#include "runner/draw/display_state.h"
+#include "runner/base/console.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void GuiSpace_FromWindow(float x, float y, float* guiX, float* guiY) {
   // Otherwise the GUI (its own size, or the surface's) is stretched over the surface's
   // rectangle in the window.
   int32_t left = 0, top = 0, right = 0, bottom = 0;
-  Window_GetAppSurfaceRect(&left, &top, &right, &bottom);
+  RunnerWindow_AppSurfaceRect(&left, &top, &right, &bottom);
   const AppSurfaceState& surface = AppSurface_State();
   const float guiWidth = static_cast<float>(g_Gui.width >= 0 ? g_Gui.width : (surface.width > 0 ? surface.width : right - left));
   const float guiHeight =
@@ -61,7 +61,7 @@ void GuiSpace_FromWindow(float x, float y, float* guiX, float* guiY) {
 }
 
 // Only the mouse (device 0) has a window position until touch input exists.
-int32_t Mouse_GetDeviceWindowX(int32_t device) { return device == 0 ? Mouse_GetWindowX() : 0; }
-int32_t Mouse_GetDeviceWindowY(int32_t device) { return device == 0 ? Mouse_GetWindowY() : 0; }
+int32_t Mouse_GetDeviceWindowX(int32_t device) { return device == 0 ? static_cast<int32_t>(Input_State().mouseWindowX) : 0; }
+int32_t Mouse_GetDeviceWindowY(int32_t device) { return device == 0 ? static_cast<int32_t>(Input_State().mouseWindowY) : 0; }
 
 int32_t Platform_GetOsType() { return 0; }

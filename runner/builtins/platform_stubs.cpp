@@ -1,7 +1,7 @@
 // The shared stubs of the platform group: services of other platforms, answered with a
 // neutral value here.
 #include "runner/builtins/platform_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 void PlatformStub_MinusOne(BkValue& result, BkObjectBase*, BkObjectBase*, int, BkValue*) {
   BkValue_AssignReal(result, -1.0);

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "runner/app/window.h"
+#include "runner/script/runner_services.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
 #include "runner/script/builtin_variables.h"
@@ -29,8 +29,8 @@ bool GetOsType(BkObjectBase*, int32_t, BkValue* out) { return SetNumber(out, Pla
 bool GetOsDevice(BkObjectBase*, int32_t, BkValue* out) { return SetNumber(out, -1); }
 bool GetOsVersion(BkObjectBase*, int32_t, BkValue* out) { return SetNumber(out, OsVersionNumber()); }
 bool GetOsBrowser(BkObjectBase*, int32_t, BkValue* out) { return SetNumber(out, -1); }
-bool GetBrowserWidth(BkObjectBase*, int32_t, BkValue* out) { return SetNumber(out, Window_GetClientWidth()); }
-bool GetBrowserHeight(BkObjectBase*, int32_t, BkValue* out) { return SetNumber(out, Window_GetClientHeight()); }
+bool GetBrowserWidth(BkObjectBase*, int32_t, BkValue* out) { return SetNumber(out, RunnerWindow_ClientWidth()); }
+bool GetBrowserHeight(BkObjectBase*, int32_t, BkValue* out) { return SetNumber(out, RunnerWindow_ClientHeight()); }
 
 }  // namespace
 

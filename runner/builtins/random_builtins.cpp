@@ -2,8 +2,8 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_internal.h"
 #include "runner/builtins/math_typed_calls.h"
-#include "runner/builtins/random_generator.h"
-#include "runner/script/runtime.h"
+#include "runner/script/random_generator.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 

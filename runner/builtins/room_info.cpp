@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "runner/builtins/math_methods.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/instance/object_table.h"
 #include "runner/room/room.h"

@@ -1,5 +1,5 @@
 // The eight views of a room record: their viewports and cameras.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/room/room.h"
 #include "runner/value/arguments.h"

@@ -6,11 +6,11 @@
 // construction counter is 1 for the call; the counter and the current argument count
 // (what `argument_count` reads) are restored on every way out, exceptions included.
 #include "runner/builtins/math_methods.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/script/calls.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"

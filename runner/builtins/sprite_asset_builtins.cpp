@@ -1,10 +1,10 @@
 // Sprites made, replaced, copied and deleted at run time.
 #include <memory>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/draw/surface_table.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/bitmap.h"
 #include "runner/value/arguments.h"

@@ -3,9 +3,9 @@
 // sprite.
 #include <utility>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/sprite/sprite.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"

@@ -2,9 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/bitmap.h"
 #include "runner/texture/png_file.h"

@@ -1,7 +1,8 @@
 // Nine-slice settings of sprites.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 

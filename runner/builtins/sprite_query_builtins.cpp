@@ -1,7 +1,8 @@
 // Sprite queries, playback speed, and the builtins kept for old scripts that do nothing.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
 #include "runner/value/arguments.h"
 #include "runner/value/builtin_table.h"

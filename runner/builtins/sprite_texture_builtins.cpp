@@ -2,10 +2,10 @@
 //
 // Bitmap sprites have one texture page entry per frame; skeleton sprites have atlas
 // pages. Vector sprites draw without textures, so they are refused.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/render/gpu_texture.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/texture_group.h"
 #include "runner/texture/texture_table.h"

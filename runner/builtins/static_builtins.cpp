@@ -5,7 +5,7 @@
 
 #include "runner/builtins/variable_access_internal.h"
 #include "runner/script/calls.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc.h"

@@ -6,7 +6,7 @@
 
 #include "runner/builtins/string_builtins.h"
 #include "runner/builtins/string_internal.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/struct_runtime.h"
 #include "runner/value/value_holder.h"

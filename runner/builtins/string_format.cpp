@@ -9,12 +9,13 @@
 #include "runner/builtins/string_builtins.h"
 #include "runner/builtins/string_internal.h"
 #include "runner/builtins/string_text.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
 #include "runner/value/memory.h"
 #include "runner/value/value_holder.h"
+#include "runner/script/calls.h"
 
 namespace {
 
@@ -193,3 +194,11 @@ void F_string_format(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, Bk
   std::snprintf(text.data(), text.size(), "%*.*f", w, p, x);
   StringResult_Assign(result, text.data(), n);
 }
+
+namespace {
+
+// Compiled code converts values to text through "@@string@@" without a table lookup.
+[[maybe_unused]] const bool g_StringFormatLent = Calls_SetStringFormatBuiltin(F_internal_string);
+
+}  // namespace
+

@@ -4,7 +4,7 @@
 #include "runner/builtins/string_builtins.h"
 #include "runner/builtins/string_internal.h"
 #include "runner/builtins/string_text.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 

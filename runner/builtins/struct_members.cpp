@@ -6,7 +6,7 @@
 
 #include "runner/builtins/struct_builtins.h"
 #include "runner/builtins/variable_access_internal.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/shared_string.h"

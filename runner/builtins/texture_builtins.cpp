@@ -1,10 +1,10 @@
 // Readiness, prefetching and flushing of textures and texture groups, and the texture
 // debug level. Each builtin takes a texture (index or page entry) or a group name.
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/builtins/texture_log.h"
 #include "runner/render/gpu_texture.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/texture/texture_group.h"
 #include "runner/texture/texture_load_manager.h"
 #include "runner/texture/texture_table.h"

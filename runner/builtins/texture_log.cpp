@@ -2,7 +2,7 @@
 #include "runner/builtins/texture_log.h"
 
 #include "runner/render/gpu_texture.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/texture/texture_group.h"
 #include "runner/texture/texture_load_manager.h"
 

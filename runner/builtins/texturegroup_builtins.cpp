@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/texture_group.h"
 #include "runner/texture/texture_load_manager.h"

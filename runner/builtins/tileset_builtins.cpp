@@ -1,7 +1,7 @@
 // Tile set names and descriptions.
 #include <string>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/room/tileset.h"
 #include "runner/texture/texture_table.h"

@@ -1,9 +1,9 @@
 // Timelines: made, cleared and filled with moments at run time.
 #include "runner/builtins/math_methods.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/room/timeline.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/object.h"
 #include "runner/value/value_holder.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "runner/builtins/math_builtins.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 #include "runner/value/object.h"
 #include "runner/value/shared_string.h"

@@ -8,7 +8,7 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/gc.h"

@@ -3,7 +3,7 @@
 // target alive; the target clears it when it is freed.
 #include "runner/builtins/math_builtins.h"
 #include "runner/instance/instance_iterator.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"

@@ -1,5 +1,6 @@
 // The shader table.
 #include "runner/draw/shader_table.h"
+#include "runner/value/asset_names.h"
 
 #include <memory>
 
@@ -20,3 +21,11 @@ int32_t Shader_Add(const char* name) {
 }
 
 void Shaders_FreeAll() { Shader_Table().Clear(); }
+
+namespace {
+
+// References to shaders print the shader's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_SHADER, [](int32_t index) -> const char* { return Shader_Exists(index) ? Shader_GetName(index) : nullptr; });
+
+}  // namespace

@@ -9,7 +9,7 @@
 
 #include "runner/extension/extension_library.h"
 #include "runner/instance/instance.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 
 namespace {
@@ -59,8 +59,8 @@ R CallPlain(const NativeFunctionRecord& record, const NativeArgument* args) {
 
 }  // namespace
 
-void External_CallFunction(BkObjectBase* self, BkObjectBase* other, int32_t callIndex, int argc, BkValue* args,
-                           BkValue* result) {
+void External_CallNative(BkObjectBase* self, BkObjectBase* other, int32_t callIndex, int argc, BkValue* args,
+                         BkValue* result) {
   const NativeFunctionRecord* record = DLL_GetRecord(callIndex);
   if (!record) {
     ShowRuntimeError("Extension function call index %d is not bound", callIndex);

@@ -2,7 +2,7 @@
 #include "runner/extension/extension_calls.h"
 
 #include "runner/script/calls.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/extension_link.h"
 

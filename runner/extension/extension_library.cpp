@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "runner/extension/runner_interface.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -53,3 +53,7 @@ const NativeFunctionRecord* DLL_GetRecord(int32_t callIndex);
 // The linker name of `void name(BkValue&, CObjInstance*, CObjInstance*, int, BkValue*)`,
 // the builtin form a library exports from C++.
 std::string ExtensionLibrary_BuiltinFormSymbol(const char* name);
+
+// Calls native function `callIndex` of a loaded library with the script arguments
+// (the value core reaches it as External_CallFunction).
+void External_CallNative(BkObjectBase* self, BkObjectBase* other, int32_t callIndex, int argc, BkValue* args, BkValue* result);

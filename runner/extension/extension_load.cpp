@@ -3,13 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "runner/app/command_line.h"
-#include "runner/app/process_paths.h"
+#include "runner/script/runner_services.h"
 #include "runner/extension/extension_calls.h"
 #include "runner/extension/extension_library.h"
 #include "runner/extension/extension_package.h"
 #include "runner/extension/runner_interface.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/extension_link.h"
 #include "runner/value/gc.h"
 #include "runner/value/script_table.h"
@@ -110,8 +109,8 @@ void Extension_LoadLibraries(const char* folder) {
 }
 
 std::string Extension_GameFolder() {
-  std::string path = RunnerOptions_Global().gameFile;
-  if (path.empty()) path = Runner_ExecutablePath();
+  std::string path = RunnerOptions_GameFile();
+  if (path.empty()) path = RunnerProcess_ExecutablePath();
   const size_t slash = path.find_last_of("/\\");
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }

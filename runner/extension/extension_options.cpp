@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/resource_args.h"
-#include "runner/extension/extension_base64.h"
+#include "runner/room/resource_args.h"
+#include "runner/script/base64.h"
 #include "runner/extension/extension_package.h"
 #include "runner/value/array.h"
 #include "runner/value/object.h"

@@ -10,7 +10,7 @@
 #include "runner/extension/extension_calls.h"
 #include "runner/extension/extension_library.h"
 #include "runner/extension/extension_package.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/extension_link.h"
 
 namespace {
@@ -84,7 +84,9 @@ void Extension_SetCall(const CExtensionFunction& function, int32_t callIndex, in
 
 // ---- What the value core asks (extension_link.h) ----------------------------------------
 
-int32_t Extension_FindFunctionIndex(const char* name) {
+namespace {
+
+int32_t FindFunctionIndex(const char* name) {
   if (!name || !*name) return -1;
   for (const auto& package : Extension_Packages()) {
     if (!package || package->IsBuiltIn()) continue;
@@ -94,15 +96,13 @@ int32_t Extension_FindFunctionIndex(const char* name) {
   return -1;
 }
 
-const char* Extension_GetFunctionName(int32_t index) {
+const char* FunctionName(int32_t index) {
   const CExtensionFunction* function = Extension_FunctionById(index);
   return function ? function->name : nullptr;
 }
 
-int32_t Extension_GetCallKind(int32_t index) { return Extension_CallKindOf(index); }
-int32_t Extension_GetLibraryFunctionId(int32_t index) { return Extension_CallIndexOf(index); }
 
-void Extension_CallByIndex(BkObjectBase* self, BkObjectBase* other, int32_t index, int argc, BkValue* args,
+void CallByIndex(BkObjectBase* self, BkObjectBase* other, int32_t index, int argc, BkValue* args,
                            BkValue* result) {
   switch (Extension_CallKindOf(index)) {
     case kExtensionCallNative:
@@ -119,7 +119,20 @@ void Extension_CallByIndex(BkObjectBase* self, BkObjectBase* other, int32_t inde
   }
 }
 
-void Extension_CallByCallIndex(BkObjectBase* self, BkObjectBase* other, int32_t id, int argc, BkValue* args,
+void CallByCallIndex(BkObjectBase* self, BkObjectBase* other, int32_t id, int argc, BkValue* args,
                                BkValue* result) {
   Extension_CallByIndex(self, other, id, argc, args, result);
 }
+
+// The value core and the runtime find, name and call extension functions through these.
+[[maybe_unused]] const bool g_LinkLent = ExtensionLink_Install({
+    .findFunctionIndex = FindFunctionIndex,
+    .functionName = FunctionName,
+    .callKind = Extension_CallKindOf,
+    .libraryFunctionId = Extension_CallIndexOf,
+    .callByIndex = CallByIndex,
+    .callByCallIndex = CallByCallIndex,
+    .callExternal = External_CallNative,
+});
+
+}  // namespace

@@ -12,16 +12,17 @@
 #include <cstring>
 #include <string>
 
-#include "runner/app/clocks.h"
-#include "runner/app/game_data.h"
-#include "runner/app/runner_mutex.h"
-#include "runner/extension/extension_base64.h"
+#include "runner/base/timing.h"
+#include "runner/script/runner_services.h"
+#include "runner/base/runner_mutex.h"
+#include "runner/script/base64.h"
 #include "runner/extension/extension_options.h"
 #include "runner/extension/extension_package.h"
 #include "runner/os/os_message_box.h"
 #include "runner/script/async_requests.h"
 #include "runner/script/calls.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
@@ -335,7 +336,7 @@ void RunnerInterface_Fill(BkRunnerInterface& r) {
   r.ExtOptionValue = ExtOptionValue;
   r.ExtOptionText = ExtOptionText;
   r.ExtOptionReal = ExtOptionReal;
-  r.HeaderFlag = [] { return int32_t{(GameData_Header().optionFlags & kHeaderExtensionFlag) != 0 ? 1 : 0}; };
+  r.HeaderFlag = [] { return int32_t{(RunnerGame_OptionFlags() & kHeaderExtensionFlag) != 0 ? 1 : 0}; };
   r.ArrayLength = [](const BkValue* v) {
     return BkValue_Kind(*v) == KIND_ARRAY && v->arr ? ValueArray_Length(v->arr) : int32_t{-1};
   };

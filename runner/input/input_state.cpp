@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "runner/script/runner_globals.h"
 
 namespace {
 

@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 constexpr int32_t kInputKeyCount = 256;
 constexpr int32_t kInputMouseDevices = 10;
@@ -69,3 +71,45 @@ bool Mouse_GetWheelDown(int32_t device);
 // Every keyboard and mouse state, with the current and last key and button, the last
 // character and the typed text of the runner's input record (the key map and num lock stay).
 void Input_ClearAll();
+
+// ---- The runner's input record ----------------------------------------------------------
+// The current and last key and button, the last character, the typed text and the mouse
+// positions, which the builtin variables and the window read and write.
+constexpr int32_t KEYBOARD_STRING_MAX = 1024;
+
+int32_t MouseButton_Get(int32_t device);
+int32_t MouseLastButton_Get(int32_t device);
+// Stored only for buttons 1 to 5 and devices 0 to 9.
+void MouseButton_Set(int32_t button, int32_t device);
+void MouseLastButton_Set(int32_t button, int32_t device);
+int32_t KeyboardKey_Get();
+int32_t KeyboardLastKey_Get();
+// Codes of 256 or more keep the current key.
+void KeyboardKey_Set(int32_t key);
+void KeyboardLastKey_Set(int32_t key);
+int32_t KeyboardLastChar_Get();
+void KeyboardLastChar_Set(char character);
+// Appends a character code to `out` as UTF-8.
+void Utf8_AppendCodePoint(std::string& out, uint32_t code);
+// The typed text as UTF-8 (owned by the input layer).
+const char* KeyboardString_Get();
+// Decodes at most 1024 characters; null or empty clears the text.
+void KeyboardString_Set(const char* text);
+float Mouse_GetDeviceRoomX(int32_t device);
+float Mouse_GetDeviceRoomY(int32_t device);
+float UILayerMouse_TransformX(float windowX, float windowY);
+float UILayerMouse_TransformY(float windowX, float windowY);
+
+struct InputState {
+  int32_t mouseButton[kInputMouseDevices] = {};
+  int32_t mouseLastButton[kInputMouseDevices] = {};
+  float mouseRoomX[kInputMouseDevices] = {};
+  float mouseRoomY[kInputMouseDevices] = {};
+  float mouseWindowX = 0.0f, mouseWindowY = 0.0f;
+  float uiTransform[6] = {1, 0, 0, 1, 0, 0};  // window to UI-layer space: a b c d tx ty
+  int32_t key = 0, lastKey = 0;
+  int32_t lastChar = 0;
+  std::vector<uint32_t> typed;  // the typed characters
+  std::string typedUtf8;        // their UTF-8 form, rebuilt on read
+};
+InputState& Input_State();

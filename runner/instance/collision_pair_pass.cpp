@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/app/main_loop.h"
+#include "runner/value/rollback_guard.h"
 #include "runner/instance/collision_primitives.h"
 #include "runner/instance/collision_spatial.h"
 #include "runner/instance/collision_tree.h"

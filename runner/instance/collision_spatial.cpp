@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/app/main_loop.h"
+#include "runner/value/rollback_guard.h"
 #include "runner/instance/collision_spatial.h"
 #include "runner/instance/collision_tree.h"
 #include "runner/instance/instance.h"

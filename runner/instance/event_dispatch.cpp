@@ -11,7 +11,9 @@
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/room/room_state.h"
+#include "runner/base/runtime_error.h"
+#include "runner/instance/lifecycle.h"
 
 namespace {
 
@@ -59,8 +61,6 @@ bool RunObjectHandler(BkObjectBase* self, BkObjectBase* other, int32_t objectInd
   return true;
 }
 
-bool RoomChangePending() { return RoomTable().requestedRoom != -1; }
-
 bool CurrentRoomPersistent() {
   const CRoom* room = CurrentRoom_Get();
   return room && room->persistent;
@@ -69,7 +69,7 @@ bool CurrentRoomPersistent() {
 // While a room change waits, only events that set up or tear down instances still run,
 // and only for instances that outlive the room.
 bool RoomChangeAllows(const CObjInstance& instance, int32_t type) {
-  if (!RoomChangePending()) return true;
+  if (!RoomChange_IsPending()) return true;
   if (!(instance.instanceFlags & INSTANCE_FLAG_PERSISTENT) && !CurrentRoomPersistent()) return false;
   return type == EVENT_CREATE || type == EVENT_DESTROY || type == EVENT_ALARM || type == EVENT_OTHER ||
          type == EVENT_PRE_CREATE;
@@ -115,7 +115,7 @@ bool Instance_PerformEventSafe(BkObjectBase* instance, BkObjectBase* other, int3
 }
 
 void Event_PerformOnRoomInstance(CObjInstance* instance, int32_t eventType, int32_t eventNumber) {
-  if (RoomChangePending() || !instance->IsActive()) return;
+  if (RoomChange_IsPending() || !instance->IsActive()) return;
   CObjInstance::PerformEvent(instance, instance, instance->objectIndex, eventType, eventNumber, false);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/instance/instance_collections.h"
+#include "runner/instance/instance_services.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/instance/step_passes.h"
@@ -21,6 +22,10 @@ std::unordered_map<int32_t, CObjInstance*>& InstanceIdMap() {
   static auto* map = new std::unordered_map<int32_t, CObjInstance*>;
   return *map;
 }
+
+// The layers below reach instances only through what this layer lends them; lent as soon
+// as instances can exist.
+[[maybe_unused]] const bool g_ServicesInstalled = (InstanceServices_Install(), true);
 
 }  // namespace
 
@@ -84,9 +89,6 @@ void CObjInstance::FreeOnCollectorThread(bool keepSmallTable, ReleaseBatch* batc
   delete this;
 }
 
-int32_t Instance_GetId(const BkObjectBase* instance) {
-  return static_cast<const CObjInstance*>(instance)->instanceId;
-}
 
 CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y) {
   const int32_t id = ++LastInstanceId;

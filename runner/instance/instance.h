@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "runner/value/object.h"
+#include "runner/value/instance_id.h"
 
 struct ObjectRecord;
 struct InstancePhysicsBody;
@@ -117,7 +118,6 @@ static_assert(INSTANCE_INACTIVE_MASK == 0x100003);
 // Gone: destroyed or marked for deferred destruction (lookups by id accept deactivated ones).
 constexpr uint32_t INSTANCE_GONE_MASK = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_DEFERRED_DESTROY;
 
-constexpr int32_t INSTANCE_ID_BASE = 100000;
 
 class CObjInstance;
 

@@ -7,7 +7,7 @@
 #include "runner/instance/collision_primitives.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/sprite/sprite.h"
 
 bool CollisionCompatibilityMode = false;

@@ -9,7 +9,7 @@
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/array.h"
-#include "runner/script/gc_context.h"
+#include "runner/value/gc_context.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "runner/instance/collision_tree.h"
 #include "runner/instance/instance_queries_internal.h"
 #include "runner/instance/instance_queries_tilemap.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/value.h"

@@ -12,7 +12,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/sprite/sprite.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 
 bool g_CollisionAllInstancesMode = false;
 

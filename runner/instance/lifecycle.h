@@ -22,6 +22,8 @@ constexpr int32_t ROOM_REQUEST_RESTART_GAME = -200;
 constexpr int32_t ROOM_REQUEST_LOAD_GAME = -300;
 constexpr int32_t ROOM_REQUEST_ABORT_GAME = -400;  // end of the game after an error
 int32_t& RoomChange_Request();
+// Whether a room change, restart or end of the game is requested and not yet carried out.
+bool RoomChange_IsPending();
 
 // ---- Lifecycle state ------------------------------------------------------------------------
 struct LifecycleState {

@@ -8,8 +8,10 @@
 #include "runner/script/compiled_code.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/gc.h"
+#include "runner/room/room_state.h"
 
 namespace {
 
@@ -51,6 +53,8 @@ void RunGameEndEntry(int32_t codeIndex) {
 
 // Kept in the room table's request field, which the room builtins already read.
 int32_t& RoomChange_Request() { return RoomTable().requestedRoom; }
+
+bool RoomChange_IsPending() { return RoomTable().requestedRoom != ROOM_REQUEST_NONE; }
 
 void GameEnd_SetCodeList(const std::vector<int32_t>& codeIndices) {
   GameEndList& list = GameEndCode();

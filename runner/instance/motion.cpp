@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "runner/instance/instance.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 
 namespace {
 

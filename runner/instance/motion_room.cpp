@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "runner/builtins/random_generator.h"
+#include "runner/script/random_generator.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/motion.h"
 #include "runner/room/room.h"

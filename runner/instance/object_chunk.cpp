@@ -6,6 +6,8 @@
 #include <string>
 
 #include "runner/data/game_data_reader.h"
+#include "runner/instance/loaded_game.h"
+#include "runner/data/game_data_error.h"
 #include "runner/instance/object_table.h"
 #include "runner/value/memory.h"
 

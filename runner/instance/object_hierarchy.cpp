@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/instance/object_table.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

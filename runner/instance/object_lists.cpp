@@ -1,10 +1,10 @@
 // Per-event object lists and collision object pairs.
 #include "runner/instance/object_lists.h"
 
-#include "runner/app/clocks.h"
-#include "runner/app/game_data.h"
+#include "runner/base/timing.h"
+#include "runner/instance/loaded_game.h"
 #include "runner/instance/object_table.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/memory.h"
 
 namespace {
@@ -65,7 +65,7 @@ void ObjectLists_Build() {
   for (const int32_t type : {EVENT_KEY_PRESS, EVENT_KEY_RELEASE, EVENT_GESTURE})
     ObjectLists_BuildForEvent(type, 128, false);
   ObjectLists_BuildForEvent(EVENT_PRE_CREATE, 0, false);
-  CreateColPairs(GameData_Header().usageFlags);
+  CreateColPairs(LoadedGame_UsageFlags());
 }
 
 void ObjectLists_Free() {

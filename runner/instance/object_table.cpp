@@ -6,6 +6,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/value/memory.h"
+#include "runner/value/asset_names.h"
 
 namespace {
 
@@ -205,3 +206,11 @@ ObjectRecord* Object_Add(const char* name, int32_t parentIndex) {
   }
   return record;
 }
+
+namespace {
+
+// References to objects print the object's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_OBJECT, [](int32_t index) -> const char* { return Object_Exists(index) ? Object_GetName(index) : nullptr; });
+
+}  // namespace

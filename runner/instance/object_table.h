@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/app/int_hash_map.h"
+#include "runner/value/int_hash_map.h"
 #include "runner/instance/event_handler.h"
 #include "runner/instance/event_map.h"
 #include "runner/instance/event_types.h"

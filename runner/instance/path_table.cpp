@@ -3,8 +3,9 @@
 #include <string>
 
 #include "runner/instance/path.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/memory.h"
+#include "runner/value/asset_names.h"
 
 namespace {
 
@@ -129,3 +130,11 @@ int32_t Path_Duplicate(int32_t index) {
   NameAfterIndex(copy, slot);
   return slot;
 }
+
+namespace {
+
+// References to paths print the path's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_PATH, [](int32_t index) -> const char* { return Path_Exists(index) ? Path_GetName(index) : nullptr; });
+
+}  // namespace

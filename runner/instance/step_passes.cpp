@@ -1,12 +1,11 @@
 // Pass stamps, the Step and Alarm passes, asynchronous dispatch and deferred calls.
 #include "runner/instance/step_passes.h"
 
-#include "runner/app/runner_mutex.h"
+#include "runner/base/runner_mutex.h"
 #include "runner/room/room.h"
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
-#include "runner/script/gc_context.h"
-#include "runner/script/runner_globals.h"
+#include "runner/value/gc_context.h"
 #include "runner/value/gc.h"
 #include "runner/value/value.h"
 

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "runner/instance/event_types.h"
+
 class BkObjectBase;
 class CObjInstance;
 struct BkValue;
@@ -27,10 +29,8 @@ template <typename Visit>
 void EventPass_ForEachInstance(int32_t type, int32_t subtype, uint64_t passStamp, Visit&& visit);
 
 // ---- Passes -----------------------------------------------------------------------------------
-constexpr int32_t STEP_NORMAL = 0;
-constexpr int32_t STEP_BEGIN = 1;
-constexpr int32_t STEP_END = 2;
-// Step event (type 3) with subtype 0 Step, 1 Begin Step, 2 End Step.
+// Step event (type 3) with subtype EVENT_STEP_NORMAL, EVENT_STEP_BEGIN or EVENT_STEP_END
+// (event_types.h).
 void EventPass_Step(int32_t subtype);
 // Counts alarms down and raises Alarm i when one reaches 0.
 void EventPass_Alarms();

@@ -7,7 +7,7 @@
 // need the cameras of the renderer and are not raised yet.
 #include "runner/instance/step_passes.h"
 #include "runner/room/room.h"
-#include "runner/script/runner_globals.h"
+#include "runner/room/room_state.h"
 #include "runner/sprite/sprite.h"
 
 namespace {

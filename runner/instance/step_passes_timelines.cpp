@@ -33,7 +33,7 @@ void Timeline_PerformMoment(CObjInstance* instance, const CTimeLine& timeline, i
   // Copied: a function may edit the timeline it runs from.
   const std::vector<int32_t> functions = timeline.moments[static_cast<size_t>(moment)].functions;
   for (int32_t function : functions) {
-    if (RoomChange_Request() != ROOM_REQUEST_NONE) return;
+    if (RoomChange_IsPending()) return;
     BkValue self{}, method{}, result{};
     BkValue_ConstructStruct(self, instance);
     BkValue_ConstructUnset(method);

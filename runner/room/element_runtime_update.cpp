@@ -6,7 +6,7 @@
 // animation but the index is still wrapped into its frame range.
 #include <cmath>
 
-#include "runner/app/clocks.h"
+#include "runner/script/game_speed.h"
 #include "runner/instance/instance.h"
 #include "runner/room/element_runtime.h"
 #include "runner/room/room.h"

@@ -2,12 +2,12 @@
 // their properties.
 #include <cstdint>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/room/element_runtime.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_element_kind_builtins.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 
 namespace {

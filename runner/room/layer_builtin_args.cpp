@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/instance/instance.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 

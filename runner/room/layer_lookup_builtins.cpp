@@ -8,7 +8,7 @@
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/convert.h"
 

@@ -3,7 +3,7 @@
 // one by its handle.
 #include <cstdint>
 
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/effects/particle_system_instances.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_element_kind_builtins.h"

@@ -5,7 +5,7 @@
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_element_kind_builtins.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 
 namespace {

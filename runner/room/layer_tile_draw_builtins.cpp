@@ -7,7 +7,7 @@
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
 #include "runner/room/tileset.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "runner/instance/room_instances.h"
-#include "runner/room/asset_slot_table.h"
+#include "runner/script/asset_slot_table.h"
 #include "runner/room/layer_element_list.h"
 #include "runner/value/value.h"
 

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "runner/data/game_data_reader.h"
+#include "runner/instance/loaded_game.h"
+#include "runner/data/game_data_error.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 // there between visits with its instances; any other is freed when the game leaves it.
 #include <unordered_set>
 
-#include "runner/app/frame_timing.h"
-#include "runner/app/main_loop.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
@@ -18,6 +16,8 @@
 #include "runner/script/error_handler.h"
 #include "runner/value/gc.h"
 #include "runner/value/value_holder.h"
+#include "runner/script/runner_globals.h"
+#include "runner/value/rollback_guard.h"
 
 namespace {
 
@@ -218,7 +218,7 @@ void RoomRun_UpdateLayers() {
 void RoomRun_RemoveDeadInstances(bool roomEnding) {
   CRoom* room = CurrentRoom();
   if (!room) return;
-  const int64_t dueFrame = roomEnding ? Rollback_GetCurrentFrame() + 1 : FramePacing_State().totalFrames;
+  const int64_t dueFrame = roomEnding ? Rollback_GetCurrentFrame() + 1 : Frame_TotalCount();
   room->RemoveDeadInstances(dueFrame);
 }
 

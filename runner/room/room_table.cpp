@@ -7,6 +7,7 @@
 #include "runner/instance/collision_tree.h"
 #include "runner/instance/instance.h"
 #include "runner/room/room.h"
+#include "runner/value/asset_names.h"
 
 namespace {
 
@@ -247,3 +248,11 @@ bool GameData_ContainsPointer(const void* address) {
   return g_GameDataBegin && p && std::less_equal<const char*>()(g_GameDataBegin, p) &&
          std::less<const char*>()(p, g_GameDataBegin + g_GameDataSize);
 }
+
+namespace {
+
+// References to rooms print the room's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_ROOM, [](int32_t index) -> const char* { return Room_Exists(index) ? Room_GetName(index) : nullptr; });
+
+}  // namespace

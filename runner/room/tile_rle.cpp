@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

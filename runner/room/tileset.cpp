@@ -1,5 +1,6 @@
 // The tile set table.
 #include "runner/room/tileset.h"
+#include "runner/value/asset_names.h"
 
 #include <memory>
 
@@ -32,3 +33,11 @@ TilesetRecord* Tileset_Add(const char* name) {
 }
 
 void Tilesets_FreeAll() { Tileset_Table().Clear(); }
+
+namespace {
+
+// References to tile sets print the tile set's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_TILESET, [](int32_t index) -> const char* { return Tileset_Exists(index) ? Tileset_GetName(index) : nullptr; });
+
+}  // namespace

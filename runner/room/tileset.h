@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/room/asset_slot_table.h"
+#include "runner/script/asset_slot_table.h"
 
 struct TexturePageEntry;
 

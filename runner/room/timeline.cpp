@@ -1,5 +1,6 @@
 // Timelines and the timeline table.
 #include "runner/room/timeline.h"
+#include "runner/value/asset_names.h"
 
 #include <algorithm>
 #include <memory>
@@ -61,3 +62,11 @@ int32_t Timeline_Add() {
 bool Timeline_Delete(int32_t index) { return Timeline_Table().Remove(index); }
 
 void Timelines_FreeAll() { Timeline_Table().Clear(); }
+
+namespace {
+
+// References to timelines print the timeline's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_TIMELINE, [](int32_t index) -> const char* { return Timeline_Exists(index) ? Timeline_GetName(index) : nullptr; });
+
+}  // namespace

@@ -5,15 +5,17 @@
 // global variables.
 #pragma once
 
+#include <span>
+
 #include "runner/value/value.h"
 
-// Fills the table once at start-up, before compiled code is linked: a new name map and a
-// cleared table, the instance variables, then the global variables.
-void BuiltinVariables_Init();
-// The 92 instance variables, in their registration order (x is index 0).
-void BuiltinVariables_RegisterInstance();
-// Marks the first global index, then registers the 101 global variables.
-void BuiltinVariables_RegisterGlobal();
+// The layers that own builtin variables register their rows in an order that is an
+// interface (builtin_variables_registration.h in runner/builtins drives it).
+namespace bvar {
+struct Row;
+}
+// Registers rows in their order: each takes the next index of the table.
+void BuiltinVariables_RegisterRows(std::span<const bvar::Row> rows);
 
 // The working directory: the game data file's directory with its final separator, set
 // once when the game file path is known (and announced on the debug console).

@@ -8,10 +8,10 @@
 #include <limits>
 
 #include "runner/script/builtin_variables.h"
-#include "runner/script/builtin_variables_internal.h"
-#include "runner/script/gc_context.h"
+#include "runner/script/builtin_variable_rows.h"
+#include "runner/value/gc_context.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 
 namespace {
 

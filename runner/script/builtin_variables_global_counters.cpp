@@ -1,8 +1,8 @@
 // Global variables of the classic counters and their display: transition_kind ..
 // health, and cursor_sprite .. caption_health.
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/script/builtin_variable_rows.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Global variables of the game's identity and folders: game_id .. program_directory.
 // Folder variables end in a separator.
 #include "runner/script/builtin_variables.h"
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/script/builtin_variable_rows.h"
 #include "runner/script/runner_globals.h"
 #include "runner/value/memory.h"
 

@@ -1,8 +1,8 @@
 // Global variables of frame rate, time and the current event (fps .. event_action), and
-// of errors and engine resources (error_occurred .. audio_bus_main).
+// of errors (error_occurred, error_last).
 #include <cstring>
 
-#include "runner/script/builtin_variables_internal.h"
+#include "runner/script/builtin_variable_rows.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
 #include "runner/value/arguments.h"
@@ -58,26 +58,6 @@ bool Set_error_last(BkObjectBase*, int32_t, BkValue* value) {
   return true;
 }
 
-// [SECTION] Engine resources
-
-bool Get_application_surface(BkObjectBase*, int32_t, BkValue* out) {
-  return SetRef(out, REFTYPE_SURFACE, Display_State().applicationSurface);
-}
-bool Get_font_texture_page_size(BkObjectBase*, int32_t, BkValue* out) {
-  BkValue_AssignInt64(*out, Display_State().fontTexturePageSize);
-  return true;
-}
-bool Set_font_texture_page_size(BkObjectBase*, int32_t, BkValue* value) {
-  Display_State().fontTexturePageSize = BkValue_ToInt32(*value);
-  return true;
-}
-bool Get_audio_bus_main(BkObjectBase*, int32_t, BkValue* out) {
-  BkObjectBase* bus = AudioBus_Main();
-  if (!bus) return SetUndefined(out);
-  BkValue_AssignStruct(*out, bus);
-  return true;
-}
-
 constexpr Row kTimeEventRows[] = {
     {"fps", Get_fps, nullptr},
     {"fps_real", Get_fps_real, nullptr},
@@ -95,15 +75,12 @@ constexpr Row kTimeEventRows[] = {
     {"event_action", GetEventField<&CurrentEventState::action>, nullptr},
 };
 
-constexpr Row kErrorResourceRows[] = {
+constexpr Row kErrorRows[] = {
     {"error_occurred", Get_error_occurred, Set_error_occurred},
     {"error_last", Get_error_last, Set_error_last},
-    {"application_surface", Get_application_surface, nullptr},
-    {"font_texture_page_size", Get_font_texture_page_size, Set_font_texture_page_size},
-    {"audio_bus_main", Get_audio_bus_main, nullptr},
 };
 
 }  // namespace
 
 bvar::Rows bvar::GlobalTimeEventRows() { return kTimeEventRows; }
-bvar::Rows bvar::GlobalErrorResourceRows() { return kErrorResourceRows; }
+bvar::Rows bvar::GlobalErrorRows() { return kErrorRows; }

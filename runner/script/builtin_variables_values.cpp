@@ -1,13 +1,13 @@
 // Value helpers of the builtin variables: shared string results, directory strings, the
-// reference copy of `argument`, and the working directory.
+// reference copy of `argument`, the working directory, and row registration.
 #include <cstring>
 #include <string>
 
 #include "runner/script/builtin_variables.h"
-#include "runner/script/builtin_variables_internal.h"
-#include "runner/script/gc_context.h"
+#include "runner/script/builtin_variable_rows.h"
+#include "runner/value/gc_context.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/shared_string.h"
 
 namespace {
@@ -67,4 +67,8 @@ const char* WorkingDirectory_Get() { return g_WorkingDirectory.c_str(); }
 void WorkingDirectory_Free() {
   g_WorkingDirectory.clear();
   g_WorkingDirectorySet = false;
+}
+
+void BuiltinVariables_RegisterRows(std::span<const bvar::Row> rows) {
+  for (const bvar::Row& row : rows) BuiltinVariable_Register(row.name, row.getter, row.setter);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runner/script/runtime.h"
+#include "runner/base/trace_frame.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/memory.h"

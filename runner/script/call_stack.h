@@ -10,6 +10,7 @@
 
 #include "runner/script/err_stream_console.h"
 #include "runner/value/value.h"
+#include "runner/base/trace_frame.h"
 
 // Appends one frame's stack-trace text to the console; returns where it starts.
 int32_t TraceFrame_WriteStackTraceText(TErrStreamConsole& console, const TraceFrame* frame);

@@ -7,13 +7,12 @@
 #include <cstring>
 #include <string>
 
-#include "runner/builtins/string_builtins.h"
 #include "runner/script/code_objects.h"
 #include "runner/script/err_stream_console.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/array.h"
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/convert.h"
 #include "runner/value/extension_link.h"
@@ -27,7 +26,6 @@
 #include "runner/value/value_holder.h"
 #include "runner/value/variables.h"
 
-int32_t g_PendingConstructorCount = 0;
 bool g_BoundMethodOtherIsCallerSelf = true;
 
 namespace {
@@ -82,30 +80,18 @@ void ResetResult(BkValue* result) {
   BkValue_SetUndefined(*result);
 }
 
+// Constant-initialised: the string builtins register during static initialisation.
+constinit BuiltinFunction g_StringFormatBuiltin = nullptr;
+
 HashMap g_StaticStructCache;
 bool g_StaticStructCacheMade = false;
 
-BkObjectBase* g_PlainStructPrototype = nullptr;
-
-// Teardown frees every collectable object; these process-wide links must not outlive them.
+// Teardown frees every collectable object; the cache of static structs must not outlive them.
 void ForgetCollectableCaches() {
-  g_PlainStructPrototype = nullptr;
   if (g_StaticStructCacheMade) {
     HashMap_Destroy(g_StaticStructCache);
     g_StaticStructCacheMade = false;
   }
-}
-
-BkObjectBase* PlainStructPrototype() {
-  if (g_PlainStructPrototype) return g_PlainStructPrototype;
-  GC_AddReleaseRootsHook(ForgetCollectableCaches);
-  BkObjectBase* prototype = StructObject_Alloc(1, KIND_UNSET, OBJECT_KIND_NATIVE_PROTOTYPE);
-  prototype->className = "___struct___";
-  prototype->getOwnMember = Struct_GetOwnMember;
-  prototype->SetMemberObject("toString", FunctionObject_Create(Struct_ToString, 0, false), 6);
-  GC_AddRootObject(prototype);
-  g_PlainStructPrototype = prototype;
-  return prototype;
 }
 
 }  // namespace
@@ -125,10 +111,15 @@ BkValue* CallBuiltinByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* re
   return result;
 }
 
+bool Calls_SetStringFormatBuiltin(BuiltinFunction function) {
+  g_StringFormatBuiltin = function;
+  return true;
+}
+
 BkValue* CallStringFormatBuiltin(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args) {
   ArgumentCopy copy(argc, args);
   ResetResult(result);
-  F_internal_string(*result, self, other, argc, copy.data());
+  if (g_StringFormatBuiltin) g_StringFormatBuiltin(*result, self, other, argc, copy.data());
   return result;
 }
 
@@ -249,21 +240,6 @@ BkObjectBase* GetScriptStaticStruct(int32_t functionIndex) {
   return result;
 }
 
-void Constructor_NoteNew() { ++g_PendingConstructorCount; }
-
-void Constructor_Begin(BkObjectBase* self, BkObjectBase* staticObject) {
-  if (g_PendingConstructorCount-- <= 0)
-    ShowRuntimeError("calling a constructor directly - constructors should only be called using new\n");
-  self->prototype = staticObject;
-  GC_WriteBarrier(self, staticObject);
-}
-
-void Struct_SetClassName(BkObjectBase* object, const char* name) {
-  if (!object || (object->flags & OBJECT_FLAG_CLASS_NAMED)) return;
-  object->className = name;
-  object->flags |= OBJECT_FLAG_CLASS_NAMED;
-}
-
 void BkValue_SetMethod(BkValue& v, CompiledFunction function, BkObjectBase* boundSelf) {
   auto* method = new CScriptRef(0, KIND_UNSET);
   v.kind = KIND_STRUCT;
@@ -285,36 +261,6 @@ void BkValue_SetMethod(BkValue& v, CompiledFunction function, BkObjectBase* boun
   }
   method->staticObject = record->staticObject;
   GC_WriteBarrier(method, record->staticObject);
-}
-
-BkObjectBase* MethodObject_Create() {
-  BkValue v;
-  BkValue_ConstructNewStruct(v);
-  BkObjectBase* object = v.obj;
-  object->flags |= OBJECT_FLAG_WRITABLE;
-  object->className = "[[Method]]";
-  object->prototype = StructPrototype_GetBase();
-  object->getOwnMember = Struct_GetOwnMember;
-  GC_AddRootObject(object);
-  return object;
-}
-
-void Struct_InitPlainObject(BkValue& structValue) {
-  BkObjectBase* object = structValue.obj;
-  object->flags |= OBJECT_FLAG_WRITABLE;
-  object->className = "Object";
-  object->getOwnMember = Struct_GetOwnMember;
-  object->deleteMember = Struct_DeleteMember;
-  object->putMember = Struct_DefineOwnMember;
-  object->prototype = PlainStructPrototype();
-  GC_WriteBarrier(object, object->prototype);
-}
-
-BkObjectBase* LocalsObject_Create(int32_t count) {
-  if (count <= 0) return nullptr;
-  BkObjectBase* locals = StructObject_Alloc(count, KIND_UNSET, OBJECT_KIND_STRUCT);
-  locals->className = "Locals";
-  return locals;
 }
 
 void (*g_RunnerShutdownHook)() = nullptr;

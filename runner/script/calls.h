@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "runner/value/struct_setup.h"
 #include "runner/value/value.h"
 
 // Calls builtin `index` with a bitwise stack copy of the arguments (no counts taken: the
@@ -12,20 +13,16 @@ BkValue* CallBuiltinByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* re
 // Calls the string conversion builtin "@@string@@" (compiled code's string conversion)
 // directly, as CallBuiltinByIndex does but without changing the current builtin.
 BkValue* CallStringFormatBuiltin(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args);
+// The string builtins lend that builtin (they stand above the runtime); answers true, so
+// they can lend it in a static initialiser. Until then the conversion gives undefined.
+bool Calls_SetStringFormatBuiltin(BuiltinFunction function);
 BkValue* CallExtensionByIndex(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, int32_t index, BkValue** args);
 // Calls a method value or a function index.
 BkValue* CallMethodValue(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, const BkValue& callee, BkValue** args);
 
 BkObjectBase* GetScriptStaticStruct(int32_t functionIndex);
-void Constructor_NoteNew();
-void Constructor_Begin(BkObjectBase* self, BkObjectBase* staticObject);
-extern int32_t g_PendingConstructorCount;
-void Struct_SetClassName(BkObjectBase* object, const char* name);
 // Makes `v` (fresh or released storage) a method value over a compiled function.
 void BkValue_SetMethod(BkValue& v, CompiledFunction function, BkObjectBase* boundSelf);
-BkObjectBase* MethodObject_Create();
-void Struct_InitPlainObject(BkValue& structValue);
-BkObjectBase* LocalsObject_Create(int32_t count);
 
 // Bit 32 of the game options clear: a bound method's other is the caller's self.
 extern bool g_BoundMethodOtherIsCallerSelf;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory.h"
 #include "runner/value/value_holder.h"

@@ -30,8 +30,8 @@
 
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/trace_frame.h"
 #include "runner/script/with_block.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 
 class TErrStreamConsole final : public tagIConsole {
  public:

@@ -2,10 +2,12 @@
 //
 // The classic counters (score, lives, health, the captions, the last error) belong to
 // the builtin variables themselves. Everything else here is a STAND-IN: the least of a
-// subsystem that does not exist yet (interpreter, game loading, main loop, what the room
-// record does not hold yet, input, display, audio, physics), kept as plain records behind
-// the operation names those subsystems will provide, so that they can take over the
-// insides without the builtin variables changing.
+// subsystem that does not exist yet (interpreter, game loading, main loop, events), kept
+// as plain records behind the operation names those subsystems will provide, so that
+// they can take over the insides without the builtin variables changing. The records of
+// existing subsystems live with them: input (runner/input/input_state.h), the room's
+// extras (runner/room/room_state.h), the display (runner/draw/display_state.h), the
+// audio buses (runner/audio/audio_bus.h), instance bodies (runner/instance/instance_physics.h).
 //
 // Index:
 //   [SECTION] Classic counters and captions (owned here)
@@ -13,10 +15,7 @@
 //   [SECTION] Game identity and folders (stand-in: game loading, platform)
 //   [SECTION] Clock, game speed and frame counters (stand-in: main loop)
 //   [SECTION] Current event and asynchronous maps (stand-in: events, data structures)
-//   [SECTION] Current room, views and layers (stand-in: rooms)
-//   [SECTION] Input (stand-in: input devices)
-//   [SECTION] Display, fonts and audio (stand-in)
-//   [SECTION] Physics (stand-in: physics world)
+//   [SECTION] Events on every instance of the room
 //   [SECTION] Start values
 #pragma once
 
@@ -25,12 +24,11 @@
 #include <string>
 #include <vector>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
+#include "runner/script/game_speed.h"
 #include "runner/value/value.h"
 
 class CObjInstance;
-class CRoom;
-struct RoomLayer;
 struct SharedString;
 
 // [SECTION] Classic counters and captions (owned here) ----------------------------------
@@ -92,12 +90,6 @@ const char* ProgramPath_Get();
 char* Path_GetDirectory(const char* path, bool withSeparator);
 
 // [SECTION] Clock, game speed and frame counters (stand-in: main loop) ----------------
-// Timing_Microseconds and the game speed record live in runner/app/clocks.h; these two
-// read and set the process-wide record.
-// The game speed: the fixed value when positive, else from the measured frame time,
-// else 30.
-double GameSpeed_GetFps();
-void GameSpeed_SetFps(double fps);
 struct FrameCounters {
   int32_t fps = 0;                 // frames counted in the last second
   float fpsReal = 0.0f;            // measured frame rate
@@ -107,6 +99,10 @@ struct FrameCounters {
   int32_t displayAA = 0;           // anti-aliasing levels the display offers (bit mask)
 };
 FrameCounters& Frame_Counters();
+// Frames the loop has run since the run started. The frame pacing counts them and lends
+// the count; 0 until it does. Answers true, so it can lend it in a static initialiser.
+int64_t Frame_TotalCount();
+bool Frame_SetTotalCountSource(int64_t (*source)());
 // The wall clock and the time zone of date reads (local unless the date builtins say UTC).
 using WallClock = time_t (*)();
 void Date_SetWallClock(WallClock clock);  // null restores the system clock
@@ -128,154 +124,26 @@ struct AsyncEventMapState {
 };
 AsyncEventMapState& AsyncEventMaps();
 
-// [SECTION] Current room, views and layers (stand-in: rooms) ---------------------------
-// The running room is the room subsystem's (Room_Current, runner/room/room.h); its
-// instances are the current room's instance list (Room_GetActiveInstances). What the room
-// record does not hold yet is kept here.
-
-struct PhysicsWorld;
-
-// The running room's record, null before the first room.
-CRoom* CurrentRoom_Get();
-
-struct RoomExtraState {
-  int32_t viewCurrent = 0;               // the view being drawn
-  PhysicsWorld* physicsWorld = nullptr;  // the room's physics world, not owned
-};
-RoomExtraState& Room_Extras();
-
-// Room change requests (Room_RequestGoto and the others, runner/instance/lifecycle.h).
-struct RoomTableState {
-  int32_t count = 0;           // read by the resource statistics; the room table (Room_Count) is the authority
-  int32_t requestedRoom = -1;  // the room-change request (RoomChange_Request), taken by the main loop
-};
-RoomTableState& RoomTable();
+// [SECTION] Events on every instance of the room --------------------------------------
 // Performs event (type, number) on every active instance of the current room, through
-// the handler the event system installs (none: nothing happens).
+// the handler the event system installs (none: nothing happens). The instance layer
+// lends the walk over the room's instances (none: nothing happens).
 using RoomEventHandler = void (*)(CObjInstance* instance, int32_t type, int32_t number);
 void Room_SetEventHandler(RoomEventHandler handler);
 void Room_PerformEventOnAll(int32_t type, int32_t number);
-
-// [SECTION] Input (stand-in: input devices) --------------------------------------------
-constexpr int32_t MOUSE_DEVICE_COUNT = 10;
-constexpr int32_t KEYBOARD_STRING_MAX = 1024;
-
-int32_t MouseButton_Get(int32_t device);
-int32_t MouseLastButton_Get(int32_t device);
-// Stored only for buttons 1 to 5 and devices 0 to 9.
-void MouseButton_Set(int32_t button, int32_t device);
-void MouseLastButton_Set(int32_t button, int32_t device);
-int32_t KeyboardKey_Get();
-int32_t KeyboardLastKey_Get();
-// Codes of 256 or more keep the current key.
-void KeyboardKey_Set(int32_t key);
-void KeyboardLastKey_Set(int32_t key);
-int32_t KeyboardLastChar_Get();
-void KeyboardLastChar_Set(char character);
-// Appends a character code to `out` as UTF-8.
-void Utf8_AppendCodePoint(std::string& out, uint32_t code);
-// The typed text as UTF-8 (owned by the input layer).
-const char* KeyboardString_Get();
-// Decodes at most 1024 characters; null or empty clears the text.
-void KeyboardString_Set(const char* text);
-float Mouse_GetDeviceRoomX(int32_t device);
-float Mouse_GetDeviceRoomY(int32_t device);
-float UILayerMouse_TransformX(float windowX, float windowY);
-float UILayerMouse_TransformY(float windowX, float windowY);
-
-struct InputState {
-  int32_t mouseButton[MOUSE_DEVICE_COUNT] = {};
-  int32_t mouseLastButton[MOUSE_DEVICE_COUNT] = {};
-  float mouseRoomX[MOUSE_DEVICE_COUNT] = {};
-  float mouseRoomY[MOUSE_DEVICE_COUNT] = {};
-  float mouseWindowX = 0.0f, mouseWindowY = 0.0f;
-  float uiTransform[6] = {1, 0, 0, 1, 0, 0};  // window to UI-layer space: a b c d tx ty
-  int32_t key = 0, lastKey = 0;
-  int32_t lastChar = 0;
-  std::vector<uint32_t> typed;  // the typed characters
-  std::string typedUtf8;        // their UTF-8 form, rebuilt on read
-};
-InputState& Input_State();
-
-// [SECTION] Display, fonts and audio (stand-in) -----------------------------------------
-struct DisplayState {
-  int32_t applicationSurface = -1;
-  int32_t surfaceCount = 0;  // read by the resource statistics; the surface table is the authority
-  int64_t fontTexturePageSize = 2048;
-};
-DisplayState& Display_State();
-
-// The application surface's bookkeeping, shared by the frame draw, the window services and
-// the application-surface builtins. The renderer makes and frees the surface itself.
-constexpr int32_t kNoApplicationSurface = static_cast<int32_t>(0xFEEEDEAD);
-struct AppSurfaceState {
-  int32_t surfaceId = kNoApplicationSurface;
-  int32_t width = -1, height = -1;
-  bool enabled = true;           // the room is drawn into the surface
-  bool enabledThisFrame = true;  // the copy of `enabled` taken when the frame's drawing starts
-  bool wasEnabled = true;        // `enabled` in the previous frame
-  bool drawEnabled = true;       // the runner draws the surface to the window after the draw events
-  int32_t savedWidth = -1, savedHeight = -1;  // the size to restore when switched on again
-  int32_t pendingResizeWidth = -1, pendingResizeHeight = -1;
-  bool pendingResize = false;
-  bool keepAspect = false;  // letterbox the surface in the window (the display's keep-aspect flag)
-};
-AppSurfaceState& AppSurface_State();
-// The main audio bus struct; null while there is no audio engine.
-BkObjectBase* AudioBus_Main();
-
-// [SECTION] Physics (stand-in: physics world) -------------------------------------------
-enum PhysicsBodyFlags : uint32_t {
-  PHYSICS_BODY_AWAKE = 0x2,
-  PHYSICS_BODY_BULLET = 0x8,
-  PHYSICS_BODY_FIXED_ROTATION = 0x10,
-  PHYSICS_BODY_ACTIVE = 0x20,
-};
-enum PhysicsBodyType : int32_t { PHYSICS_STATIC = 0, PHYSICS_KINEMATIC = 1, PHYSICS_DYNAMIC = 2 };
-
-// An instance's body; positions and velocities in metres (script values divide by the
-// world's scale).
-struct InstancePhysicsBody {
-  int32_t type = PHYSICS_DYNAMIC;
-  uint32_t flags = PHYSICS_BODY_AWAKE | PHYSICS_BODY_ACTIVE;
-  float positionX = 0.0f, positionY = 0.0f, angle = 0.0f;
-  float worldCentreX = 0.0f, worldCentreY = 0.0f, localCentreX = 0.0f, localCentreY = 0.0f;
-  float linearVelocityX = 0.0f, linearVelocityY = 0.0f, angularVelocity = 0.0f;
-  float linearDamping = 0.0f, angularDamping = 0.0f;
-  float mass = 1.0f, inertia = 0.0f;
-  float previousX = 0.0f, previousY = 0.0f;  // the instance's previous position, metres
-  int32_t massRecomputations = 0;             // how often the mass data was rebuilt
-
-  void SetTransform(float x, float y, float radians);
-  // A nonzero velocity turns a static body kinematic first; the body is woken.
-  void SetLinearVelocity(float x, float y);
-  // Static bodies keep theirs; the body is woken.
-  void SetAngularVelocity(float radians);
-  void SetFixedRotation(bool fixed);
-  void SetActive(bool active);
-};
-
-struct PhysicsContact {
-  const CObjInstance* a = nullptr;
-  const CObjInstance* b = nullptr;
-  int32_t pointCount = 0;
-  float pointX[2] = {}, pointY[2] = {};
-  float normalX = 0.0f, normalY = 0.0f;
-};
-
-struct PhysicsWorld {
-  float pixelsToMetres = 0.1f;
-  PhysicsContact contact;  // the contact being reported
-};
-int32_t PhysicsWorld_ContactPointCount(const PhysicsWorld* world, const CObjInstance* instance);
-bool PhysicsWorld_ContactPoint(const PhysicsWorld* world, const CObjInstance* instance, int32_t point, float* x, float* y);
-bool PhysicsWorld_ContactNormal(const PhysicsWorld* world, const CObjInstance* instance, int32_t point, float* x, float* y);
+using RoomInstanceWalk = void (*)(int32_t type, int32_t number, RoomEventHandler handler);
+// Answers true, so the instance layer can lend it in a static initialiser.
+bool Room_SetInstanceWalk(RoomInstanceWalk walk);
 
 // [SECTION] Start values ----------------------------------------------------------------
 // The runner's global initialisation: score 0, lives -1, health 100, show_score 1,
 // captions "Score: '", "Lives: ", "Health: ", transition kind 0 (stand-in records keep
 // their own defaults).
 void RunnerGlobals_Init();
-// Releases the counted texts and puts every record here back to its start value (the
-// application surface back to none, -1 by -1, drawn automatically).
+// Releases the counted texts and puts every record here back to its start value, and the
+// records that other layers registered (the application surface back to none, -1 by -1,
+// drawn automatically; the input record; the room's extras).
 void RunnerGlobals_Free();
+// Registers the reset of a record another layer keeps for the runner; answers true, so an
+// owner can register in a static initialiser. At most 16.
+bool RunnerGlobals_AddResetHook(void (*reset)());

@@ -1,15 +1,12 @@
-// Gathering the targets of a with-block and stepping through them.
+// Gathering the targets of a with-block and stepping through them; the instance layer
+// gathers instance targets (runner/instance/instance_services.cpp).
 #include "runner/script/with_block.h"
 
-#include <algorithm>
 #include <vector>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_collections.h"
-#include "runner/instance/object_table.h"
-#include "runner/instance/room_instances.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
+#include "runner/value/instance_id.h"
 #include "runner/value/memory.h"
 #include "runner/value/variables.h"
 
@@ -21,57 +18,13 @@ constexpr int32_t kTargetLocal = -7;
 constexpr int32_t kTargetNooneAlias = -9;
 
 // The one gathering list, reused by every object-index gathering (main thread only).
-std::vector<CObjInstance*>& Gathered() {
-  static auto* gathered = new std::vector<CObjInstance*>;
+std::vector<BkObjectBase*>& Gathered() {
+  static auto* gathered = new std::vector<BkObjectBase*>;
   return *gathered;
 }
 
-// Live: set up, and neither destroyed, deactivated nor waiting for deferred destruction.
-bool IsLive(const CObjInstance* instance) {
-  return (instance->instanceFlags & INSTANCE_FLAG_LIVE) != 0 && (instance->instanceFlags & INSTANCE_INACTIVE_MASK) == 0;
-}
-
-void AppendLive(std::vector<CObjInstance*>& gathered, const std::vector<CObjInstance*>& instances) {
-  for (CObjInstance* instance : instances)
-    if (IsLive(instance)) gathered.push_back(instance);
-}
-
-// Appends, moving an instance that is already gathered to the end. The collections are
-// short, so a linear search costs less than keeping a set.
-void AppendOrMoveToEnd(std::vector<CObjInstance*>& gathered, CObjInstance* instance) {
-  auto it = std::find(gathered.begin(), gathered.end(), instance);
-  if (it != gathered.end()) gathered.erase(it);
-  gathered.push_back(instance);
-}
-
-void AppendMatchingFromCollection(std::vector<CObjInstance*>& gathered, const std::vector<CObjInstance*>& collection,
-                                  int32_t objectIndex) {
-  for (CObjInstance* instance : collection)
-    if (IsLive(instance) && Object_IsOrDescendsFrom(instance->objectIndex, objectIndex))
-      AppendOrMoveToEnd(gathered, instance);
-}
-
-// The live instances of an object and of the objects derived from it, in creation
-// order, then the matching ones of the instance manager's array and set.
-void GatherObject(std::vector<CObjInstance*>& gathered, const ObjectRecord& object) {
-  AppendLive(gathered, object.instances);
-  // Each object lists only its own instances; those of derived objects join them in
-  // creation order (instance ids grow with creation).
-  bool derivedAdded = false;
-  for (int32_t index = 0; index < Object_TableSize(); ++index) {
-    const ObjectRecord* record = Object_GetRecord(index);
-    if (!record || index == object.index || record->instances.empty()) continue;
-    if (!Object_IsOrDescendsFrom(index, object.index)) continue;
-    AppendLive(gathered, record->instances);
-    derivedAdded = true;
-  }
-  if (derivedAdded)
-    std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const CObjInstance* a, const CObjInstance* b) { return a->instanceId < b->instanceId; });
-  const InstanceCollections& collections = Instance_Collections();
-  AppendMatchingFromCollection(gathered, collections.array, object.index);
-  AppendMatchingFromCollection(gathered, collections.set, object.index);
-}
+// Constant-initialised: the instance layer lends them during static initialisation.
+constinit WithTargetServices g_Targets;
 
 int32_t g_OpenLists = 0;
 
@@ -86,7 +39,7 @@ BkObjectBase** NewList(size_t entries) {
 // The last gathered target runs first; the others wait in the list in gathered order,
 // so Next visits them from the last to the first.
 int32_t StartFromGathered(WithIterator* iterator, BkObjectBase** self, BkObjectBase** other,
-                          const std::vector<CObjInstance*>& gathered) {
+                          const std::vector<BkObjectBase*>& gathered) {
   const size_t count = gathered.size();
   if (count == 0) return 0;
   iterator->list = NewList(count);
@@ -115,11 +68,9 @@ int32_t BeginNumber(WithIterator* iterator, BkObjectBase** self, BkObjectBase** 
     case TARGET_OTHER:
       return StartSingle(iterator, self, other, iterator->savedOther);
     case TARGET_ALL: {
-      const RoomInstanceList* room = Room_GetActiveInstances();
-      if (!room) return -1;
-      std::vector<CObjInstance*>& gathered = Gathered();
+      std::vector<BkObjectBase*>& gathered = Gathered();
       gathered.clear();
-      AppendLive(gathered, room->instances);
+      if (!g_Targets.gatherAll || !g_Targets.gatherAll(gathered)) return -1;
       const int32_t count = StartFromGathered(iterator, self, other, gathered);
       gathered.clear();
       return count;
@@ -133,23 +84,26 @@ int32_t BeginNumber(WithIterator* iterator, BkObjectBase** self, BkObjectBase** 
   }
   if (target < 0) return 0;
   if (target < INSTANCE_ID_BASE) {
-    const ObjectRecord* object = Object_GetRecord(target);
-    if (!object) return 0;
-    std::vector<CObjInstance*>& gathered = Gathered();
+    std::vector<BkObjectBase*>& gathered = Gathered();
     gathered.clear();
-    GatherObject(gathered, *object);
+    if (!g_Targets.gatherObject || !g_Targets.gatherObject(target, gathered)) return 0;
     const int32_t count = StartFromGathered(iterator, self, other, gathered);
     gathered.clear();
     return count;
   }
-  CObjInstance* instance = Instance_FindById(target);
-  if (!instance || !IsLive(instance)) return 0;
+  BkObjectBase* instance = g_Targets.liveInstance ? g_Targets.liveInstance(target) : nullptr;
+  if (!instance) return 0;
   *self = instance;
   *other = iterator->savedSelf;
   return 1;
 }
 
 }  // namespace
+
+bool WithIterator_SetTargetServices(const WithTargetServices& services) {
+  g_Targets = services;
+  return true;
+}
 
 int32_t WithIterator_Begin(WithIterator* iterator, BkObjectBase** self, BkObjectBase** other, const BkValue& target) {
   iterator->savedSelf = *self;

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runner/value/value.h"
 
@@ -44,3 +45,17 @@ void WithIterator_Destroy(WithIterator* iterator);
 // Lists gathered by blocks that have not ended yet: 0 whenever no block is running, so
 // a block left without End or Destroy shows here.
 int32_t WithIterator_OpenLists();
+
+// Instances stand above the runtime, so the instance layer lends the gathering of
+// instance targets; until it does, every instance target designates nothing.
+struct WithTargetServices {
+  // Appends the live instances of the room (false: no room is current).
+  bool (*gatherAll)(std::vector<BkObjectBase*>& out) = nullptr;
+  // Appends the live instances of an object and its descendants in visiting order
+  // (false: no such object).
+  bool (*gatherObject)(int32_t objectIndex, std::vector<BkObjectBase*>& out) = nullptr;
+  // The live instance with that id, or null.
+  BkObjectBase* (*liveInstance)(int32_t id) = nullptr;
+};
+// Answers true, so the instance layer can lend them in a static initialiser.
+bool WithIterator_SetTargetServices(const WithTargetServices& services);

@@ -1,5 +1,6 @@
 // The sequence and animation curve name tables.
 #include "runner/sequence/sequence_names.h"
+#include "runner/value/asset_names.h"
 
 #include <memory>
 
@@ -39,3 +40,13 @@ void SequenceNames_FreeAll() {
   Sequences().Clear();
   Curves().Clear();
 }
+
+namespace {
+
+// References to sequences and animation curves print their names.
+[[maybe_unused]] const bool g_SequenceNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_SEQUENCE, [](int32_t index) -> const char* { return Sequence_Exists(index) ? Sequence_GetName(index) : nullptr; });
+[[maybe_unused]] const bool g_AnimCurveNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_ANIMCURVE, [](int32_t index) -> const char* { return AnimCurve_Exists(index) ? AnimCurve_GetName(index) : nullptr; });
+
+}  // namespace

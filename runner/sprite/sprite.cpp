@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/sprite/sprite_nine_slice_roots.h"
 #include "runner/texture/bitmap.h"
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "runner/sprite/sprite.h"
+#include "runner/value/asset_names.h"
 
 namespace {
 int32_t g_LoadedCount = 0;
@@ -63,3 +64,11 @@ void Sprites_FreeAll() {
   Sprite_Table().Clear();
   g_LoadedCount = 0;
 }
+
+namespace {
+
+// References to sprites print the sprite's name.
+[[maybe_unused]] const bool g_AssetNamesRegistered =
+    AssetNames_Register(ASSET_TYPE_SPRITE, [](int32_t index) -> const char* { return Sprite_Exists(index) ? Sprite_GetName(index) : nullptr; });
+
+}  // namespace

@@ -6,10 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "runner/room/asset_slot_table.h"
+#include "runner/script/asset_slot_table.h"
 
 class CFontZV {
  public:
@@ -49,13 +50,10 @@ void Font_ListIds(std::vector<int32_t>& out);
 int32_t Font_Add(const char* name, const char* faceName, float size);
 
 // Run-time fonts: a new slot named "__newfont<index>"; -1 (slot removed again) when the
-// build fails: a file that cannot be read, a sprite without frames.
+// build fails: a file that cannot be read.
 int32_t Font_AddFromFile(const char* file, float size, bool bold, bool italic, int32_t first, int32_t last);
-int32_t Font_AddFromSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation);
-int32_t Font_AddFromSpriteExt(int32_t sprite, const char* map, bool proportional, int32_t separation);
-// False when the font index is invalid or the build fails.
-bool Font_ReplaceFromSprite(int32_t font, int32_t sprite, int32_t first, bool proportional, int32_t separation);
-bool Font_ReplaceFromSpriteExt(int32_t font, int32_t sprite, const char* map, bool proportional, int32_t separation);
+// The slot of a run-time font that `build` fills (fonts from sprites: sprite_fonts.h).
+int32_t Font_AddRuntime(const std::function<bool(CFontZV&)>& build);
 // Destroys the font and frees its name; false when none.
 bool Font_Delete(int32_t index);
 void Fonts_FreeAll();

@@ -4,8 +4,8 @@
 // or null to work on whoever reads), 1 the getter, 2 the setter. Getter and setter have
 // the builtin signature; the getter receives the array index as an int64 argument, the
 // setter the value and then the index.
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array_internal.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"

@@ -14,7 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/convert.h"

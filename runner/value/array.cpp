@@ -11,8 +11,8 @@
 #include <functional>
 #include <new>
 
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array_internal.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"

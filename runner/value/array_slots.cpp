@@ -1,8 +1,8 @@
 // Variable slots with an optional array index: the reads and writes that compiled code
 // and the variable routines end in. A slot may hold an accessor object, whose getter
 // and setter then stand in for the slot.
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array_internal.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/extension_link.h"
 #include "runner/value/hashmap.h"
 #include "runner/value/memory.h"

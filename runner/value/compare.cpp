@@ -11,7 +11,7 @@
 //   - pointers and structs order in reverse of the other rules (a lower address gives 1).
 #include <cstring>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/operators.h"
 #include "runner/value/shared_string.h"

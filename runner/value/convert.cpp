@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/instance_id.h"
 #include "runner/value/object.h"
 #include "runner/value/shared_string.h"

@@ -1,6 +1,7 @@
 // What the value core needs of native extensions: finding, naming and calling extension
-// functions by index. The extension subsystem fills the table; until a game loads
-// extensions it is empty.
+// functions by index. Extensions stand above the value core, so the extension subsystem
+// lends these when it starts; until then, and until a game loads extensions, there are
+// none: no index is found, no name given, and the kinds are -1.
 #pragma once
 
 #include <cstdint>
@@ -17,3 +18,15 @@ int32_t Extension_GetLibraryFunctionId(int32_t index);
 void Extension_CallByIndex(BkObjectBase* self, BkObjectBase* other, int32_t index, int argc, BkValue* args, BkValue* result);
 void Extension_CallByCallIndex(BkObjectBase* self, BkObjectBase* other, int32_t callIndex, int argc, BkValue* args, BkValue* result);
 void External_CallFunction(BkObjectBase* self, BkObjectBase* other, int32_t functionId, int argc, BkValue* args, BkValue* result);
+
+struct ExtensionLinkServices {
+  int32_t (*findFunctionIndex)(const char* name) = nullptr;
+  const char* (*functionName)(int32_t index) = nullptr;
+  int32_t (*callKind)(int32_t index) = nullptr;
+  int32_t (*libraryFunctionId)(int32_t index) = nullptr;
+  void (*callByIndex)(BkObjectBase* self, BkObjectBase* other, int32_t index, int argc, BkValue* args, BkValue* result) = nullptr;
+  void (*callByCallIndex)(BkObjectBase* self, BkObjectBase* other, int32_t callIndex, int argc, BkValue* args, BkValue* result) = nullptr;
+  void (*callExternal)(BkObjectBase* self, BkObjectBase* other, int32_t functionId, int argc, BkValue* args, BkValue* result) = nullptr;
+};
+// Answers true, so the extension subsystem can lend them in a static initialiser.
+bool ExtensionLink_Install(const ExtensionLinkServices& services);

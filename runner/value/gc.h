@@ -156,6 +156,11 @@ extern BkObjectBase* g_GlobalObject;
 using GCInstanceSource = BkObjectBase* (*)();
 void GC_AddAuxiliaryInstanceSource(GCInstanceSource source);
 void GC_RemoveAuxiliaryInstanceSource(GCInstanceSource source);
+// Whether a room is current, asked by every step; the instance layer answers it. Until
+// it registers, no room is current.
+using GCRoomCurrentQuery = bool (*)();
+void GC_SetRoomCurrentQuery(GCRoomCurrentQuery query);
+bool GC_RoomIsCurrent();
 
 // ---- Collection -------------------------------------------------------------------------
 // Pass states.

@@ -6,8 +6,8 @@
 // destroys the object: unlike plain structs, these records are never recycled.
 #include "runner/value/gc_classes.h"
 
-#include "runner/script/calls.h"
-#include "runner/script/runtime.h"
+#include "runner/value/struct_setup.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_release_batch.h"

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <thread>
 
-#include "runner/app/clocks.h"
-#include "runner/script/runtime.h"
+#include "runner/base/timing.h"
+#include "runner/base/console.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_internal.h"
 

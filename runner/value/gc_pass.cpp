@@ -10,8 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runner/instance/room_instances.h"
-#include "runner/script/gc_context.h"
+#include "runner/value/gc_context.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_internal.h"
 #include "runner/value/memory.h"
@@ -116,7 +115,7 @@ int64_t MarkingBudget(int64_t now) {
 // are not, since what an old container holds that is young is remembered already.
 void QueueStepRoots(GCGeneration& record) {
   record.instanceCount = 0;
-  if (Room_GetActiveInstances()) GC_AppendAuxiliaryInstances(record);
+  if (GC_RoomIsCurrent()) GC_AppendAuxiliaryInstances(record);
   for (int32_t i = 0; i < record.instanceCount; ++i) BkObjectBase::PushToMarkList(record.instances[i], true);
   for (int32_t i = 0; i < g_GCContextStack.count; ++i) BkObjectBase::PushToMarkList(g_GCContextStack.entries[i], false);
 }

@@ -1,7 +1,7 @@
 // The release batch shared by the main thread and the collector thread in turns.
 #include "runner/value/gc_release_batch.h"
 
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/array.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/memory.h"

@@ -27,6 +27,8 @@ int32_t g_ReleaseHookCount = 0;
 // Getters of the runner's auxiliary instances; registered once per owner.
 GCInstanceSource* g_AuxiliarySources = nullptr;
 int32_t g_AuxiliarySourceCount = 0;
+// Constant-initialised: the instance layer may register during static initialisation.
+GCRoomCurrentQuery g_RoomCurrentQuery = nullptr;
 
 // Shared prototypes of native classes are kept in holders that SetupNativeClass fills;
 // teardown empties them so the next use makes a fresh prototype.
@@ -90,6 +92,10 @@ void GC_RemoveAuxiliaryInstanceSource(GCInstanceSource source) {
     return;
   }
 }
+
+void GC_SetRoomCurrentQuery(GCRoomCurrentQuery query) { g_RoomCurrentQuery = query; }
+
+bool GC_RoomIsCurrent() { return g_RoomCurrentQuery && g_RoomCurrentQuery(); }
 
 void GC_AppendAuxiliaryInstances(GCGeneration& record) {
   for (int32_t i = 0; i < g_AuxiliarySourceCount; ++i) GCGeneration_AddInstance(record, g_AuxiliarySources[i](), true);

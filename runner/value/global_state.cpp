@@ -3,7 +3,7 @@
 //   int32 N, then N int32 declaration flags
 //   int32 M, then M records {int32 slot id, value in binary form}, in property-table order
 // All integers through the buffer's typed write as type 6 (signed 32-bit).
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc.h"

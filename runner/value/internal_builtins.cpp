@@ -5,15 +5,16 @@
 // the bytecode interpreter. The registration order fixes their call indices.
 #include "runner/value/internal_builtins.h"
 
-#include "runner/instance/instance_iterator.h"
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/gc.h"
 #include "runner/value/object.h"
 #include "runner/value/struct_runtime.h"
+#include "runner/value/variable_targets.h"
 #include "runner/value/value_holder.h"
 
 namespace {
@@ -58,9 +59,8 @@ const char* TypeName(const BkValue& v) {
 }  // namespace
 
 BkObjectBase* Target_FirstInstance(BkObjectBase* self, BkObjectBase* other, int32_t target) {
-  InstanceIterator iterator;
-  iterator.Init(target, self, other);
-  return iterator.Current();
+  const VariableTargetServices& instances = VariableTargets();
+  return instances.firstInstance ? instances.firstInstance(self, other, target) : nullptr;
 }
 
 void InternalBuiltin_NewZVKArray(BkValue& result, BkObjectBase* self, BkObjectBase* /*other*/, int argc, BkValue* args) {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/bucket_pool.h"
 #include "runner/value/memory_internal.h"
 #include "runner/value/slim_lock.h"

@@ -1,7 +1,8 @@
 // Memory statistics: the snapshot, the usage report and the report of a failed allocation.
 #include <cstdio>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/memory_internal.h"
 #include "runner/value/tracked_heap.h"
 

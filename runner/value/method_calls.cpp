@@ -8,7 +8,7 @@
 // interpreter, which does not exist yet, so such a call does nothing.
 #include <vector>
 
-#include "runner/script/gc_context.h"
+#include "runner/value/gc_context.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/convert.h"
 #include "runner/value/extension_link.h"

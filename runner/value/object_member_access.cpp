@@ -6,8 +6,8 @@
 // (its writable bit, an accessor's setter, or the object's writable flag for a new
 // member), then run an inherited accessor's setter or define the member through the
 // first put-member hook.
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 #include "runner/value/object.h"
 #include "runner/value/object_protocol.h"

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc.h"

@@ -3,7 +3,7 @@
 //
 // Every setter refuses (null, nothing written) when the object is not writable, and
 // otherwise releases the counted reference the member held before storing.
-#include "runner/script/gc_context.h"
+#include "runner/value/gc_context.h"
 #include "runner/value/gc.h"
 #include "runner/value/object.h"
 #include "runner/value/variables.h"

@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <limits>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/instance_id.h"

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <new>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/shared_string.h"
 
 namespace {

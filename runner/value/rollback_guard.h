@@ -1,4 +1,5 @@
-// The managed-write lock of rollback sessions, as variable writes read it.
+// The state of rollback sessions that the layers below the session read: whether one is
+// active, its current frame, and the managed-write lock variable writes read.
 //
 // While a rollback session is active, instances of managed objects belong to the session:
 // during the phases where the session forbids writes to them, the count is positive and
@@ -15,3 +16,10 @@ struct RollbackManagedWriteLock {
 };
 
 RollbackManagedWriteLock& Rollback_ManagedWriteLock();
+
+// Whether a rollback session runs, and the frame it is at; the session sets both, the
+// collision passes and rooms read them.
+void Rollback_SetActive(bool active);
+bool Rollback_IsActive();
+void Rollback_SetCurrentFrame(int64_t frame);
+int64_t Rollback_GetCurrentFrame();

@@ -6,8 +6,7 @@
 // invocation is current leaves as the native exception BkZVKException. The interpreter's
 // try records (kept in its call frame records) do not exist yet; until they do, the
 // try-hook builtins have no frame to act on and do nothing.
-#include "runner/script/error_handler.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
 #include "runner/value/extension_link.h"
@@ -18,6 +17,7 @@
 #include "runner/value/struct_runtime.h"
 #include "runner/value/value_holder.h"
 #include "runner/value/variables.h"
+#include "runner/value/zvk_exception.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runner/script/calls.h"
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/struct_setup.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/convert.h"

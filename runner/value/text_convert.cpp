@@ -2,7 +2,7 @@
 // Unlike the value conversions they tell the caller whether the text converted, because
 // a comparison with a text that is not a number has its own answer; the report is
 // optional (ordering tests report, equality tests do not).
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 
 bool Text_ToBool(const char* text, bool report, bool* failed) {

@@ -1,7 +1,7 @@
 // Reference handling, constructors and typed assignments of dynamic values.
 #include "runner/value/value.h"
 
-#include "runner/script/gc_context.h"
+#include "runner/value/gc_context.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc.h"

@@ -151,8 +151,6 @@ inline void BkValue_SetUndefined(BkValue& v) { v.bits = 0; v.flags = 0; v.kind =
 inline void BkValue_Free(BkValue& v) {
   if (BkValue_HoldsReference(v)) BkValue_ReleaseRef(v);
 }
-inline void BkValue_Destroy(BkValue& v) { BkValue_Free(v); }
-inline void BkValue_Destruct(BkValue& v) { BkValue_Free(v); }
 
 // Copies into a destination whose old reference is already released. An undefined written
 // over an array or struct tells the collector of the dropped reference (its payload is
@@ -180,7 +178,6 @@ inline void BkValue_InitCopy(BkValue& dst, const BkValue& src) {
   else
     dst.bits = src.bits;
 }
-inline void BkValue_ConstructCopy(BkValue& dst, const BkValue& src) { BkValue_InitCopy(dst, src); }
 
 // The assignment operator. The source is taken aside first: releasing the destination
 // may free storage that the source lives in (an element of the array being overwritten).
@@ -190,18 +187,9 @@ inline void BkValue_Assign(BkValue& dst, const BkValue& src) {
   if (BkValue_HoldsReference(dst)) BkValue_ReleaseRef(dst);
   BkValue_Copy(dst, aside);
 }
-inline void BkValue_AssignConst(BkValue& dst, const BkValue& src) { BkValue_Assign(dst, src); }
-// The runner's form: no self-assignment guard.
-inline void BkValue_AssignValue(BkValue& dst, const BkValue& src) {
-  if (BkValue_HoldsReference(dst)) BkValue_ReleaseRef(dst);
-  BkValue_Copy(dst, src);
-}
 
 // ---- Typed assignments: release the old reference, then write kind and payload --------
 inline void BkValue_AssignReal(BkValue& v, double d) { BkValue_Free(v); v.kind = KIND_REAL; v.real = d; }
-inline void BkValue_AssignFloat(BkValue& v, float f) { BkValue_AssignReal(v, f); }
-inline void BkValue_AssignInt(BkValue& v, int32_t i) { BkValue_AssignReal(v, i); }
-inline void BkValue_SetInt(BkValue& v, int32_t i) { BkValue_AssignReal(v, i); }
 inline void BkValue_AssignInt64(BkValue& v, int64_t i) { BkValue_Free(v); v.kind = KIND_INT64; v.i64 = i; }
 inline void BkValue_AssignBool(BkValue& v, bool b) { BkValue_Free(v); v.kind = KIND_BOOL; v.real = b ? 1.0 : 0.0; }
 inline void BkValue_AssignUndefined(BkValue& v) { BkValue_Free(v); v.kind = KIND_UNDEFINED; v.bits = 0; }

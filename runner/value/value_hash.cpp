@@ -2,7 +2,7 @@
 // store values, and the 32-bit form given to native extensions.
 #include <array>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
 #include "runner/value/shared_string.h"

@@ -13,7 +13,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/array.h"
 #include "runner/value/asset_names.h"
 #include "runner/value/convert.h"

@@ -8,16 +8,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "runner/instance/instance.h"
-#include "runner/instance/instance_collections.h"
-#include "runner/instance/instance_iterator.h"
-#include "runner/instance/object_table.h"
-#include "runner/instance/room_instances.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc.h"
+#include "runner/value/instance_id.h"
+#include "runner/value/struct_runtime.h"
+#include "runner/value/variable_targets.h"
 #include "runner/value/variables_internal.h"
 
 bool g_VariableNotFound = false;
@@ -27,9 +25,11 @@ BkObjectBase* g_InterpreterSelf = nullptr;
 
 namespace {
 
-// How a number-path read ended: read (whatever the slot read answered), failed and to
-// be reported, or failed without a report.
-enum class NumberRead { Read, Failed, FailedSilently };
+using NumberRead = VariableNumberRead;
+
+// Constant-initialised, so the instance layer may install its services during static
+// initialisation.
+constinit VariableTargetServices g_Services;
 
 void ClearReadFlags() {
   g_VariableNotFound = false;
@@ -82,9 +82,13 @@ int32_t NumberKind_ToTarget(const BkValue& v) {
   }
 }
 
-int32_t ObjectIndexOf(BkObjectBase* object) {
-  CObjInstance* instance = Instance_Cast(object);
-  return instance ? instance->objectIndex : -1;
+int32_t ObjectIndexOf(BkObjectBase* object) { return g_Services.objectIndexOf ? g_Services.objectIndexOf(object) : -1; }
+
+const char* ObjectName(int32_t objectIndex) { return g_Services.objectName ? g_Services.objectName(objectIndex) : "<undefined>"; }
+
+// The instance id of an instance object, or `fallback` for anything else.
+int32_t InstanceIdOr(BkObjectBase* object, int32_t fallback) {
+  return Object_IsInstance(object) && g_Services.instanceId ? g_Services.instanceId(object) : fallback;
 }
 
 void ReportIndexError(int32_t target, int32_t id, int32_t arrayIndex) {
@@ -98,23 +102,14 @@ void ReportNumberReadFailure(int32_t target, int32_t id, int32_t arrayIndex) {
     ReportIndexError(target, id, arrayIndex);
     g_PendingIndexError.pending = false;
   } else if (g_VariableNotFound) {
-    ShowRuntimeError("Unable to find any instance for object index '%d' name '%s'", target, Object_GetName(target));
+    ShowRuntimeError("Unable to find any instance for object index '%d' name '%s'", target, ObjectName(target));
   } else {
-    int32_t shown = target;
-    if (target == TARGET_SELF && Object_IsInstance(g_InterpreterSelf)) shown = Instance_Cast(g_InterpreterSelf)->instanceId;
+    const int32_t shown = target == TARGET_SELF ? InstanceIdOr(g_InterpreterSelf, target) : target;
     ShowRuntimeError("Variable Get %d (%d, %d)", shown, id, arrayIndex);
   }
 }
 
 NumberRead ReadNumberTarget(int32_t number, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow) {
-  if (number >= INSTANCE_ID_BASE) {
-    CObjInstance* instance = Instance_FindById(number);
-    // A missing instance is not a failure: the result stays as the caller set it.
-    if (!instance || instance->IsGone()) return NumberRead::Read;
-    return Variable_GetOnObject(instance, id, arrayIndex, out, createArray, grow) ? NumberRead::Read : NumberRead::Failed;
-  }
-  if (number >= 0)
-    return Variable_GetOnObjectIndex(number, id, arrayIndex, out, createArray, grow) ? NumberRead::Read : NumberRead::Failed;
   switch (number) {
     case TARGET_GLOBAL:
       if (!g_GlobalObject) return NumberRead::Failed;
@@ -122,18 +117,25 @@ NumberRead ReadNumberTarget(int32_t number, int32_t id, int32_t arrayIndex, BkVa
     case TARGET_NOONE:
       BkValue_AssignUndefined(*out);
       return NumberRead::Read;
-    case TARGET_ALL: {
-      if (!Room_GetActiveInstances()) return NumberRead::FailedSilently;
-      CObjInstance* first = Room_FirstActiveInstance();
-      if (!first) return NumberRead::Failed;
-      return Variable_GetOnObject(first, id, arrayIndex, out, createArray, grow) ? NumberRead::Read : NumberRead::FailedSilently;
-    }
+    case TARGET_ALL:
+      break;
     default:
-      return NumberRead::Failed;
+      if (number < 0) return NumberRead::Failed;
+      break;
   }
+  if (!g_Services.readNumber) return number == TARGET_ALL ? NumberRead::FailedSilently : NumberRead::Failed;
+  return g_Services.readNumber(number, id, arrayIndex, out, createArray, grow);
 }
 
 }  // namespace
+
+void VariableTargets_Install(const VariableTargetServices& services) { g_Services = services; }
+
+const VariableTargetServices& VariableTargets() { return g_Services; }
+
+int32_t Instance_GetId(const BkObjectBase* instance) {
+  return g_Services.instanceId ? g_Services.instanceId(const_cast<BkObjectBase*>(instance)) : 0;
+}
 
 bool Variable_GetOnObject(BkObjectBase* object, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow) {
   if (BuiltinVariable_IsInstanceId(id) && Object_IsInstance(object)) {
@@ -164,23 +166,9 @@ bool Variable_GetOnObject(BkObjectBase* object, int32_t id, int32_t arrayIndex, 
 }
 
 bool Variable_GetOnObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow) {
-  CObjInstance* found = nullptr;
-  if (ObjectRecord* record = Object_GetRecord(objectIndex)) {
-    for (CObjInstance* instance : record->instances) {
-      if (instance->IsActive()) {
-        found = instance;
-        break;
-      }
-    }
-  }
-  const InstanceCollections& collections = Instance_Collections();
-  if (!found) found = InstanceCollection_FirstActiveOf(collections.array, objectIndex);
-  if (!found) found = InstanceCollection_FirstActiveOf(collections.set, objectIndex);
-  if (!found) {
-    g_VariableNotFound = true;
-    return false;
-  }
-  return Variable_GetOnObject(found, id, arrayIndex, out, createArray, grow);
+  if (g_Services.getOnObjectIndex) return g_Services.getOnObjectIndex(objectIndex, id, arrayIndex, out, createArray, grow);
+  g_VariableNotFound = true;
+  return false;
 }
 
 bool Variable_GetOnNumber(int32_t number, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow) {
@@ -197,7 +185,7 @@ bool Variable_GetOnValue(const BkValue& target, int32_t id, int32_t arrayIndex, 
       ReportIndexError(objectIndex, id, arrayIndex);
       g_PendingIndexError.pending = false;
     } else if (g_VariableNotFound) {
-      ShowRuntimeError("Unable to find any instance for object index '%d' name '%s'", objectIndex, Object_GetName(objectIndex));
+      ShowRuntimeError("Unable to find any instance for object index '%d' name '%s'", objectIndex, ObjectName(objectIndex));
     } else {
       ShowRuntimeError("Unable to get variable %s from object %p\n", VariableId_GetName(id), static_cast<void*>(object));
     }
@@ -217,21 +205,9 @@ bool Variable_GetOnValue(const BkValue& target, int32_t id, int32_t arrayIndex, 
 }
 
 bool Variable_GetByTargetNumber(int32_t number, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow) {
-  g_VariableNotFound = false;
-  CObjInstance* instance = nullptr;
-  if (number == TARGET_ALL) {
-    instance = Room_FirstActiveInstance();
-  } else if (number >= INSTANCE_ID_BASE) {
-    instance = Instance_FindById(number);
-    if (instance && instance->IsGone()) instance = nullptr;
-  } else if (number >= 0) {
-    return Variable_GetOnObjectIndex(number, id, arrayIndex, out, createArray, grow);
-  }
-  if (!instance) {
-    g_VariableNotFound = true;
-    return false;
-  }
-  return Variable_GetOnObject(instance, id, arrayIndex, out, createArray, grow);
+  if (g_Services.getByTargetNumber) return g_Services.getByTargetNumber(number, id, arrayIndex, out, createArray, grow);
+  g_VariableNotFound = true;
+  return false;
 }
 
 void Variable_GetOnTarget(const BkValue& target, int32_t id, int32_t arrayIndex, BkValue* out, BkObjectBase* self, BkObjectBase* other) {
@@ -241,8 +217,8 @@ void Variable_GetOnTarget(const BkValue& target, int32_t id, int32_t arrayIndex,
   }
   if (!Value_IsNumberKind(target)) return;
   int32_t number = NumberKind_ToTarget(target);
-  if (number == TARGET_OTHER && Object_IsInstance(other)) number = Instance_Cast(other)->instanceId;
-  if (number == TARGET_SELF && Object_IsInstance(self)) number = Instance_Cast(self)->instanceId;
+  if (number == TARGET_OTHER) number = InstanceIdOr(other, number);
+  if (number == TARGET_SELF) number = InstanceIdOr(self, number);
   g_PendingIndexError.pending = false;
   if (!Variable_GetByTargetNumber(number, id, arrayIndex, out, false, false)) ReportNumberReadFailure(number, id, arrayIndex);
 }
@@ -266,12 +242,10 @@ const char* Variable_TargetObjectName(BkObjectBase* self, BkObjectBase* other, i
     const bool globalBuiltin = id >= BuiltinVariable_FirstGlobalIndex() && id < 10000;
     target = (declaredGlobal || globalBuiltin) ? TARGET_GLOBAL : TARGET_SELF;
   }
-  InstanceIterator iterator;
-  iterator.Init(target, self, other);
-  BkObjectBase* object = iterator.Current();
+  BkObjectBase* object = Target_FirstInstance(self, other, target);
   const char* name = nullptr;
-  if (CObjInstance* instance = Instance_Cast(object)) {
-    name = Object_GetName(instance->objectIndex);
+  if (Object_IsInstance(object)) {
+    name = ObjectName(ObjectIndexOf(object));
   } else if (object && object->objectKind == OBJECT_KIND_INTERNAL_ACCESSOR) {
     name = "accessor";
   } else if (object && object->objectKind == OBJECT_KIND_METHOD) {

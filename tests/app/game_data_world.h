@@ -12,7 +12,7 @@
 #include "runner/data/game_data_error.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "support/error_capture.h"
 
 class GameDataWorld : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/command_line.h"
 #include "runner/script/code_objects.h"
 #include "runner/value/gc.h"

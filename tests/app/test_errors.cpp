@@ -15,7 +15,8 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 
 namespace {
 

@@ -3,7 +3,8 @@
 
 #include <vector>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
+#include "runner/script/game_speed.h"
 #include "runner/app/frame_timing.h"
 
 namespace {

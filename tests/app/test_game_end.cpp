@@ -14,7 +14,7 @@
 #include "runner/room/room.h"
 #include "runner/script/calls.h"
 #include "runner/script/compiled_code.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/builtin_table.h"
 #include "test_startup_fixture.h"
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "runner/app/int_hash_map.h"
+#include "runner/value/int_hash_map.h"
 
 namespace {
 

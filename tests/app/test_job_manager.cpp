@@ -10,11 +10,11 @@
 #include <thread>
 #include <vector>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/frame_timing.h"
 #include "runner/app/job_manager.h"
 #include "runner/app/main_thread.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "support/error_capture.h"
 
 namespace {

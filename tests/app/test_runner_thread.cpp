@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "runner/app/runner_mutex.h"
+#include "runner/base/runner_mutex.h"
 #include "runner/app/runner_thread.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "runner/app/win_main.h"
 #include "runner/os/os_window.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "test_startup_fixture.h"
 
 namespace {

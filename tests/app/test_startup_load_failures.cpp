@@ -15,7 +15,7 @@
 #include "runner/app/win_main.h"
 #include "runner/data/game_data_error.h"
 #include "runner/script/compiled.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "test_startup_fixture.h"
 #include "tools/datafile/game_description.h"
 

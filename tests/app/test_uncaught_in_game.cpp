@@ -16,8 +16,9 @@
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/struct_runtime.h"
 #include "test_startup_fixture.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/builtins/array_builtins.h"
-#include "runner/builtins/random_generator.h"
+#include "runner/script/random_generator.h"
 #include "runner/script/compiled.h"
 #include "runner/value/operators.h"
 #include "struct_world.h"

@@ -11,6 +11,7 @@
 #include "runner/script/debug_log.h"
 #include "runner/script/runner_globals.h"
 #include "runner/script/runner_switches.h"
+#include "runner/base/runtime_error.h"
 
 class MiscWorld : public StructWorld {
  protected:

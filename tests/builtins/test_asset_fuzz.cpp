@@ -11,6 +11,7 @@
 #include "asset_world.h"
 #include "runner/script/runner_globals.h"
 #include "support/awkward_calls.h"
+#include "runner/base/trace_frame.h"
 
 namespace {
 

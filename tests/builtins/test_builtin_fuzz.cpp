@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "runner/script/compiled.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
 #include "support/error_capture.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/app/clocks.h"
+#include "runner/base/timing.h"
 #include "runner/app/command_line.h"
 #include "runner/app/process_paths.h"
 #include "runner/app/runner_process.h"

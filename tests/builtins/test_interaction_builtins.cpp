@@ -14,7 +14,6 @@
 #include "runner/room/high_score.h"
 #include "runner/input/input_state.h"
 #include "runner/script/debug_log.h"
-#include "runner/script/runner_globals.h"
 #include "struct_world.h"
 #include "support/awkward_calls.h"
 

@@ -10,7 +10,7 @@
 #include "builtins/struct_world.h"
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_methods.h"
-#include "runner/builtins/random_generator.h"
+#include "runner/script/random_generator.h"
 #include "runner/value/operators.h"
 
 class MathWorld : public StructWorld {

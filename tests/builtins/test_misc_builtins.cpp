@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builtins/misc_world.h"
+#include "runner/base/trace_frame.h"
 
 namespace {
 

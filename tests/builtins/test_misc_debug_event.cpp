@@ -9,6 +9,7 @@
 #include "builtins/misc_world.h"
 #include "runner/builtins/misc_resource_counts.h"
 #include "runner/value/gc.h"
+#include "runner/base/runtime_error.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "runner/builtins/platform_state.h"
 #include "runner/builtins/platform_stub_names.h"
 #include "runner/script/runner_globals.h"
+#include "runner/draw/display_state.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "struct_world.h"

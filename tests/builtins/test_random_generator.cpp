@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runner/builtins/random_generator.h"
+#include "runner/script/random_generator.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "asset_world.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/render/gpu_texture.h"
 
 namespace {

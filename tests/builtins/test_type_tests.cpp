@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "builtins/test_math_world.h"
+#include "runner/base/runtime_error.h"
 
 using sw::Owned;
 using sw::Real;

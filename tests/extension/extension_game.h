@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "tools/datafile/game_description.h"
 
 // The library's path, folder and file name.

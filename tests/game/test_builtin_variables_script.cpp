@@ -22,7 +22,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/script/builtin_variables.h"
 #include "runner/script/compiled.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
 #include "runner/script/runner_globals.h"
 

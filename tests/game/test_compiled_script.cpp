@@ -20,7 +20,7 @@
 #include <string>
 
 #include "runner/script/compiled.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/gc.h"
 

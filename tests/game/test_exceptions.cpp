@@ -51,10 +51,11 @@
 #include <string>
 
 #include "runner/script/compiled.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/err_stream_console.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/gc.h"
+#include "runner/base/runtime_error.h"
 
 using namespace zvk;
 

@@ -49,7 +49,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/script/compiled.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
 #include "support/error_capture.h"
 

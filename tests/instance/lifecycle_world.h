@@ -19,9 +19,9 @@
 #include "runner/instance/room_instances.h"
 #include "runner/instance/step_passes.h"
 #include "runner/room/room.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "support/error_capture.h"
 
 namespace lw {

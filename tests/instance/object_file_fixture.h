@@ -21,14 +21,15 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/script/compiled_code.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/runner_globals.h"
-#include "runner/script/runtime.h"
-#include "runner/app/clocks.h"
+#include "runner/base/console.h"
+#include "runner/base/timing.h"
 #include "support/error_capture.h"
 #include "tools/datafile/code_table.h"
 #include "tools/datafile/objects_chunk.h"
 #include "tools/datafile/writer.h"
+#include "runner/room/room_state.h"
 
 namespace of {
 

@@ -9,8 +9,9 @@
 #include "instance/object_file_fixture.h"
 #include "runner/builtins/misc_builtins.h"
 #include "runner/room/room.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/gc.h"
+#include "runner/room/room_state.h"
 
 namespace {
 

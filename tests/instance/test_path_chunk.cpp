@@ -8,7 +8,7 @@
 #include "runner/data/game_data_error.h"
 #include "runner/data/game_data_view.h"
 #include "runner/instance/path.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "tools/datafile/game_description.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "runner/instance/path.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ TEST_F(StepPasses, StepVisitsObjectsInIndexOrderAndInstancesInCreationOrder) {
   CObjInstance* a1 = Instance_Create(objA);
   CObjInstance* a2 = Instance_Create(objA);
   Instance_Create(objQuiet);
-  EventPass_Step(STEP_NORMAL);
+  EventPass_Step(EVENT_STEP_NORMAL);
   EXPECT_EQ(lw::g_Events, (Lines{Line(a1, "Step"), Line(a2, "Step"), Line(b1, "Step")}));
 }
 
@@ -22,9 +22,9 @@ TEST_F(StepPasses, EachStepSubtypeRaisesOnlyItsOwnEvent) {
   Handle({objA}, EVENT_STEP, EVENT_STEP_BEGIN);
   Handle({objA}, EVENT_STEP, EVENT_STEP_END);
   CObjInstance* a = Instance_Create(objA);
-  EventPass_Step(STEP_BEGIN);
-  EventPass_Step(STEP_NORMAL);
-  EventPass_Step(STEP_END);
+  EventPass_Step(EVENT_STEP_BEGIN);
+  EventPass_Step(EVENT_STEP_NORMAL);
+  EventPass_Step(EVENT_STEP_END);
   EXPECT_EQ(lw::g_Events, (Lines{Line(a, "BeginStep"), Line(a, "EndStep")}));
 }
 
@@ -37,11 +37,11 @@ TEST_F(StepPasses, AnInstanceCreatedDuringAPassGetsItsFirstStepInTheNextPass) {
   lw::g_React = [&](CObjInstance* self, int32_t, int32_t) {
     if (self == spawner && !spawned) spawned = Instance_CreateAtDepth(objB, 0, 0, 0, nullptr, nullptr);
   };
-  EventPass_Step(STEP_NORMAL);
+  EventPass_Step(EVENT_STEP_NORMAL);
   ASSERT_NE(spawned, nullptr);
   EXPECT_EQ(lw::g_Events, (Lines{Line(spawner, "Step")}));
   lw::g_Events.clear();
-  EventPass_Step(STEP_NORMAL);
+  EventPass_Step(EVENT_STEP_NORMAL);
   EXPECT_EQ(lw::g_Events, (Lines{Line(spawner, "Step"), Line(spawned, "Step")}));
 }
 
@@ -52,7 +52,7 @@ TEST_F(StepPasses, AnInstanceDestroyedEarlierInThePassIsNotVisited) {
   lw::g_React = [&](CObjInstance* self, int32_t type, int32_t) {
     if (self == killer && type == EVENT_STEP) CObjInstance::DestroyWithEvents(victim);
   };
-  EventPass_Step(STEP_NORMAL);
+  EventPass_Step(EVENT_STEP_NORMAL);
   EXPECT_EQ(lw::g_Events, (Lines{Line(killer, "Step")}));
 }
 
@@ -62,13 +62,13 @@ TEST_F(StepPasses, InactiveInstancesAreSkipped) {
   Instance_Create(objA)->instanceFlags |= INSTANCE_FLAG_DESTROYED;
   Instance_Create(objA)->Deactivate();
   Instance_Create(objA)->instanceFlags |= INSTANCE_FLAG_DEFERRED_DESTROY;
-  EventPass_Step(STEP_NORMAL);
+  EventPass_Step(EVENT_STEP_NORMAL);
   EXPECT_EQ(lw::g_Events, (Lines{Line(live, "Step")}));
 }
 
 TEST_F(StepPasses, EveryPassTakesANewStamp) {
   const uint64_t before = EventPass_CurrentStamp();
-  EventPass_Step(STEP_NORMAL);
+  EventPass_Step(EVENT_STEP_NORMAL);
   EventPass_Alarms();
   EXPECT_EQ(EventPass_CurrentStamp(), before + 2);
   CObjInstance* made = Instance_Create(objA);

@@ -14,7 +14,8 @@
 #include "runner/os/os_video.h"
 #include "runner/os/os_window.h"
 #include "runner/room/room.h"
-#include "runner/script/runner_globals.h"
+#include "runner/input/input_state.h"
+#include "runner/draw/display_state.h"
 
 namespace {
 

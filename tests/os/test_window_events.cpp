@@ -7,7 +7,6 @@
 #include "runner/builtins/platform_state.h"
 #include "runner/os/os_events.h"
 #include "runner/os/os_keys.h"
-#include "runner/script/runner_globals.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "runner/app/display.h"
 #include "runner/app/window.h"
 #include "runner/room/room.h"
-#include "runner/script/runner_globals.h"
+#include "runner/draw/display_state.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "room/room_world.h"
-#include "runner/builtins/resource_args.h"
+#include "runner/room/resource_args.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/script/calls.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/shared_string.h"

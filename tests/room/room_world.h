@@ -12,7 +12,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/room/room.h"
 #include "runner/room/room_run.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "support/error_capture.h"
 
 class RoomWorld : public ::testing::Test {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "room/room_world.h"
-#include "runner/app/clocks.h"
+#include "runner/script/game_speed.h"
 #include "runner/effects/particle_system_instances.h"
 #include "runner/effects/particle_system_table.h"
 #include "runner/room/element_runtime.h"

@@ -11,7 +11,7 @@
 #include "runner/app/runner_session.h"
 #include "runner/render/camera_manager.h"
 #include "runner/room/tile_rle.h"
-#include "runner/script/runtime.h"
+#include "runner/base/console.h"
 #include "tools/datafile/game_description.h"
 #include "tools/datafile/rooms_chunk.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "builtin_variables_world.h"
+#include "runner/instance/instance_physics.h"
+#include "runner/room/room_state.h"
 
 using namespace bvt;
 

@@ -6,6 +6,8 @@
 
 #include "builtin_variables_world.h"
 #include "runner/instance/lifecycle.h"
+#include "runner/room/room_state.h"
+#include "runner/input/input_state.h"
 
 using namespace bvt;
 

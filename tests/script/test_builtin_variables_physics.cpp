@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "builtin_variables_world.h"
+#include "runner/instance/instance_physics.h"
+#include "runner/room/room_state.h"
 
 using namespace bvt;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "runner/script/call_stack.h"
-#include "runner/script/core_startup.h"
-#include "runner/script/runtime.h"
+#include "runner/app/core_startup.h"
+#include "runner/base/trace_frame.h"
 #include "runner/value/array.h"
 #include "runner/value/memory.h"
 #include "runner/value/shared_string.h"

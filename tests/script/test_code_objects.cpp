@@ -9,8 +9,8 @@
 
 #include "runner/script/calls.h"
 #include "runner/script/code_objects.h"
-#include "runner/script/core_startup.h"
-#include "runner/script/runtime.h"
+#include "runner/app/core_startup.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/gc.h"
 #include "runner/value/shared_string.h"
 #include "runner/value/value_holder.h"

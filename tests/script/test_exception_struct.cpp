@@ -7,9 +7,10 @@
 #include <vector>
 
 #include "runner/script/call_stack.h"
-#include "runner/script/core_startup.h"
+#include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
-#include "runner/script/runtime.h"
+#include "runner/base/trace_frame.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/gc.h"
 #include "runner/value/memory.h"

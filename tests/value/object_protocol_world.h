@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "runner/script/core_startup.h"
-#include "runner/script/gc_context.h"
+#include "runner/app/core_startup.h"
+#include "runner/value/gc_context.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/object.h"

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/script/gc_context.h"
-#include "runner/script/runtime.h"
+#include "runner/value/gc_context.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/gc.h"
 #include "runner/value/object.h"

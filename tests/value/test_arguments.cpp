@@ -10,7 +10,7 @@
 
 #include "conv_values.h"
 #include "runner/instance/instance.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/gc_classes.h"

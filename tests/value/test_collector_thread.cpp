@@ -11,6 +11,7 @@
 
 #include "collector_world.h"
 #include "runner/value/shared_string.h"
+#include "runner/base/console.h"
 
 using namespace zvk;
 using namespace cw;

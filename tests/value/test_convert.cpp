@@ -9,7 +9,7 @@
 
 #include "conv_values.h"
 #include "runner/instance/instance.h"
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
 #include "runner/value/gc_classes.h"
 #include "runner/value/object.h"

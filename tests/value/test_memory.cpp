@@ -12,7 +12,8 @@
 #include <thread>
 #include <vector>
 
-#include "runner/script/runtime.h"
+#include "runner/base/runtime_error.h"
+#include "runner/base/console.h"
 #include "runner/value/bucket_pool.h"
 #include "runner/value/memory.h"
 #include "runner/value/memory_internal.h"
