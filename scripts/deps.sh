@@ -4,7 +4,7 @@
 # developer's shell, so it leaves the shell's options alone).
 
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libsdl2-dev libssl-dev)
-# A sourcing script may ask for more (the tests add clang for the fuzz target).
+# A sourcing script may ask for more (the tests add an X server for the window tests).
 packages+=(${ZV_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do
