@@ -79,7 +79,7 @@ void F_instance_deactivate_region(BkValue&, BkObjectBase* self, BkObjectBase*, i
   const int32_t space = SpaceArgument(self, argc, args, 6);
   RoomInstanceList* room = Room_GetActiveInstances();
   if (!room) return;
-  std::vector<CObjInstance*> candidates = room->instances;
+  std::vector<CObjInstance*> candidates = room->instances.ToVector();
   // Instances activated this step still sit in the deactivated list.
   if (!Instance_Collections().set.empty())
     candidates.insert(candidates.end(), room->deactivated.begin(), room->deactivated.end());

@@ -25,17 +25,17 @@ RTree* g_Trees[kSpaceCount] = {nullptr, nullptr, nullptr};
 uint32_t g_TreeGeneration = 1;
 
 // Head of an intrusive list; the link member of the instance is chosen per list.
-struct InstanceList {
+struct SpatialList {
   CObjInstance* head = nullptr;
   InstanceListLink CollisionMembership::* member;
 };
 
-InstanceList g_PendingBounds{nullptr, &CollisionMembership::pendingBounds};
-InstanceList g_Moved{nullptr, &CollisionMembership::moved};
+SpatialList g_PendingBounds{nullptr, &CollisionMembership::pendingBounds};
+SpatialList g_Moved{nullptr, &CollisionMembership::moved};
 
-InstanceListLink& LinkOf(CObjInstance* instance, const InstanceList& list) { return instance->collision.*list.member; }
+InstanceListLink& LinkOf(CObjInstance* instance, const SpatialList& list) { return instance->collision.*list.member; }
 
-void Unlink(InstanceList& list, CObjInstance* instance) {
+void Unlink(SpatialList& list, CObjInstance* instance) {
   InstanceListLink& link = LinkOf(instance, list);
   if (link.list != &list) return;
   if (link.prev)
@@ -47,7 +47,7 @@ void Unlink(InstanceList& list, CObjInstance* instance) {
 }
 
 // Re-inserting an instance first unlinks it, so it moves to the head.
-void PushHead(InstanceList& list, CObjInstance* instance) {
+void PushHead(SpatialList& list, CObjInstance* instance) {
   Unlink(list, instance);
   InstanceListLink& link = LinkOf(instance, list);
   link.next = list.head;
@@ -57,7 +57,7 @@ void PushHead(InstanceList& list, CObjInstance* instance) {
   list.head = instance;
 }
 
-void Clear(InstanceList& list) {
+void Clear(SpatialList& list) {
   while (list.head) Unlink(list, list.head);
 }
 
@@ -194,8 +194,9 @@ void Collision_RebuildTrees(bool clearOnDemandFlags) {
   RoomInstanceList* room = Room_GetActiveInstances();
   if (!room) return;
   const uint32_t excluded = Collision_TreeExclusionMask();
-  // A copy: a box error raised while recomputing may run code that changes the list.
-  for (CObjInstance* instance : std::vector<CObjInstance*>(room->instances)) {
+  // A cursor: a box error raised while recomputing may run code that changes the list.
+  InstanceListCursor cursor(&room->instances);
+  for (CObjInstance* instance = cursor.Current(); instance; cursor.Advance(), instance = cursor.Current()) {
     instance->instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
     instance->instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
     const ObjectRecord* object = instance->object;

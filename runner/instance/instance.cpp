@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runner/instance/instance_collections.h"
+#include "runner/instance/instance_list.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/instance/step_passes.h"
@@ -65,6 +66,9 @@ void CObjInstance::PreFree() {
     Object_RemoveInstance(Object_GetRecord(state.pendingOldObject), this);
     state.pendingOldObject = -1;
   }
+  // Whatever list still holds it (a room that is not the current one, the list of an
+  // ancestor an object lost since) must not keep a freed instance.
+  InstanceLinks_LeaveAll(this);
 }
 
 void CObjInstance::DetachWeakRefs() {
@@ -109,11 +113,11 @@ CObjInstance* Instance_FindById(int32_t id) {
 
 void Instance_RemoveFromGlobalLists(CObjInstance* instance) {
   InstanceCollections& collections = Instance_Collections();
-  if (!collections.set.empty()) std::erase(collections.set, instance);
+  collections.set.Remove(instance);
   // The room's list must never hold a freed instance, whatever the set held.
   if (RoomInstanceList* room = Room_GetActiveInstances()) room->Remove(instance);
   DepthChangedList_Remove(instance);
-  if (!collections.array.empty()) std::erase(collections.array, instance);
+  collections.array.Remove(instance);
 }
 
 void Instance_RemoveFromRoom(CObjInstance* instance) {

@@ -129,6 +129,32 @@ struct InstanceListLink {
   const void* list = nullptr;
 };
 
+// The instance lists (instance_list.h) an instance can be on, one set of links per kind.
+class InstanceList;
+enum class InstanceListKind : uint8_t {
+  Room,              // the active or the deactivated list of its room
+  Object,            // its object's own list
+  Family,            // a list with descendants: its object's and each ancestor's
+  PendingChange,     // the instances whose change of object waits for the deferred step
+  ActivationChange,  // the instances whose activation changed this step
+};
+struct InstanceListNode {
+  CObjInstance* next = nullptr;
+  CObjInstance* prev = nullptr;
+  InstanceList* list = nullptr;  // null: on no list of this node
+};
+// The links walked less often than the object list's (which sits beside the flags).
+struct InstanceLinks {
+  InstanceListNode room;
+  InstanceListNode pendingChange;
+  InstanceListNode activationChange;
+  // One node per list with descendants the instance is on; ancestries deeper than the
+  // inline nodes spill into `moreFamily`.
+  static constexpr int kInlineFamily = 4;
+  InstanceListNode family[kInlineFamily];
+  std::vector<InstanceListNode> moreFamily;
+};
+
 // An instance's place in the collision trees and in the two lists that defer their work
 // (pending bounds, moved), kept by collision_spatial.cpp. Its destructor takes an instance
 // that is freed without leaving the room first out of both, so neither keeps a dangling
@@ -156,7 +182,12 @@ class CObjInstance : public BkObjectBase {
   uint32_t instanceFlags = 0;
   float x = 0.0f;
   float y = 0.0f;
+  // Its place in its object's own list, beside the flags and the pass stamp that every
+  // event pass reads as it walks that list. Mutable, as the links below: list
+  // bookkeeping, not instance state.
+  mutable InstanceListNode objectLink;
   InstanceState state;
+  mutable InstanceLinks links;
 
   // Starts with the drawn-by-sequence flag, then takes the object's template
   // (SetObjectIndex with `link`); -1 as object index reads back as 0, with no record.
@@ -285,6 +316,10 @@ class CObjInstance : public BkObjectBase {
   // activation record the instances themselves).
   void SetDeactivated(bool deactivated);
 
+  // The node this instance uses for `list` (of `kind`): the one node of a
+  // single-membership kind, or for a Family list the node on it (null when none).
+  InstanceListNode* ListNode(InstanceListKind kind, const InstanceList* list) const;
+
   bool IsActive() const { return (instanceFlags & INSTANCE_INACTIVE_MASK) == 0; }
   bool IsGone() const { return (instanceFlags & INSTANCE_GONE_MASK) != 0; }
   bool IsRollbackManaged() const { return (instanceFlags & INSTANCE_FLAG_ROLLBACK_MANAGED) != 0; }
@@ -303,6 +338,21 @@ class CObjInstance : public BkObjectBase {
   // Stores a scale or the angle: the simple-draw flag, the bounds and the tree follow.
   void SetDrawTransform(float& field, float value);
 };
+
+inline InstanceListNode* CObjInstance::ListNode(InstanceListKind kind, const InstanceList* list) const {
+  switch (kind) {
+    case InstanceListKind::Room: return &links.room;
+    case InstanceListKind::Object: return &objectLink;
+    case InstanceListKind::PendingChange: return &links.pendingChange;
+    case InstanceListKind::ActivationChange: return &links.activationChange;
+    case InstanceListKind::Family: break;
+  }
+  for (InstanceListNode& node : links.family)
+    if (node.list == list) return &node;
+  for (InstanceListNode& node : links.moreFamily)
+    if (node.list == list) return &node;
+  return nullptr;
+}
 
 inline CObjInstance* Instance_Cast(BkObjectBase* object) {
   return Object_IsInstance(object) ? static_cast<CObjInstance*>(object) : nullptr;

@@ -49,9 +49,9 @@ const std::vector<CObjInstance*>& Instance_ListActiveInSpace(int32_t space, Inst
       cache.items.push_back(instance);
   };
   // The visits may change activation: walk copies of the room's lists.
-  for (CObjInstance* instance : std::vector<CObjInstance*>(room->instances)) visit(instance);
+  for (CObjInstance* instance : room->instances.ToVector()) visit(instance);
   if (activationChanged)
-    for (CObjInstance* instance : std::vector<CObjInstance*>(room->deactivated)) visit(instance);
+    for (CObjInstance* instance : room->deactivated.ToVector()) visit(instance);
   return cache.items;
 }
 
@@ -69,8 +69,8 @@ const std::vector<CObjInstance*>& Instance_ListDeactivatedInSpace(int32_t space,
     cache.items.push_back(instance);
   };
   if (activationChanged)
-    for (CObjInstance* instance : std::vector<CObjInstance*>(room->instances)) visit(instance);
-  for (CObjInstance* instance : std::vector<CObjInstance*>(room->deactivated)) visit(instance);
+    for (CObjInstance* instance : room->instances.ToVector()) visit(instance);
+  for (CObjInstance* instance : room->deactivated.ToVector()) visit(instance);
   return cache.items;
 }
 

@@ -18,6 +18,7 @@
 #include "runner/instance/event_handler.h"
 #include "runner/instance/event_map.h"
 #include "runner/instance/event_types.h"
+#include "runner/instance/instance_list.h"
 
 class CObjInstance;
 
@@ -60,8 +61,8 @@ struct ObjectRecord {
   float friction = 0.0f;
   // Live instances whose object is this one, and those of this object and of every
   // descendant, each in the order they were linked (Object_AddInstance).
-  std::vector<CObjInstance*> instances;
-  std::vector<CObjInstance*> instancesWithDescendants;
+  InstanceList instances{InstanceListKind::Object};
+  InstanceList instancesWithDescendants{InstanceListKind::Family};
   int32_t flags = OBJECT_RECORD_VISIBLE;
   int32_t spriteIndex = -1;
   int32_t depth = 0;
@@ -130,7 +131,8 @@ bool Object_HasAncestor(const ObjectRecord* record, int32_t ancestorIndex);
 bool Object_IsOrDescendsFrom(int32_t objectIndex, int32_t ancestorIndex);
 
 // Instance lists: the record's own list, then the with-descendants lists of the record
-// and of every ancestor.
+// and of every ancestor. Both are constant time per list; an instance already on a list
+// keeps its place.
 void Object_AddInstance(ObjectRecord* object, CObjInstance* instance);
 void Object_RemoveInstance(ObjectRecord* object, CObjInstance* instance);
 

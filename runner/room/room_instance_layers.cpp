@@ -97,8 +97,8 @@ void CRoom::StartLayers() {
     RoomLayer* layer = nullptr;
     if (LayerElement* element = FindInstanceElement(id, &layer)) BindElement(*element, *layer, instance);
   }
-  for (std::vector<CObjInstance*>* list : {&instanceLists.instances, &instanceLists.deactivated})
-    for (CObjInstance* instance : std::vector<CObjInstance*>(*list)) PlaceInstanceOnLayer(instance);
+  for (InstanceList* list : {&instanceLists.instances, &instanceLists.deactivated})
+    for (CObjInstance* instance : list->ToVector()) PlaceInstanceOnLayer(instance);
 
   // Placed elements whose instance never came are dropped.
   std::vector<int32_t> unbound;

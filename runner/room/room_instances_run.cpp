@@ -30,9 +30,11 @@ void TakeOut(CRoom& room, CObjInstance* instance, bool unregister, bool offLayer
   if (unregister) GC_RemoveRootObject(instance);
 }
 
-// Removes the dead instances of one list, in list order; false once none is left to find.
-void SweepList(CRoom& room, const std::vector<CObjInstance*>& list, int32_t& deadCount) {
-  for (CObjInstance* instance : std::vector<CObjInstance*>(list)) {
+// Removes the dead instances of one list, in list order, until none is left to find. The
+// cursor reads each successor before the instance leaves the list.
+void SweepList(CRoom& room, InstanceList& list, int32_t& deadCount) {
+  InstanceListCursor cursor(&list);
+  while (CObjInstance* instance = cursor.Take()) {
     if (deadCount <= 0) return;
     if (!(instance->instanceFlags & INSTANCE_FLAG_DESTROYED)) continue;
     TakeOut(room, instance, true, true);
@@ -40,8 +42,9 @@ void SweepList(CRoom& room, const std::vector<CObjInstance*>& list, int32_t& dea
   }
 }
 
-void RemoveAll(CRoom& room, std::vector<CObjInstance*>& list, bool keepUi) {
-  for (CObjInstance* instance : std::vector<CObjInstance*>(list)) {
+void RemoveAll(CRoom& room, InstanceList& list, bool keepUi) {
+  InstanceListCursor cursor(&list);
+  while (CObjInstance* instance = cursor.Take()) {
     if (keepUi && (instance->instanceFlags & INSTANCE_FLAG_COLLISION_SPACE_1)) continue;
     TakeOut(room, instance, true, true);
   }
@@ -60,7 +63,7 @@ void CRoom::RemoveDeactivatedInstances(bool keepUi) { RemoveAll(*this, instanceL
 void CRoom::RemoveDeadInstances(int64_t dueFrame) {
   LifecycleState& life = Lifecycle();
   if (life.deferredCount > 0) {
-    for (CObjInstance* instance : std::vector<CObjInstance*>(instanceLists.instances)) {
+    for (CObjInstance* instance : instanceLists.instances.ToVector()) {
       if (!(instance->instanceFlags & INSTANCE_FLAG_DEFERRED_DESTROY) || instance->state.destroyFrame >= dueFrame)
         continue;
       instance->instanceFlags &= ~INSTANCE_FLAG_DEFERRED_DESTROY;
@@ -86,10 +89,11 @@ void CRoom::RemoveDeadInstances(int64_t dueFrame) {
 
 void CRoom::ApplyActivationChanges() {
   RoomInstanceList& lists = instanceLists;
-  for (CObjInstance* instance : std::vector<CObjInstance*>(lists.deactivated)) {
+  // Each walk reads the successor before the instance moves to the other list.
+  InstanceListCursor waking(&lists.deactivated);
+  while (CObjInstance* instance = waking.Take()) {
     if (instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED) continue;
-    std::erase(lists.deactivated, instance);
-    lists.instances.push_back(instance);
+    lists.instances.PushBack(instance);  // leaves the deactivated list
     instance->instanceFlags &= ~INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     if (instance->object) Object_AddInstance(instance->object, instance);
     RoomLayer* layer = nullptr;
@@ -99,10 +103,10 @@ void CRoom::ApplyActivationChanges() {
                   layer->elements.begin() + static_cast<std::ptrdiff_t>(index) + 1);
     }
   }
-  for (CObjInstance* instance : std::vector<CObjInstance*>(lists.instances)) {
+  InstanceListCursor sleeping(&lists.instances);
+  while (CObjInstance* instance = sleeping.Take()) {
     if (!(instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED)) continue;
-    std::erase(lists.instances, instance);
-    lists.deactivated.push_back(instance);
+    lists.deactivated.PushBack(instance);  // leaves the active list
     if (instance->object) Object_RemoveInstance(instance->object, instance);
     instance->instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     RoomLayer* layer = nullptr;

@@ -67,15 +67,15 @@ void CreateRoomInstances(CRoom& room) {
 void FreeRunRoom(CRoom& room) {
   constexpr uint32_t kNoCleanUp = INSTANCE_FLAG_DESTROYED | INSTANCE_FLAG_PERSISTENT | INSTANCE_FLAG_COLLISION_SPACE_1 |
                                   INSTANCE_FLAG_DESTROY_STARTED;
-  for (std::vector<CObjInstance*>* list : {&room.instanceLists.instances, &room.instanceLists.deactivated})
-    for (CObjInstance* instance : std::vector<CObjInstance*>(*list)) {
+  for (InstanceList* list : {&room.instanceLists.instances, &room.instanceLists.deactivated})
+    for (CObjInstance* instance : list->ToVector()) {
       if (instance->instanceFlags & kNoCleanUp) continue;
       instance->instanceFlags |= INSTANCE_FLAG_DESTROY_STARTED;
       Instance_PerformEventSafe(instance, instance, kEventCleanUp, 0);
     }
   // Persistent instances move to the next room: they stay roots with their object.
-  for (std::vector<CObjInstance*>* list : {&room.instanceLists.instances, &room.instanceLists.deactivated})
-    for (CObjInstance* instance : std::vector<CObjInstance*>(*list)) {
+  for (InstanceList* list : {&room.instanceLists.instances, &room.instanceLists.deactivated})
+    for (CObjInstance* instance : list->ToVector()) {
       if (instance->instanceFlags & INSTANCE_FLAG_PERSISTENT) {
         room.instanceLists.Remove(instance);
         room.RemoveInstanceFromLayer(instance);
@@ -198,7 +198,7 @@ void RoomRun_ApplyDepthChanges() {
 
 std::vector<CObjInstance*> RoomRun_DeactivatedInstances() {
   const CRoom* room = CurrentRoom();
-  return room ? room->instanceLists.deactivated : std::vector<CObjInstance*>{};
+  return room ? room->instanceLists.deactivated.ToVector() : std::vector<CObjInstance*>{};
 }
 
 std::string RoomRun_StaticLayerNameOf(CObjInstance* instance) {
@@ -220,7 +220,7 @@ void RoomRun_PlaceCarriedInstance(CObjInstance* instance, const std::string& lay
   CRoom* room = CurrentRoom();
   if (!room || !instance) return;
   room->instanceLists.Remove(instance);
-  room->instanceLists.instances.insert(room->instanceLists.instances.begin(), instance);
+  room->instanceLists.instances.PushFront(instance);
   instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
   RoomLayer* named = nullptr;
   for (RoomLayer& layer : room->layers)

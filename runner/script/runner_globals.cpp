@@ -180,7 +180,7 @@ void Room_PerformEventOnAll(int32_t type, int32_t number) {
   RoomInstanceList* room = Room_GetActiveInstances();
   if (!room || !g_RoomEventHandler) return;
   // A handler may create or destroy instances: walk a copy.
-  const std::vector<CObjInstance*> instances = room->instances;
+  const std::vector<CObjInstance*> instances = room->instances.ToVector();
   for (CObjInstance* instance : instances)
     if (instance->IsActive()) g_RoomEventHandler(instance, type, number);
 }

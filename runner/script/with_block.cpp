@@ -31,7 +31,7 @@ bool IsLive(const CObjInstance* instance) {
   return (instance->instanceFlags & INSTANCE_FLAG_LIVE) != 0 && (instance->instanceFlags & INSTANCE_INACTIVE_MASK) == 0;
 }
 
-void AppendLive(std::vector<CObjInstance*>& gathered, const std::vector<CObjInstance*>& instances) {
+void AppendLive(std::vector<CObjInstance*>& gathered, const InstanceList& instances) {
   for (CObjInstance* instance : instances)
     if (IsLive(instance)) gathered.push_back(instance);
 }
@@ -44,30 +44,19 @@ void AppendOrMoveToEnd(std::vector<CObjInstance*>& gathered, CObjInstance* insta
   gathered.push_back(instance);
 }
 
-void AppendMatchingFromCollection(std::vector<CObjInstance*>& gathered, const std::vector<CObjInstance*>& collection,
+void AppendMatchingFromCollection(std::vector<CObjInstance*>& gathered, const InstanceList& collection,
                                   int32_t objectIndex) {
   for (CObjInstance* instance : collection)
     if (IsLive(instance) && Object_IsOrDescendsFrom(instance->objectIndex, objectIndex))
       AppendOrMoveToEnd(gathered, instance);
 }
 
-// The live instances of an object and of the objects derived from it, in creation
-// order, then the matching ones of the instance manager's array and set.
+// The live instances of an object and of the objects derived from it, in the order of the
+// object's list with descendants (the order they were linked), then the matching ones of
+// the pending object changes and the activation changes. The object's own list with
+// descendants holds exactly its family: no other object is looked at.
 void GatherObject(std::vector<CObjInstance*>& gathered, const ObjectRecord& object) {
-  AppendLive(gathered, object.instances);
-  // Each object lists only its own instances; those of derived objects join them in
-  // creation order (instance ids grow with creation).
-  bool derivedAdded = false;
-  for (int32_t index = 0; index < Object_TableSize(); ++index) {
-    const ObjectRecord* record = Object_GetRecord(index);
-    if (!record || index == object.index || record->instances.empty()) continue;
-    if (!Object_IsOrDescendsFrom(index, object.index)) continue;
-    AppendLive(gathered, record->instances);
-    derivedAdded = true;
-  }
-  if (derivedAdded)
-    std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const CObjInstance* a, const CObjInstance* b) { return a->instanceId < b->instanceId; });
+  AppendLive(gathered, object.instancesWithDescendants);
   const InstanceCollections& collections = Instance_Collections();
   AppendMatchingFromCollection(gathered, collections.array, object.index);
   AppendMatchingFromCollection(gathered, collections.set, object.index);

@@ -165,8 +165,10 @@ bool Variable_GetOnObject(BkObjectBase* object, int32_t id, int32_t arrayIndex, 
 
 bool Variable_GetOnObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow) {
   CObjInstance* found = nullptr;
+  // The object's list with descendants: an instance of a child object answers for its
+  // parent, without a walk over the other objects.
   if (ObjectRecord* record = Object_GetRecord(objectIndex)) {
-    for (CObjInstance* instance : record->instances) {
+    for (CObjInstance* instance : record->instancesWithDescendants) {
       if (instance->IsActive()) {
         found = instance;
         break;

@@ -64,6 +64,16 @@ std::vector<CObjInstance*> Room_ActiveSnapshot() {
   return result;
 }
 
+// The active instances of an object and its descendants (its list with descendants),
+// taken before writing for the same reason.
+std::vector<CObjInstance*> Object_ActiveSnapshot(const ObjectRecord* record) {
+  std::vector<CObjInstance*> result;
+  if (record)
+    for (CObjInstance* instance : record->instancesWithDescendants)
+      if (instance->IsActive()) result.push_back(instance);
+  return result;
+}
+
 }  // namespace
 
 bool BkObjectBase::SetVariable(int32_t id, int32_t arrayIndex, const BkValue& value) {
@@ -109,17 +119,13 @@ bool Variable_SetOnNumber(int32_t number, int32_t id, int32_t arrayIndex, const 
     return instance->SetVariable(id, arrayIndex, value);
   }
   bool found = false;
-  if (ObjectRecord* record = Object_GetRecord(number)) {
-    const std::vector<CObjInstance*> own = record->instances;
-    for (CObjInstance* instance : own) {
-      if (!instance->IsActive()) continue;
-      found = true;
-      result = instance->SetVariable(id, arrayIndex, value);
-    }
+  for (CObjInstance* instance : Object_ActiveSnapshot(Object_GetRecord(number))) {
+    found = true;
+    result = instance->SetVariable(id, arrayIndex, value);
   }
   const InstanceCollections& collections = Instance_Collections();
-  for (const std::vector<CObjInstance*>* collection : {&collections.array, &collections.set}) {
-    const std::vector<CObjInstance*> members = *collection;
+  for (const InstanceList* collection : {&collections.array, &collections.set}) {
+    const std::vector<CObjInstance*> members = collection->ToVector();
     for (CObjInstance* instance : members) {
       if (!Object_IsOrDescendsFrom(instance->objectIndex, number)) continue;
       // A matching instance that is not active counts as found but is not written.
@@ -158,11 +164,9 @@ bool Variable_SetOnNumberDirect(int32_t number, int32_t id, int32_t arrayIndex, 
     if (instance && !instance->IsGone()) Instance_WriteOwnSlot(instance, id, arrayIndex, value);
     return true;
   }
-  // The object's own list, then the array collection; the set collection is not searched.
-  std::vector<CObjInstance*> targets;
-  if (ObjectRecord* record = Object_GetRecord(number))
-    for (CObjInstance* instance : record->instances)
-      if (instance->IsActive()) targets.push_back(instance);
+  // The object's list with descendants, then the array collection; the set collection
+  // is not searched.
+  std::vector<CObjInstance*> targets = Object_ActiveSnapshot(Object_GetRecord(number));
   for (CObjInstance* instance : Instance_Collections().array)
     if (instance->IsActive() && Object_IsOrDescendsFrom(instance->objectIndex, number)) targets.push_back(instance);
   for (CObjInstance* instance : targets) Instance_WriteOwnSlot(instance, id, arrayIndex, value);
@@ -190,7 +194,7 @@ BkObjectBase* Instance_FindByIdOrObject(int32_t number) {
   if (number >= 0 && number < INSTANCE_ID_BASE) {
     if (ObjectRecord* record = Object_GetRecord(number)) {
       CObjInstance* result = nullptr;
-      for (CObjInstance* instance : record->instances) {
+      for (CObjInstance* instance : record->instancesWithDescendants) {
         if (instance->IsActive()) {
           result = instance;
           break;

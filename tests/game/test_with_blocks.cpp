@@ -292,7 +292,7 @@ TEST_F(WithBlocks, InstancesCreatedByTheBlockAreNotVisitedByIt) {
   CallScript(spawnWhileVisiting, g_GlobalObject, g_GlobalObject);
   EXPECT_EQ(Get(a, v_visits).Real(), 1.0);
   EXPECT_EQ(Get(b, v_visits).Real(), 1.0);
-  const std::vector<CObjInstance*>& enemies = Object_GetRecord(oEnemy)->instances;
+  const std::vector<CObjInstance*> enemies = Object_GetRecord(oEnemy)->instances.ToVector();
   ASSERT_EQ(enemies.size(), 4u);
   EXPECT_FALSE(Has(enemies[2], v_visits));
   EXPECT_FALSE(Has(enemies[3], v_visits));

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::vector<int32_t> IdsOf(const std::vector<CObjInstance*>& list) {
+std::vector<int32_t> IdsOf(const InstanceList& list) {
   std::vector<int32_t> ids;
   for (const CObjInstance* instance : list) ids.push_back(instance->instanceId);
   return ids;
@@ -97,9 +97,10 @@ TEST_F(RoomWorld, EnteringARoomCreatesItsPlacedInstancesInCreationOrder) {
   CRoom* entered = Room_Current().record;
   ASSERT_NE(entered, asset);  // a run-time copy
   ASSERT_EQ(entered->instanceLists.instances.size(), 3u);
-  CObjInstance* first = entered->instanceLists.instances[0];
-  CObjInstance* third = entered->instanceLists.instances[1];
-  CObjInstance* later = entered->instanceLists.instances[2];
+  const std::vector<CObjInstance*> entries = entered->instanceLists.instances.ToVector();
+  CObjInstance* first = entries[0];
+  CObjInstance* third = entries[1];
+  CObjInstance* later = entries[2];
   EXPECT_EQ(first->x, 8.0f);
   EXPECT_EQ(first->instanceId, firstId);  // placed instances keep their record's id
   EXPECT_EQ(third->instanceId, thirdId);
@@ -161,8 +162,8 @@ TEST_F(RoomWorld, APlacedInstanceWhoseIdLivesOnIsNotMadeTwice) {
   RoomRun_Leave(false);
   ASSERT_TRUE(RoomRun_Enter(index, nullptr));
   ASSERT_EQ(Room_Current().record->instanceLists.instances.size(), 1u);
-  EXPECT_NE(Room_Current().record->instanceLists.instances[0], carried);
-  EXPECT_EQ(Instance_FindById(placedId), Room_Current().record->instanceLists.instances[0]);
+  EXPECT_NE(Room_Current().record->instanceLists.instances.front(), carried);
+  EXPECT_EQ(Instance_FindById(placedId), Room_Current().record->instanceLists.instances.front());
 }
 
 }  // namespace
