@@ -38,6 +38,7 @@ void ObjectRecord::Reset() {
   children.Clear();
   events.Clear();
   ownEvents.clear();
+  ownKeys.clear();
   physicsVertices.clear();
   usesPhysics = sensor = awake = kinematic = false;
   physicsShape = collisionGroup = 0;
@@ -54,6 +55,7 @@ void ObjectRecord::Reset() {
 
 CEvent* ObjectRecord::AddEvent(int32_t type, int32_t subtype) {
   ownEvents.push_back(std::make_unique<CEvent>(index));
+  ownKeys.push_back(Event_Key(type, subtype));
   CEvent* handler = ownEvents.back().get();
   events.Insert(Event_Key(type, subtype), handler);
   return handler;

@@ -70,8 +70,11 @@ struct ObjectRecord {
   int32_t maskIndex = -1;
   int32_t index = -1;
   bool managed = false;  // its instances are managed by rollback sessions
-  // The handler records this object's data defined (the map may point at an ancestor's).
+  // The handler records this object's data defined (the map may point at an ancestor's),
+  // and beside each the key it was defined under (the expansion of Collision handlers
+  // enters a record under further keys).
   std::vector<std::unique_ptr<CEvent>> ownEvents;
+  std::vector<uint64_t> ownKeys;
 
   ObjectRecord() = default;
   ~ObjectRecord();
