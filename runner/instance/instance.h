@@ -108,6 +108,8 @@ enum InstanceFlags : uint32_t {
   // Collision space 2: on a screen-space user-interface layer (set with space 1).
   INSTANCE_FLAG_COLLISION_SPACE_2 = 0x4000000,
 };
+// The bits of the collision space, set by the layer the instance is on.
+constexpr uint32_t INSTANCE_COLLISION_SPACE_FLAGS = INSTANCE_FLAG_COLLISION_SPACE_1 | INSTANCE_FLAG_COLLISION_SPACE_2;
 // The three bits an instance made for a sequence's track carries together.
 constexpr uint32_t INSTANCE_SEQUENCE_OWNED_MASK =
     INSTANCE_FLAG_SEQUENCE_OWNED | INSTANCE_FLAG_IN_SEQUENCE | INSTANCE_FLAG_SEQUENCE_OWNED_2;
@@ -315,6 +317,9 @@ class CObjInstance : public BkObjectBase {
   // Sets or clears deactivated without recording it (layer-wide and all-instance
   // activation record the instances themselves).
   void SetDeactivated(bool deactivated);
+  // Sets the two collision-space bits (INSTANCE_COLLISION_SPACE_FLAGS) to `flags`; a change
+  // marks the cached activation lists, which are kept per space, out of date.
+  void SetCollisionSpaceFlags(uint32_t flags);
 
   // The node this instance uses for `list` (of `kind`): the one node of a
   // single-membership kind, or for a Family list the node on it (null when none).

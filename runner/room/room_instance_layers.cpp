@@ -15,8 +15,8 @@ void BindElement(LayerElement& element, const RoomLayer& layer, CObjInstance* in
   element.instanceId = instance->instanceId;
   instance->instanceFlags |= INSTANCE_FLAG_ON_LAYER;
   instance->state.layerId = layer.id;
-  instance->SetFlag(INSTANCE_FLAG_COLLISION_SPACE_1, layer.kind != 1);
-  instance->SetFlag(INSTANCE_FLAG_COLLISION_SPACE_2, layer.kind == 4);
+  instance->SetCollisionSpaceFlags((layer.kind != 1 ? INSTANCE_FLAG_COLLISION_SPACE_1 : 0u) |
+                                   (layer.kind == 4 ? INSTANCE_FLAG_COLLISION_SPACE_2 : 0u));
 }
 
 int32_t TruncatedDepth(const CObjInstance* instance) { return static_cast<int32_t>(instance->state.depth); }
@@ -79,7 +79,8 @@ void CRoom::RemoveInstanceFromLayer(CObjInstance* instance) {
   if (!instance) return;
   RoomLayer* layer = nullptr;
   if (LayerElement* element = BoundElementOf(*this, instance, &layer)) RemoveElement(element->id);
-  instance->instanceFlags &= ~(INSTANCE_FLAG_ON_LAYER | INSTANCE_FLAG_COLLISION_SPACE_1 | INSTANCE_FLAG_COLLISION_SPACE_2);
+  instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
+  instance->SetCollisionSpaceFlags(0);
 }
 
 void CRoom::StartLayers() {
