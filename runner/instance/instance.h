@@ -140,10 +140,10 @@ enum class InstanceListKind : uint8_t {
   PendingChange,     // the instances whose change of object waits for the deferred step
   ActivationChange,  // the instances whose activation changed this step
 };
+// Where an instance stands in one list: the list and its slot there.
 struct InstanceListNode {
-  CObjInstance* next = nullptr;
-  CObjInstance* prev = nullptr;
   InstanceList* list = nullptr;  // null: on no list of this node
+  int32_t slot = -1;
 };
 // The links walked less often than the object list's (which sits beside the flags).
 struct InstanceLinks {
@@ -184,9 +184,8 @@ class CObjInstance : public BkObjectBase {
   uint32_t instanceFlags = 0;
   float x = 0.0f;
   float y = 0.0f;
-  // Its place in its object's own list, beside the flags and the pass stamp that every
-  // event pass reads as it walks that list. Mutable, as the links below: list
-  // bookkeeping, not instance state.
+  // Its place in its object's own list. Mutable, as the links below: list bookkeeping,
+  // not instance state.
   mutable InstanceListNode objectLink;
   InstanceState state;
   mutable InstanceLinks links;

@@ -1,4 +1,4 @@
-// Intrusive instance lists and the cursors that walk them while scripts run.
+// Instance lists as arrays of slots, and the cursors that walk them while scripts run.
 #include "runner/instance/instance_list.h"
 
 namespace {
@@ -6,6 +6,11 @@ namespace {
 // Stamps for list versions: one counter for every list, so no two changes anywhere get
 // the same stamp.
 uint64_t g_ListStamps = 0;
+
+// Emptied slots are left in place until there are more of them than instances (and more
+// than a handful): squeezing them out costs a pass over the list, paid once per as many
+// removals.
+constexpr int32_t kEmptiedSlotsKept = 16;
 
 }  // namespace
 
@@ -27,7 +32,7 @@ InstanceList::~InstanceList() {
 InstanceList& InstanceList::operator=(InstanceList&& other) {
   if (this == &other) return *this;
   Clear();
-  while (CObjInstance* instance = other.head_) {
+  for (CObjInstance* instance : other.ToVector()) {
     other.Remove(instance);
     PushBack(instance);
   }
@@ -35,6 +40,12 @@ InstanceList& InstanceList::operator=(InstanceList&& other) {
 }
 
 void InstanceList::Touch() { version_ = ++g_ListStamps; }
+
+CObjInstance* InstanceList::Last() const {
+  for (size_t slot = slots_.size(); slot > 0; --slot)
+    if (slots_[slot - 1]) return slots_[slot - 1];
+  return nullptr;
+}
 
 InstanceListNode* InstanceList::JoiningNode(CObjInstance* instance) {
   if (kind_ == InstanceListKind::Family) {
@@ -52,13 +63,8 @@ void InstanceList::PushBack(CObjInstance* instance) {
   if (!instance || NodeOf(instance)) return;
   InstanceListNode* node = JoiningNode(instance);
   node->list = this;
-  node->next = nullptr;
-  node->prev = tail_;
-  if (tail_)
-    tail_->ListNode(kind_, this)->next = instance;
-  else
-    head_ = instance;
-  tail_ = instance;
+  node->slot = SlotCount();
+  slots_.push_back(instance);
   ++count_;
   Touch();
 }
@@ -67,13 +73,11 @@ void InstanceList::PushFront(CObjInstance* instance) {
   if (!instance || NodeOf(instance)) return;
   InstanceListNode* node = JoiningNode(instance);
   node->list = this;
-  node->prev = nullptr;
-  node->next = head_;
-  if (head_)
-    head_->ListNode(kind_, this)->prev = instance;
-  else
-    tail_ = instance;
-  head_ = instance;
+  slots_.insert(slots_.begin(), instance);
+  for (int32_t slot = 0; slot < SlotCount(); ++slot)
+    if (CObjInstance* moved = slots_[static_cast<size_t>(slot)]) NodeOf(moved)->slot = slot;
+  // Every cursor keeps standing on the instance it stood on.
+  for (InstanceListCursor* cursor = cursors_; cursor; cursor = cursor->nextOnList_) ++cursor->slot_;
   ++count_;
   Touch();
 }
@@ -81,89 +85,108 @@ void InstanceList::PushFront(CObjInstance* instance) {
 bool InstanceList::Remove(CObjInstance* instance) {
   InstanceListNode* node = NodeOf(instance);
   if (!node) return false;
-  for (InstanceListCursor* cursor = cursors_; cursor; cursor = cursor->nextOnList_)
-    if (cursor->current_ == instance) {
-      cursor->current_ = node->next;
-      cursor->moved_ = true;
-    }
-  Unlink(node);
+  slots_[static_cast<size_t>(node->slot)] = nullptr;
+  *node = InstanceListNode{};
+  --count_;
+  ++emptied_;
+  // Emptied slots at the tail go at once: the next instance to join takes their place.
+  while (!slots_.empty() && !slots_.back()) {
+    slots_.pop_back();
+    --emptied_;
+  }
+  CompactIfSparse();
   Touch();
   return true;
 }
 
-void InstanceList::Unlink(InstanceListNode* node) {
-  if (node->prev)
-    node->prev->ListNode(kind_, this)->next = node->next;
-  else
-    head_ = node->next;
-  if (node->next)
-    node->next->ListNode(kind_, this)->prev = node->prev;
-  else
-    tail_ = node->prev;
-  *node = InstanceListNode{};
-  --count_;
+void InstanceList::Clear() {
+  for (CObjInstance* instance : slots_)
+    if (instance) *NodeOf(instance) = InstanceListNode{};
+  slots_.clear();
+  count_ = 0;
+  emptied_ = 0;
+  for (InstanceListCursor* cursor = cursors_; cursor; cursor = cursor->nextOnList_) {
+    cursor->ended_ = true;
+    cursor->current_ = nullptr;
+  }
+  Touch();
 }
 
-void InstanceList::Clear() {
-  for (InstanceListCursor* cursor = cursors_; cursor; cursor = cursor->nextOnList_) {
-    cursor->current_ = nullptr;
-    cursor->moved_ = false;
+void InstanceList::CompactIfSparse() const {
+  if (cursors_ || emptied_ <= kEmptiedSlotsKept || emptied_ < count_) return;
+  int32_t kept = 0;
+  for (CObjInstance* instance : slots_) {
+    if (!instance) continue;
+    slots_[static_cast<size_t>(kept)] = instance;
+    NodeOf(instance)->slot = kept++;
   }
-  while (head_) Unlink(NodeOf(head_));
-  Touch();
+  slots_.resize(static_cast<size_t>(kept));
+  emptied_ = 0;
 }
 
 std::vector<CObjInstance*> InstanceList::ToVector() const {
   std::vector<CObjInstance*> instances;
   instances.reserve(size());
-  for (CObjInstance* instance : *this) instances.push_back(instance);
+  for (CObjInstance* instance : slots_)
+    if (instance) instances.push_back(instance);
   return instances;
 }
 
 bool operator==(const InstanceList& list, const std::vector<CObjInstance*>& instances) {
-  if (list.size() != instances.size()) return false;
-  size_t i = 0;
-  for (CObjInstance* instance : list)
-    if (instance != instances[i++]) return false;
-  return true;
+  return list.ToVector() == instances;
 }
 
 // [SECTION] Cursors
 
-InstanceListCursor::InstanceListCursor(const InstanceListCursor& other) {
-  Attach(other.list_);
-  current_ = other.current_;
-  moved_ = other.moved_;
-}
+InstanceListCursor::InstanceListCursor(const InstanceListCursor& other) { *this = other; }
 
 InstanceListCursor& InstanceListCursor::operator=(const InstanceListCursor& other) {
   if (this == &other) return *this;
   Attach(other.list_);
+  slot_ = other.slot_;
   current_ = other.current_;
-  moved_ = other.moved_;
+  ended_ = other.ended_;
   return *this;
 }
 
-void InstanceListCursor::Reset(const InstanceList* list) { StandOn(list, list ? list->First() : nullptr); }
-
-void InstanceListCursor::StandOn(const InstanceList* list, CObjInstance* instance) {
+void InstanceListCursor::Reset(const InstanceList* list) {
   Attach(list);
-  current_ = list ? instance : nullptr;
-  moved_ = false;
+  slot_ = 0;
+  current_ = nullptr;
+  ended_ = list == nullptr;
+}
+
+CObjInstance* InstanceListCursor::Current() const {
+  if (ended_ || !list_) return nullptr;
+  const int32_t count = list_->SlotCount();
+  // Still standing on the instance last found there: it is the current one.
+  if (current_ && slot_ < count && list_->slots_[static_cast<size_t>(slot_)] == current_) return current_;
+  slot_ = list_->LiveFrom(slot_);
+  current_ = slot_ < count ? list_->slots_[static_cast<size_t>(slot_)] : nullptr;
+  return current_;
 }
 
 void InstanceListCursor::Advance() {
-  if (moved_) {
-    moved_ = false;
-    return;
+  if (ended_ || !list_) return;
+  const bool stillThere = current_ && slot_ < list_->SlotCount() && list_->slots_[static_cast<size_t>(slot_)] == current_;
+  if (!current_) {
+    // Nothing found yet: move past what the current instance is now.
+    if (!Current()) return;
+    ++slot_;
+  } else if (stillThere) {
+    ++slot_;
   }
-  if (current_ && list_) current_ = list_->Next(current_);
+  // Otherwise the current instance left: the slot stays, and the walk goes on from its
+  // successor.
+  current_ = nullptr;
 }
 
 CObjInstance* InstanceListCursor::Take() {
-  CObjInstance* taken = current_;
-  moved_ = false;
-  if (taken && list_) current_ = list_->Next(taken);
+  CObjInstance* taken = Current();
+  if (!taken) return nullptr;
+  ++slot_;
+  current_ = nullptr;
+  if (!Current()) ended_ = true;
   return taken;
 }
 
@@ -183,6 +206,8 @@ void InstanceListCursor::Detach() {
       *link = nextOnList_;
       break;
     }
+  // The last walk over the list is over: slots emptied meanwhile may go now.
+  list_->CompactIfSparse();
   list_ = nullptr;
   nextOnList_ = nullptr;
 }

@@ -1,18 +1,21 @@
-// Intrusive lists of instances: the room's active and deactivated lists, each object's
-// own list and its list with descendants, and the runner-wide lists of changes waiting
-// for the deferred-change step.
+// Lists of instances that an instance joins and leaves in constant time: the room's active
+// and deactivated lists, each object's own list and its list with descendants, and the
+// runner-wide lists of changes waiting for the deferred-change step.
 //
-// Every instance carries the links itself (CObjInstance::links), one set per kind of
-// list, so joining or leaving a list is constant time whatever its length, and the
-// order is exactly the order of joining. An instance is on at most one list of the kinds
-// Room, Object, PendingChange and ActivationChange each; it is on one Family list per
-// object of its ancestry (its object's and each ancestor's list with descendants).
+// A list is an array of slots in the order of joining; every instance carries, per list it
+// is on, the number of its slot (CObjInstance::objectLink and links), so leaving empties
+// that slot without a search. Walks read the array front to back, which keeps them as
+// fast as a plain array of pointers (the next instance's address is known before the
+// current one is read). Emptied slots are squeezed out once they outnumber the instances,
+// and never while a cursor walks the list, so a cursor's position stays where it was.
+// An instance is on at most one list of the kinds Room, Object, PendingChange and
+// ActivationChange each; it is on one Family list per object of its ancestry (its
+// object's and each ancestor's list with descendants).
 //
 // Walking a list while scripts run: code that runs event handlers walks with an
-// InstanceListCursor, which the list moves on to the successor when the instance it
-// stands on leaves the list, so a removal never strands or skips a walk. Instances that
-// join at the tail during a walk are reached by it. The plain range-for iterator reads
-// the successor only when it steps, and is for walks that run no scripts.
+// InstanceListCursor. An instance that leaves the list does not end or derail the walk,
+// and instances that join at the tail are reached by it. The plain range-for iterator is
+// for walks that run no scripts.
 #pragma once
 
 #include <cstddef>
@@ -35,16 +38,12 @@ class InstanceList {
   // list's own instances leave it first.
   InstanceList& operator=(InstanceList&& other);
 
-  CObjInstance* First() const { return head_; }
-  CObjInstance* Last() const { return tail_; }
+  CObjInstance* First() const { return FirstFrom(0); }
+  CObjInstance* Last() const;
   // The instance after `instance`, null at the end or when `instance` is not on the list.
   CObjInstance* Next(const CObjInstance* instance) const {
     const InstanceListNode* node = NodeOf(instance);
-    return node ? node->next : nullptr;
-  }
-  CObjInstance* Previous(const CObjInstance* instance) const {
-    const InstanceListNode* node = NodeOf(instance);
-    return node ? node->prev : nullptr;
+    return node ? FirstFrom(node->slot + 1) : nullptr;
   }
   int32_t Count() const { return count_; }
   bool Contains(const CObjInstance* instance) const { return NodeOf(instance) != nullptr; }
@@ -52,10 +51,11 @@ class InstanceList {
   // Appends. An instance already on this list stays where it is; one on another list of
   // the same single-membership kind leaves that list first.
   void PushBack(CObjInstance* instance);
+  // Puts first; linear in the list's length (a carried instance entering a room).
   void PushFront(CObjInstance* instance);
-  // Unlinks; false when the instance is not on the list.
+  // Takes the instance out; false when it is not on the list.
   bool Remove(CObjInstance* instance);
-  // Every instance leaves; cursors on the list end.
+  // Every instance leaves; the walks of open cursors are over.
   void Clear();
   // The instances in list order, for walks whose visits may change the list at will.
   std::vector<CObjInstance*> ToVector() const;
@@ -66,8 +66,8 @@ class InstanceList {
   // The vector-like subset the walks of the runner use.
   bool empty() const { return count_ == 0; }
   size_t size() const { return static_cast<size_t>(count_); }
-  CObjInstance* front() const { return head_; }
-  CObjInstance* back() const { return tail_; }
+  CObjInstance* front() const { return First(); }
+  CObjInstance* back() const { return Last(); }
   void push_back(CObjInstance* instance) { PushBack(instance); }
   void push_front(CObjInstance* instance) { PushFront(instance); }
   void clear() { Clear(); }
@@ -80,10 +80,10 @@ class InstanceList {
     using pointer = CObjInstance* const*;
     using reference = CObjInstance* const&;
     const_iterator() = default;
-    const_iterator(const InstanceList* list, CObjInstance* current) : list_(list), current_(current) {}
-    reference operator*() const { return current_; }
+    const_iterator(const InstanceList* list, int32_t slot) : list_(list), slot_(list ? list->LiveFrom(slot) : 0) {}
+    reference operator*() const { return list_->slots_[static_cast<size_t>(slot_)]; }
     const_iterator& operator++() {
-      current_ = list_->Next(current_);
+      slot_ = list_->LiveFrom(slot_ + 1);
       return *this;
     }
     const_iterator operator++(int) {
@@ -91,16 +91,16 @@ class InstanceList {
       ++*this;
       return before;
     }
-    bool operator==(const const_iterator& other) const { return current_ == other.current_; }
+    bool operator==(const const_iterator& other) const { return slot_ == other.slot_; }
 
    private:
     const InstanceList* list_ = nullptr;
-    CObjInstance* current_ = nullptr;
+    int32_t slot_ = 0;
   };
   using iterator = const_iterator;
   using value_type = CObjInstance*;
-  const_iterator begin() const { return const_iterator(this, head_); }
-  const_iterator end() const { return const_iterator(this, nullptr); }
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, SlotCount()); }
 
  private:
   friend class InstanceListCursor;
@@ -111,15 +111,28 @@ class InstanceList {
     InstanceListNode* node = instance->ListNode(kind_, this);
     return node && node->list == this ? node : nullptr;
   }
+  int32_t SlotCount() const { return static_cast<int32_t>(slots_.size()); }
+  // The first occupied slot at or after `slot`; SlotCount() when none.
+  int32_t LiveFrom(int32_t slot) const {
+    const int32_t end = SlotCount();
+    while (slot < end && !slots_[static_cast<size_t>(slot)]) ++slot;
+    return slot;
+  }
+  CObjInstance* FirstFrom(int32_t slot) const {
+    const int32_t live = LiveFrom(slot);
+    return live < SlotCount() ? slots_[static_cast<size_t>(live)] : nullptr;
+  }
   // A node of the instance free to join this list (for a single-membership kind, its one
   // node after it left any other list).
   InstanceListNode* JoiningNode(CObjInstance* instance);
-  void Unlink(InstanceListNode* node);
+  // Squeezes the emptied slots out when they outnumber the instances and no cursor walks.
+  void CompactIfSparse() const;
   void Touch();
 
-  CObjInstance* head_ = nullptr;
-  CObjInstance* tail_ = nullptr;
+  // Mutable: squeezing emptied slots out changes no instance's place in the order.
+  mutable std::vector<CObjInstance*> slots_;
   int32_t count_ = 0;
+  mutable int32_t emptied_ = 0;
   InstanceListKind kind_;
   uint64_t version_ = 0;
   mutable InstanceListCursor* cursors_ = nullptr;
@@ -128,11 +141,10 @@ class InstanceList {
 // The same instances in the same order.
 bool operator==(const InstanceList& list, const std::vector<CObjInstance*>& instances);
 
-// A walk over a list that stays valid while the list changes: when the instance it
-// stands on leaves the list, the cursor stands on that instance's successor and the next
-// Advance stays there; when the list is cleared or destroyed, the walk is over. A cursor
-// that reached the end stays there: instances appended later are reached only by a walk
-// still standing on one.
+// A walk over a list that stays valid while the list changes. It stands on a slot: when
+// the instance there leaves, the next Advance stays and the walk goes on from its
+// successor; instances that join at the tail are reached. When the list is cleared or
+// destroyed, the walk is over.
 class InstanceListCursor {
  public:
   InstanceListCursor() = default;
@@ -144,13 +156,14 @@ class InstanceListCursor {
 
   // Walks `list` (null: nothing) from its first instance.
   void Reset(const InstanceList* list);
-  // Stands on `instance` of `list` (null: the walk is over).
-  void StandOn(const InstanceList* list, CObjInstance* instance);
-  CObjInstance* Current() const { return current_; }
+  // The instance the cursor stands on (or the first after it, when that one left), null
+  // when the walk is over.
+  CObjInstance* Current() const;
   // Moves past the current instance (a walk that visits, then steps).
   void Advance();
   // The current instance, the cursor stepping to its successor at once: a walk that reads
-  // the successor before it handles an instance. The successor stays guarded meanwhile.
+  // the successor before it handles an instance. When there is none, the walk ends there:
+  // instances that join while the last one is handled are not reached.
   CObjInstance* Take();
   const InstanceList* List() const { return list_; }
 
@@ -160,11 +173,13 @@ class InstanceListCursor {
   void Detach();
 
   const InstanceList* list_ = nullptr;
-  CObjInstance* current_ = nullptr;
-  // Set when a removal already moved the cursor on: the next Advance only clears it.
-  bool moved_ = false;
+  // The slot it stands on and the instance it found there (null: not looked yet). When the
+  // slot no longer holds that instance, the instance left.
+  mutable int32_t slot_ = 0;
+  mutable CObjInstance* current_ = nullptr;
+  bool ended_ = true;
   InstanceListCursor* nextOnList_ = nullptr;
 };
 
-// Unlinks the instance from every list it is on (an instance about to be freed).
+// Takes the instance out of every list it is on (an instance about to be freed).
 void InstanceLinks_LeaveAll(CObjInstance* instance);

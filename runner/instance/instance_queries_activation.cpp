@@ -118,10 +118,11 @@ void Instance_ActivateById(BkObjectBase* self, BkObjectBase* other, int32_t targ
     return;
   }
   if (targetId != -3 && targetId < 0) return;
-  // The list is the cache: copy it, activation refills nothing but may be re-entered.
-  const std::vector<CObjInstance*> list = Instance_ListDeactivatedInSpace(space, nullptr);
-  for (CObjInstance* instance : list)
-    if (Query_MatchesTarget(instance, targetId)) ActivateIfDeactivated(instance);
+  // The list is the cache, walked in place: activation runs no script and rebuilds no
+  // list, and should a rebuild ever happen meanwhile, the walk by position stays in bounds.
+  const std::vector<CObjInstance*>& list = Instance_ListDeactivatedInSpace(space, nullptr);
+  for (size_t i = 0; i < list.size(); ++i)
+    if (Query_MatchesTarget(list[i], targetId)) ActivateIfDeactivated(list[i]);
 }
 
 ActivationRegion& Instance_ActivationRegion() {

@@ -21,16 +21,53 @@ void BindElement(LayerElement& element, const RoomLayer& layer, CObjInstance* in
 
 int32_t TruncatedDepth(const CObjInstance* instance) { return static_cast<int32_t>(instance->state.depth); }
 
-// The element that holds this instance (bound), null when none.
+bool HoldsInstance(const LayerElement& element, int32_t instanceId) {
+  return element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt && element.instanceId == instanceId;
+}
+
+// The element that holds this instance (bound), null when none. The layer the instance
+// names is searched first: it is where the element is unless a layer change lost track.
 LayerElement* BoundElementOf(CRoom& room, const CObjInstance* instance, RoomLayer** layerOut) {
-  for (RoomLayer& layer : room.layers)
+  RoomLayer* named = room.FindLayerById(instance->state.layerId);
+  for (RoomLayer* layer = named; layer; layer = nullptr)
+    for (LayerElement& element : layer->elements)
+      if (HoldsInstance(element, instance->instanceId)) {
+        if (layerOut) *layerOut = layer;
+        return &element;
+      }
+  for (RoomLayer& layer : room.layers) {
+    if (&layer == named) continue;
     for (LayerElement& element : layer.elements)
-      if (element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt && element.instanceId == instance->instanceId) {
+      if (HoldsInstance(element, instance->instanceId)) {
         if (layerOut) *layerOut = &layer;
         return &element;
       }
+  }
   return nullptr;
 }
+
+// A set of instance ids as bits over the span of the ids it holds: one test per element
+// when a layer is swept.
+class InstanceIdSet {
+ public:
+  explicit InstanceIdSet(const std::vector<CObjInstance*>& instances) {
+    if (instances.empty()) return;
+    first_ = last_ = instances.front()->instanceId;
+    for (const CObjInstance* instance : instances) {
+      first_ = std::min(first_, instance->instanceId);
+      last_ = std::max(last_, instance->instanceId);
+    }
+    bits_.assign(static_cast<size_t>(last_ - first_) + 1, false);
+    for (const CObjInstance* instance : instances) bits_[static_cast<size_t>(instance->instanceId - first_)] = true;
+  }
+  bool Contains(int32_t id) const {
+    return !bits_.empty() && id >= first_ && id <= last_ && bits_[static_cast<size_t>(id - first_)];
+  }
+
+ private:
+  int32_t first_ = 0, last_ = -1;
+  std::vector<bool> bits_;
+};
 
 void MoveElementToEnd(RoomLayer& layer, size_t index) {
   std::rotate(layer.elements.begin() + static_cast<std::ptrdiff_t>(index),
@@ -76,11 +113,47 @@ void CRoom::PlaceInstanceOnLayer(CObjInstance* instance) {
 }
 
 void CRoom::RemoveInstanceFromLayer(CObjInstance* instance) {
-  if (!instance) return;
+  // An instance on no layer has no element to look for.
+  if (!instance || !(instance->instanceFlags & INSTANCE_FLAG_ON_LAYER)) return;
   RoomLayer* layer = nullptr;
   if (LayerElement* element = BoundElementOf(*this, instance, &layer)) RemoveElement(element->id);
   instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
   instance->SetCollisionSpaceFlags(0);
+}
+
+void CRoom::RemoveInstancesFromLayers(const std::vector<CObjInstance*>& instances) {
+  std::vector<CObjInstance*> onLayers;
+  std::vector<int32_t> layerIds;
+  for (CObjInstance* instance : instances) {
+    if (!instance || !(instance->instanceFlags & INSTANCE_FLAG_ON_LAYER)) continue;
+    onLayers.push_back(instance);
+    if (std::find(layerIds.begin(), layerIds.end(), instance->state.layerId) == layerIds.end())
+      layerIds.push_back(instance->state.layerId);
+  }
+  if (onLayers.empty()) return;
+  const InstanceIdSet leaving(onLayers);
+  size_t found = 0;
+  std::vector<int32_t> emptied;  // dynamic layers this sweep left without elements
+  auto sweep = [&](RoomLayer& layer) {
+    const size_t before = layer.elements.size();
+    std::erase_if(layer.elements, [&](const LayerElement& element) {
+      return element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt && leaving.Contains(element.instanceId);
+    });
+    found += before - layer.elements.size();
+    if (layer.dynamic && before > 0 && layer.elements.empty()) emptied.push_back(layer.id);
+  };
+  // The layers the instances name, then, should some element be elsewhere, every layer.
+  for (int32_t id : layerIds)
+    if (RoomLayer* layer = FindLayerById(id)) sweep(*layer);
+  if (found < onLayers.size())
+    for (RoomLayer& layer : layers)
+      if (std::find(layerIds.begin(), layerIds.end(), layer.id) == layerIds.end()) sweep(layer);
+  for (CObjInstance* instance : onLayers) {
+    instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
+    instance->SetCollisionSpaceFlags(0);
+  }
+  // As the removal of one element does, a dynamic layer left empty goes.
+  for (int32_t id : emptied) RemoveLayer(id);
 }
 
 void CRoom::StartLayers() {

@@ -42,6 +42,17 @@ void SweepList(CRoom& room, InstanceList& list, int32_t& deadCount) {
   }
 }
 
+// Up to `deadCount` dead instances of the active, then the deactivated list.
+std::vector<CObjInstance*> DeadInstances(const RoomInstanceList& lists, int32_t deadCount) {
+  std::vector<CObjInstance*> dead;
+  for (const InstanceList* list : {&lists.instances, &lists.deactivated})
+    for (CObjInstance* instance : *list) {
+      if (static_cast<int32_t>(dead.size()) >= deadCount) return dead;
+      if (instance->instanceFlags & INSTANCE_FLAG_DESTROYED) dead.push_back(instance);
+    }
+  return dead;
+}
+
 void RemoveAll(CRoom& room, InstanceList& list, bool keepUi) {
   InstanceListCursor cursor(&list);
   while (CObjInstance* instance = cursor.Take()) {
@@ -80,6 +91,9 @@ void CRoom::RemoveDeadInstances(int64_t dueFrame) {
   // Many removals cost more one by one than one rebuild of the trees afterwards.
   const bool rebuildTrees = life.deadCount > kDeadCountForTreeRebuild;
   if (rebuildTrees) Collision_DestroyTrees();
+  // Off their layers first, all at once: one pass over each layer instead of one per
+  // instance. The sweep below then finds them on no layer.
+  if (life.deadCount > 0) RemoveInstancesFromLayers(DeadInstances(instanceLists, life.deadCount));
   if (life.deadCount > 0) SweepList(*this, instanceLists.instances, life.deadCount);
   // An instance destroyed and deactivated in one step already sits in the deactivated list.
   if (life.deadCount > 0) SweepList(*this, instanceLists.deactivated, life.deadCount);

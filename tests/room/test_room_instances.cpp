@@ -37,6 +37,33 @@ TEST_F(RoomWorld, SweepRemovesTheDeadOfBothListsAndTheirElements) {
   EXPECT_EQ(Instance_FindById(alive->instanceId), alive);
 }
 
+// The sweep takes all the dead off their layers in one pass; what the removal of each
+// element would leave, it leaves.
+TEST_F(RoomWorld, TheSweepTakesTheDeadOffTheirLayersAsOneRemovalEachWould) {
+  RoomLayer* data = run->CreateLayer(50, "Data", 1);
+  const int32_t dataId = data->id;
+  CObjInstance* onData = Make(0);
+  run->AddInstanceToLayer(run->FindLayerById(dataId), onData, 0);
+  CObjInstance* aloneAt10 = Make(10);
+  CObjInstance* deadAt20 = Make(20);
+  CObjInstance* aliveAt20 = Make(20);
+  for (CObjInstance* instance : {aloneAt10, deadAt20, aliveAt20}) run->PlaceInstanceOnLayer(instance);
+  const int32_t layer10 = aloneAt10->state.layerId;
+  RoomLayer* idle = run->CreateDynamicLayer(30);  // empty before the sweep: not the sweep's to remove
+  const int32_t idleId = idle->id;
+  for (CObjInstance* instance : {onData, aloneAt10, deadAt20}) instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;
+  Lifecycle().deadCount = 3;
+
+  run->RemoveDeadInstances(0);
+  ASSERT_NE(run->FindLayerById(dataId), nullptr) << "a layer of the room data stays, empty";
+  EXPECT_TRUE(run->FindLayerById(dataId)->elements.empty());
+  EXPECT_EQ(run->FindLayerById(layer10), nullptr) << "a dynamic layer left empty goes";
+  ASSERT_NE(run->FindLayerById(aliveAt20->state.layerId), nullptr);
+  EXPECT_EQ(Ids(*run->FindLayerById(aliveAt20->state.layerId)), (std::vector<int32_t>{aliveAt20->instanceId}));
+  EXPECT_NE(run->FindLayerById(idleId), nullptr);
+  EXPECT_EQ(Depths(*run), (std::vector<int32_t>{20, 30, 50}));
+}
+
 TEST_F(RoomWorld, DeferredDestroyRunsOnlyOnceItsFrameIsBelowTheDueFrame) {
   CObjInstance* doomed = Make(0);
   doomed->instanceFlags |= INSTANCE_FLAG_DEFERRED_DESTROY;
