@@ -16,6 +16,8 @@
 //                               with no instance, in a room of 10,000 units of which half
 //                               are deactivated: the cached deactivated list is reused
 //                               instead of being gathered from the room at every call
+//   BM_InstanceExists/N         instance_exists(object) for an object with N instances: the
+//                               iteration stops at the first live one (ns_per_call flat in N)
 //   BM_WithOverAnObject/N       with (object) over an object with 10 instances in a game of
 //                               N objects: the object's list with descendants is walked,
 //                               not the object table
@@ -216,6 +218,21 @@ BENCHMARK(BM_DestroyAll)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond)
 
 constexpr int kCallsPerFrame = 1000;
 
+// Times frames in which the controller runs `action` (kCallsPerFrame calls) against the
+// same frames without it, one after the other; the counter is the median cost of a call.
+void TimeCallsInFrames(benchmark::State& state, void (*action)(Self), const char* counter) {
+  std::vector<double> costNs;
+  for (auto _ : state) {
+    g_ControllerAction = action;
+    const double frameUs = FrameMicroseconds();
+    g_ControllerAction = nullptr;
+    const double quietFrameUs = FrameMicroseconds();
+    state.SetIterationTime(frameUs * 1e-6);
+    costNs.push_back((frameUs - quietFrameUs) * 1000.0 / kCallsPerFrame);
+  }
+  state.counters[counter] = Median(costNs);
+}
+
 constexpr int32_t kFirstExtraObject = 2;
 
 // instance_activate_object(oBenchExtra0): an object with no instance, asleep or not.
@@ -234,21 +251,28 @@ void BM_ActivationNothingToWake(benchmark::State& state) {
   const std::vector<CObjInstance*> units = LiveUnits();
   for (size_t i = 0; i < units.size(); i += 2) units[i]->Deactivate();
   Runner_RunFrames(1);
-  double withCallsUs = 0.0, quietUs = 0.0;
-  for (auto _ : state) {
-    g_ControllerAction = ActivateNothing;
-    const double frameUs = FrameMicroseconds();
-    g_ControllerAction = nullptr;
-    const double quietFrameUs = FrameMicroseconds();
-    state.SetIterationTime(frameUs * 1e-6);
-    withCallsUs += frameUs;
-    quietUs += quietFrameUs;
-  }
-  state.counters["ns_per_call"] = (withCallsUs - quietUs) * 1000.0 / static_cast<double>(state.iterations()) / kCallsPerFrame;
+  TimeCallsInFrames(state, ActivateNothing, "ns_per_call");
 }
 BENCHMARK(BM_ActivationNothingToWake)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(50);
 
-// with (oBenchUnit) hits += 1;
+FunctionLink fn_instance_exists{"instance_exists"};
+
+// instance_exists(oBenchUnit): answered at the first live unit.
+void AskExists(Self self) {
+  for (int i = 0; i < kCallsPerFrame; ++i) Call(fn_instance_exists, self, self, kUnitObject);
+}
+
+void BM_InstanceExists(benchmark::State& state) {
+  Session session(UnitsGame(static_cast<int>(state.range(0))));
+  if (!session.Running()) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  TimeCallsInFrames(state, AskExists, "ns_per_call");
+}
+BENCHMARK(BM_InstanceExists)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(50);
+
+// with (oBenchUnit) hits = 1;
 void WithOverUnits(Self self) {
   for (int i = 0; i < kCallsPerFrame; ++i)
     for (auto [self, other] : With(self, self, kUnitObject)) self[v_hits] = 1;
@@ -260,17 +284,7 @@ void BM_WithOverAnObject(benchmark::State& state) {
     state.SkipWithError("the game did not start");
     return;
   }
-  double withBlocksUs = 0.0, quietUs = 0.0;
-  for (auto _ : state) {
-    g_ControllerAction = WithOverUnits;
-    const double frameUs = FrameMicroseconds();
-    g_ControllerAction = nullptr;
-    const double quietFrameUs = FrameMicroseconds();
-    state.SetIterationTime(frameUs * 1e-6);
-    withBlocksUs += frameUs;
-    quietUs += quietFrameUs;
-  }
-  state.counters["ns_per_with"] = (withBlocksUs - quietUs) * 1000.0 / static_cast<double>(state.iterations()) / kCallsPerFrame;
+  TimeCallsInFrames(state, WithOverUnits, "ns_per_with");
 }
 BENCHMARK(BM_WithOverAnObject)->Arg(10)->Arg(2000)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(50);
 

@@ -63,7 +63,7 @@ void F_instance_deactivate_object(BkValue&, BkObjectBase* self, BkObjectBase* ot
   const int32_t space = SpaceArgument(self, argc, args, 1);
   std::vector<CObjInstance*> targets;
   InstanceIterator it;
-  it.Init(id, self, other);
+  it.Start(id, self, other);
   for (; BkObjectBase* current = it.Current(); it.Advance()) {
     CObjInstance* instance = Instance_Cast(current);
     if (instance && instance->IsActive() && Instance_InCollisionSpace(instance, space)) targets.push_back(instance);

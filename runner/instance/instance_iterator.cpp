@@ -24,6 +24,14 @@ const InstanceList* RoomDeactivatedList() {
 }  // namespace
 
 int32_t InstanceIterator::Init(int32_t id, BkObjectBase* self, BkObjectBase* other, bool includeDeactivated) {
+  Start(id, self, other, includeDeactivated);
+  InstanceIterator counter = *this;
+  int32_t count = 0;
+  for (; counter.Current(); counter.Advance()) ++count;
+  return count;
+}
+
+void InstanceIterator::Start(int32_t id, BkObjectBase* self, BkObjectBase* other, bool includeDeactivated) {
   *this = InstanceIterator{};
   id_ = id;
   includeDeactivated_ = includeDeactivated;
@@ -48,10 +56,6 @@ int32_t InstanceIterator::Init(int32_t id, BkObjectBase* self, BkObjectBase* oth
     Settle();
   }
   // Any other id designates nothing.
-  InstanceIterator counter = *this;
-  int32_t count = 0;
-  for (; counter.Current(); counter.Advance()) ++count;
-  return count;
 }
 
 const InstanceList* InstanceIterator::ListOf(Source source) const {

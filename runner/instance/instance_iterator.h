@@ -27,8 +27,11 @@ struct ObjectRecord;
 
 class InstanceIterator {
  public:
-  // Starts the iteration; answers the number of instances it will yield if nothing changes.
+  // Starts the iteration; answers the number of instances it will yield if nothing changes
+  // (a walk of its own: callers that only iterate use Start).
   int32_t Init(int32_t id, BkObjectBase* self, BkObjectBase* other, bool includeDeactivated = false);
+  // Starts the iteration without counting: the first instance costs what finding it costs.
+  void Start(int32_t id, BkObjectBase* self, BkObjectBase* other, bool includeDeactivated = false);
   // The current instance, null when the iteration is over.
   BkObjectBase* Current() const;
   void Advance();

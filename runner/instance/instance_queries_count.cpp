@@ -45,7 +45,7 @@ bool Instance_ExistsById(BkObjectBase* self, BkObjectBase* other, int32_t target
 
 bool Instance_AnyLive(BkObjectBase* self, BkObjectBase* other, int32_t targetId) {
   InstanceIterator it;
-  it.Init(targetId, self, other);
+  it.Start(targetId, self, other);
   for (; BkObjectBase* current = it.Current(); it.Advance()) {
     const CObjInstance* instance = Instance_Cast(current);
     if (instance && instance->IsActive()) return true;

@@ -59,7 +59,7 @@ const char* TypeName(const BkValue& v) {
 
 BkObjectBase* Target_FirstInstance(BkObjectBase* self, BkObjectBase* other, int32_t target) {
   InstanceIterator iterator;
-  iterator.Init(target, self, other);
+  iterator.Start(target, self, other);
   return iterator.Current();
 }
 

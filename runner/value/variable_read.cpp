@@ -269,7 +269,7 @@ const char* Variable_TargetObjectName(BkObjectBase* self, BkObjectBase* other, i
     target = (declaredGlobal || globalBuiltin) ? TARGET_GLOBAL : TARGET_SELF;
   }
   InstanceIterator iterator;
-  iterator.Init(target, self, other);
+  iterator.Start(target, self, other);
   BkObjectBase* object = iterator.Current();
   const char* name = nullptr;
   if (CObjInstance* instance = Instance_Cast(object)) {
