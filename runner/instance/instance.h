@@ -145,9 +145,11 @@ struct InstanceListNode {
   InstanceList* list = nullptr;  // null: on no list of this node
   int32_t slot = -1;
 };
-// The links walked less often than the object list's (which sits beside the flags).
+// An instance's places in the lists it is on. Walks read the lists' own arrays, so these
+// are touched only when the instance joins or leaves a list.
 struct InstanceLinks {
   InstanceListNode room;
+  InstanceListNode object;
   InstanceListNode pendingChange;
   InstanceListNode activationChange;
   // One node per list with descendants the instance is on; ancestries deeper than the
@@ -184,10 +186,8 @@ class CObjInstance : public BkObjectBase {
   uint32_t instanceFlags = 0;
   float x = 0.0f;
   float y = 0.0f;
-  // Its place in its object's own list. Mutable, as the links below: list bookkeeping,
-  // not instance state.
-  mutable InstanceListNode objectLink;
   InstanceState state;
+  // Mutable: list bookkeeping, not instance state.
   mutable InstanceLinks links;
 
   // Starts with the drawn-by-sequence flag, then takes the object's template
@@ -346,7 +346,7 @@ class CObjInstance : public BkObjectBase {
 inline InstanceListNode* CObjInstance::ListNode(InstanceListKind kind, const InstanceList* list) const {
   switch (kind) {
     case InstanceListKind::Room: return &links.room;
-    case InstanceListKind::Object: return &objectLink;
+    case InstanceListKind::Object: return &links.object;
     case InstanceListKind::PendingChange: return &links.pendingChange;
     case InstanceListKind::ActivationChange: return &links.activationChange;
     case InstanceListKind::Family: break;

@@ -217,7 +217,7 @@ void InstanceListCursor::Detach() {
 void InstanceLinks_LeaveAll(CObjInstance* instance) {
   if (!instance) return;
   InstanceLinks& links = instance->links;
-  for (InstanceListNode* node : {&instance->objectLink, &links.room, &links.pendingChange, &links.activationChange})
+  for (InstanceListNode* node : {&links.object, &links.room, &links.pendingChange, &links.activationChange})
     if (node->list) node->list->Remove(instance);
   for (InstanceListNode& node : links.family)
     if (node.list) node.list->Remove(instance);

@@ -3,11 +3,12 @@
 // runner-wide lists of changes waiting for the deferred-change step.
 //
 // A list is an array of slots in the order of joining; every instance carries, per list it
-// is on, the number of its slot (CObjInstance::objectLink and links), so leaving empties
-// that slot without a search. Walks read the array front to back, which keeps them as
-// fast as a plain array of pointers (the next instance's address is known before the
-// current one is read). Emptied slots are squeezed out once they outnumber the instances,
-// and never while a cursor walks the list, so a cursor's position stays where it was.
+// is on, the number of its slot (CObjInstance::links), so leaving empties that slot
+// without a search. Walks read the array front to back, which keeps them as fast as a
+// plain array of pointers (the next instance's address is known before the current one
+// is read, where a linked list would wait for each). Emptied slots are squeezed out once
+// they outnumber the instances, and never while a cursor walks the list, so a cursor's
+// position stays where it was.
 // An instance is on at most one list of the kinds Room, Object, PendingChange and
 // ActivationChange each; it is on one Family list per object of its ancestry (its
 // object's and each ancestor's list with descendants).
