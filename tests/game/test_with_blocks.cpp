@@ -279,9 +279,15 @@ TEST_F(WithBlocks, VisitsGoFromTheLastGatheredToTheFirst) {
   EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oEnemy)), (List{c, b, a}));
   // Derived objects' instances join in creation order.
   EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oActor)), (List{c, b, actor, a}));
+  // The order is the object's list with descendants: an instance linked again (its
+  // object's lists left and rejoined, as a deactivation and re-activation do) comes last,
+  // whatever its id.
+  Object_RemoveInstance(b->object, b);
+  Object_AddInstance(b->object, b);
+  EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oActor)), (List{b, c, actor, a}));
   // An instance that the instance manager's set also holds is gathered last, so it runs first.
   InstanceCollections_AddToSet(a);
-  EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oEnemy)), (List{a, c, b}));
+  EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oEnemy)), (List{a, b, c}));
 }
 
 TEST_F(WithBlocks, InstancesCreatedByTheBlockAreNotVisitedByIt) {
