@@ -175,10 +175,12 @@ void BM_DestroyInFrame(benchmark::State& state) {
     offset = (offset + 1) % 10;
     const double frameUs = FrameMicroseconds();
     destroyed += units - static_cast<int64_t>(LiveUnits().size());
-    // New units take their places, as a game spawns them; then the same room without
+    // New units take their places, as a game spawns them, and live through a first frame
+    // (their first boxes, the collector's first look at them); then the same room without
     // destruction, for the difference.
     for (int i = static_cast<int>(LiveUnits().size()); i < units; ++i)
       Instance_CreateAtDepth(kUnitObject, 10.0f + static_cast<float>(i % 100) * 9.0f, 500.0f, 0, nullptr, nullptr);
+    Runner_RunFrames(1);
     const double quietFrameUs = FrameMicroseconds();
     state.SetIterationTime(frameUs * 1e-6);
     destroyingUs.push_back(frameUs);

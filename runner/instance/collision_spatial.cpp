@@ -200,11 +200,16 @@ void Collision_RebuildTrees(bool clearOnDemandFlags) {
     instance->instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
     instance->instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
     const ObjectRecord* object = instance->object;
-    if (object && ((object->flags & kObjectTreeFlags) || (instance->instanceFlags & INSTANCE_FLAG_SOLID))) {
+    const bool kept = object && ((object->flags & kObjectTreeFlags) || (instance->instanceFlags & INSTANCE_FLAG_SOLID));
+    if (kept) {
       PushHead(g_PendingBounds, instance);
       if (object->flags & OBJECT_RECORD_HAS_COLLISION_EVENTS) PushHead(g_Moved, instance);
     }
-    if (!(instance->instanceFlags & excluded)) instance->ComputeBoundingBox(true);
+    // Only what enters a tree needs its box now; the others stay marked out of date and
+    // are recomputed when read, so a rebuild costs little for a room of instances that
+    // never collide.
+    if ((kept || g_CollisionAllInstancesMode) && !(instance->instanceFlags & excluded))
+      instance->ComputeBoundingBox(true);
   }
   for (CObjInstance* instance : room->deactivated) instance->instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
 }

@@ -1,9 +1,9 @@
 // Instance records: creation, the id map, teardown.
 #include "runner/instance/instance.h"
 
-#include <unordered_map>
 #include <vector>
 
+#include "runner/app/int_hash_map.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/instance_list.h"
 #include "runner/instance/object_table.h"
@@ -17,18 +17,20 @@ int32_t LastInstanceId = INSTANCE_ID_BASE - 1;
 
 namespace {
 
-// Never destroyed: instances still listed at exit stay reachable.
-std::unordered_map<int32_t, CObjInstance*>& InstanceIdMap() {
-  static auto* map = new std::unordered_map<int32_t, CObjInstance*>;
+// Instance id to instance: an open-addressing map, so that a lookup or a removal touches
+// one run of adjacent slots (every layer update looks its instances up by id, and every
+// removal takes an id out). Never destroyed: instances still listed at exit stay
+// reachable.
+IntHashMap& InstanceIdMap() {
+  static auto* map = new IntHashMap(1024);
   return *map;
 }
 
 }  // namespace
 
 void InstanceIdMap_Remove(CObjInstance* instance) {
-  auto& map = InstanceIdMap();
-  auto it = map.find(instance->instanceId);
-  if (it != map.end() && it->second == instance) map.erase(it);
+  IntHashMap& map = InstanceIdMap();
+  if (map.Get(instance->instanceId) == instance) map.Remove(instance->instanceId);
 }
 
 CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool link) : x(x_), y(y_) {
@@ -93,7 +95,7 @@ int32_t Instance_GetId(const BkObjectBase* instance) {
 CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y) {
   const int32_t id = ++LastInstanceId;
   auto* instance = new CObjInstance(x, y, id, objectIndex, true);
-  InstanceIdMap()[id] = instance;
+  InstanceIdMap().Insert(id, instance);
   if (RoomInstanceList* room = Room_GetActiveInstances()) room->instances.push_back(instance);
   GC_AddRootObject(instance);
   return instance;
@@ -106,9 +108,7 @@ CObjInstance* Instance_Create(int32_t objectIndex, float x, float y) {
 }
 
 CObjInstance* Instance_FindById(int32_t id) {
-  const auto& map = InstanceIdMap();
-  auto it = map.find(id);
-  return it == map.end() ? nullptr : it->second;
+  return InstanceIdMap().Get<CObjInstance>(id);
 }
 
 void Instance_RemoveFromGlobalLists(CObjInstance* instance) {
@@ -131,10 +131,11 @@ void Instance_RemoveFromRoom(CObjInstance* instance) {
 
 void Instance_DestroyAll() {
   std::vector<CObjInstance*> instances;
-  for (const auto& [id, instance] : InstanceIdMap()) instances.push_back(instance);
+  instances.reserve(static_cast<size_t>(InstanceIdMap().Count()));
+  InstanceIdMap().ForEach([&](int32_t, void* instance) { instances.push_back(static_cast<CObjInstance*>(instance)); });
   for (CObjInstance* instance : instances) {
     GC_RemoveRootObject(instance);
     instance->Free(false);
   }
-  InstanceIdMap().clear();
+  InstanceIdMap().Clear();
 }

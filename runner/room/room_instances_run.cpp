@@ -30,19 +30,8 @@ void TakeOut(CRoom& room, CObjInstance* instance, bool unregister, bool offLayer
   if (unregister) GC_RemoveRootObject(instance);
 }
 
-// Removes the dead instances of one list, in list order, until none is left to find. The
-// cursor reads each successor before the instance leaves the list.
-void SweepList(CRoom& room, InstanceList& list, int32_t& deadCount) {
-  InstanceListCursor cursor(&list);
-  while (CObjInstance* instance = cursor.Take()) {
-    if (deadCount <= 0) return;
-    if (!(instance->instanceFlags & INSTANCE_FLAG_DESTROYED)) continue;
-    TakeOut(room, instance, true, true);
-    --deadCount;
-  }
-}
-
-// Up to `deadCount` dead instances of the active, then the deactivated list.
+// Up to `deadCount` dead instances of the active, then the deactivated list, in list
+// order: the order in which the sweep takes them out.
 std::vector<CObjInstance*> DeadInstances(const RoomInstanceList& lists, int32_t deadCount) {
   std::vector<CObjInstance*> dead;
   for (const InstanceList* list : {&lists.instances, &lists.deactivated})
@@ -91,12 +80,15 @@ void CRoom::RemoveDeadInstances(int64_t dueFrame) {
   // Many removals cost more one by one than one rebuild of the trees afterwards.
   const bool rebuildTrees = life.deadCount > kDeadCountForTreeRebuild;
   if (rebuildTrees) Collision_DestroyTrees();
-  // Off their layers first, all at once: one pass over each layer instead of one per
-  // instance. The sweep below then finds them on no layer.
-  if (life.deadCount > 0) RemoveInstancesFromLayers(DeadInstances(instanceLists, life.deadCount));
-  if (life.deadCount > 0) SweepList(*this, instanceLists.instances, life.deadCount);
-  // An instance destroyed and deactivated in one step already sits in the deactivated list.
-  if (life.deadCount > 0) SweepList(*this, instanceLists.deactivated, life.deadCount);
+  if (life.deadCount > 0) {
+    // Found in one walk over both lists (an instance destroyed and deactivated in one step
+    // already sits in the deactivated list). Off their layers first, all at once: one
+    // pass over each layer instead of one per instance; then each leaves the room, which
+    // runs no script.
+    const std::vector<CObjInstance*> dead = DeadInstances(instanceLists, life.deadCount);
+    RemoveInstancesFromLayers(dead);
+    for (CObjInstance* instance : dead) TakeOut(*this, instance, true, true);
+  }
   if (rebuildTrees) Collision_RebuildTrees(false);
   life.deadCount = 0;
 }
