@@ -9,7 +9,8 @@
 //                               one after the other, so a loaded machine slows both alike.
 //                               us_destroy = the median of the differences: what the 1,000
 //                               destructions cost (target: at most 1000 us in a Release
-//                               build).
+//                               build); us_destroy_cpu the same in processor time, which a
+//                               machine busy with other work does not inflate.
 //   BM_DestroyAll/N             Instance_DestroyAll over N instances of a room, the end of
 //                               a game (ns_per_instance flat in N: linear)
 //   BM_ActivationNothingToWake  instance_activate_object from a Step event for an object
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -138,11 +140,26 @@ class Session {
   bool running_ = false;
 };
 
-double FrameMicroseconds() {
-  const auto start = Clock::now();
-  Runner_RunFrames(1);
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+// The process's processor time: what the frame costs, whoever else shares the machine
+// (a frame waiting for the processor takes longer but uses no more of it).
+double ProcessCpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
 }
+
+struct FrameCost {
+  double wallUs, cpuUs;
+};
+
+FrameCost TimedFrame() {
+  const auto start = Clock::now();
+  const double cpuStart = ProcessCpuMicroseconds();
+  Runner_RunFrames(1);
+  return {std::chrono::duration<double, std::micro>(Clock::now() - start).count(), ProcessCpuMicroseconds() - cpuStart};
+}
+
+double FrameMicroseconds() { return TimedFrame().wallUs; }
 
 std::vector<CObjInstance*> LiveUnits() {
   std::vector<CObjInstance*> units;
@@ -164,7 +181,7 @@ void BM_DestroyInFrame(benchmark::State& state) {
     state.SkipWithError("the game did not start");
     return;
   }
-  std::vector<double> destroyingUs, quietUs, costUs;
+  std::vector<double> destroyingUs, quietUs, costUs, costCpuUs;
   int64_t destroyed = 0;
   int offset = 0;
   for (auto _ : state) {
@@ -173,7 +190,7 @@ void BM_DestroyInFrame(benchmark::State& state) {
     for (size_t i = static_cast<size_t>(offset); i < live.size(); i += live.size() / kDestroyedPerFrame)
       Self{live[i]}[v_doomed] = true;
     offset = (offset + 1) % 10;
-    const double frameUs = FrameMicroseconds();
+    const FrameCost frame = TimedFrame();
     destroyed += units - static_cast<int64_t>(LiveUnits().size());
     // New units take their places, as a game spawns them, and live through a first frame
     // (their first boxes, the collector's first look at them); then the same room without
@@ -181,16 +198,18 @@ void BM_DestroyInFrame(benchmark::State& state) {
     for (int i = static_cast<int>(LiveUnits().size()); i < units; ++i)
       Instance_CreateAtDepth(kUnitObject, 10.0f + static_cast<float>(i % 100) * 9.0f, 500.0f, 0, nullptr, nullptr);
     Runner_RunFrames(1);
-    const double quietFrameUs = FrameMicroseconds();
-    state.SetIterationTime(frameUs * 1e-6);
-    destroyingUs.push_back(frameUs);
-    quietUs.push_back(quietFrameUs);
-    costUs.push_back(frameUs - quietFrameUs);
+    const FrameCost quiet = TimedFrame();
+    state.SetIterationTime(frame.wallUs * 1e-6);
+    destroyingUs.push_back(frame.wallUs);
+    quietUs.push_back(quiet.wallUs);
+    costUs.push_back(frame.wallUs - quiet.wallUs);
+    costCpuUs.push_back(frame.cpuUs - quiet.cpuUs);
   }
   // Medians: a frame slowed by another process on the machine does not move them.
   state.counters["us_frame_destroying"] = Median(destroyingUs);
   state.counters["us_frame_quiet"] = Median(quietUs);
   state.counters["us_destroy"] = Median(costUs);
+  state.counters["us_destroy_cpu"] = Median(costCpuUs);
   state.counters["destroyed_per_frame"] = static_cast<double>(destroyed) / static_cast<double>(state.iterations());
   if (destroyed != state.iterations() * kDestroyedPerFrame) state.SkipWithError("not every doomed unit was destroyed");
 }

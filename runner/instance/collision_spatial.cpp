@@ -223,6 +223,13 @@ void Collision_ResetTrees() {
 
 void Collision_DestroyTrees() { DiscardTrees(); }
 
+bool Collision_TreesHoldEntries() {
+  if (g_PendingBounds.head) return true;
+  for (const RTree* tree : g_Trees)
+    if (tree && tree->RootBranchCount() > 0) return true;
+  return false;
+}
+
 // ---- For the pair pass (collision_spatial.h) --------------------------------------------
 
 CObjInstance* CollisionMoved_Head() { return g_Moved.head; }

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "runner/app/int_hash_map.h"
+#include "runner/instance/instance_id_map.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/instance_list.h"
 #include "runner/instance/object_table.h"
@@ -17,20 +17,16 @@ int32_t LastInstanceId = INSTANCE_ID_BASE - 1;
 
 namespace {
 
-// Instance id to instance: an open-addressing map, so that a lookup or a removal touches
-// one run of adjacent slots (every layer update looks its instances up by id, and every
-// removal takes an id out). Never destroyed: instances still listed at exit stay
-// reachable.
-IntHashMap& InstanceIdMap() {
-  static auto* map = new IntHashMap(1024);
+// Never destroyed: instances still listed at exit stay reachable.
+InstanceIdMap& IdMap() {
+  static auto* map = new InstanceIdMap;
   return *map;
 }
 
 }  // namespace
 
 void InstanceIdMap_Remove(CObjInstance* instance) {
-  IntHashMap& map = InstanceIdMap();
-  if (map.Get(instance->instanceId) == instance) map.Remove(instance->instanceId);
+  IdMap().Remove(instance->instanceId, instance);
 }
 
 CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool link) : x(x_), y(y_) {
@@ -95,7 +91,7 @@ int32_t Instance_GetId(const BkObjectBase* instance) {
 CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y) {
   const int32_t id = ++LastInstanceId;
   auto* instance = new CObjInstance(x, y, id, objectIndex, true);
-  InstanceIdMap().Insert(id, instance);
+  IdMap().Insert(id, instance);
   if (RoomInstanceList* room = Room_GetActiveInstances()) room->instances.push_back(instance);
   GC_AddRootObject(instance);
   return instance;
@@ -108,7 +104,7 @@ CObjInstance* Instance_Create(int32_t objectIndex, float x, float y) {
 }
 
 CObjInstance* Instance_FindById(int32_t id) {
-  return InstanceIdMap().Get<CObjInstance>(id);
+  return IdMap().Find(id);
 }
 
 void Instance_RemoveFromGlobalLists(CObjInstance* instance) {
@@ -130,12 +126,10 @@ void Instance_RemoveFromRoom(CObjInstance* instance) {
 }
 
 void Instance_DestroyAll() {
-  std::vector<CObjInstance*> instances;
-  instances.reserve(static_cast<size_t>(InstanceIdMap().Count()));
-  InstanceIdMap().ForEach([&](int32_t, void* instance) { instances.push_back(static_cast<CObjInstance*>(instance)); });
+  const std::vector<CObjInstance*> instances = IdMap().Instances();
   for (CObjInstance* instance : instances) {
     GC_RemoveRootObject(instance);
     instance->Free(false);
   }
-  InstanceIdMap().Clear();
+  IdMap().Clear();
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runner/value/object.h"
@@ -152,11 +153,12 @@ struct InstanceLinks {
   InstanceListNode object;
   InstanceListNode pendingChange;
   InstanceListNode activationChange;
-  // One node per list with descendants the instance is on; ancestries deeper than the
-  // inline nodes spill into `moreFamily`.
-  static constexpr int kInlineFamily = 4;
+  // One node per list with descendants the instance is on: its object's and its parent's
+  // inline, those of further ancestors in `moreFamily`, made when first needed (an
+  // instance is made for every bullet; its size is kept to what most need).
+  static constexpr int kInlineFamily = 2;
   InstanceListNode family[kInlineFamily];
-  std::vector<InstanceListNode> moreFamily;
+  std::unique_ptr<std::vector<InstanceListNode>> moreFamily;
 };
 
 // An instance's place in the collision trees and in the two lists that defer their work
@@ -353,8 +355,9 @@ inline InstanceListNode* CObjInstance::ListNode(InstanceListKind kind, const Ins
   }
   for (InstanceListNode& node : links.family)
     if (node.list == list) return &node;
-  for (InstanceListNode& node : links.moreFamily)
-    if (node.list == list) return &node;
+  if (links.moreFamily)
+    for (InstanceListNode& node : *links.moreFamily)
+      if (node.list == list) return &node;
   return nullptr;
 }
 

@@ -51,8 +51,10 @@ InstanceListNode* InstanceList::JoiningNode(CObjInstance* instance) {
   if (kind_ == InstanceListKind::Family) {
     // A node on no list; an ancestry deeper than the inline nodes takes a spilled one.
     if (InstanceListNode* free = instance->ListNode(kind_, nullptr)) return free;
-    instance->links.moreFamily.emplace_back();
-    return &instance->links.moreFamily.back();
+    std::unique_ptr<std::vector<InstanceListNode>>& more = instance->links.moreFamily;
+    if (!more) more = std::make_unique<std::vector<InstanceListNode>>();
+    more->emplace_back();
+    return &more->back();
   }
   InstanceListNode* node = instance->ListNode(kind_, this);
   if (node->list) node->list->Remove(instance);
@@ -156,31 +158,6 @@ void InstanceListCursor::Reset(const InstanceList* list) {
   ended_ = list == nullptr;
 }
 
-CObjInstance* InstanceListCursor::Current() const {
-  if (ended_ || !list_) return nullptr;
-  const int32_t count = list_->SlotCount();
-  // Still standing on the instance last found there: it is the current one.
-  if (current_ && slot_ < count && list_->slots_[static_cast<size_t>(slot_)] == current_) return current_;
-  slot_ = list_->LiveFrom(slot_);
-  current_ = slot_ < count ? list_->slots_[static_cast<size_t>(slot_)] : nullptr;
-  return current_;
-}
-
-void InstanceListCursor::Advance() {
-  if (ended_ || !list_) return;
-  const bool stillThere = current_ && slot_ < list_->SlotCount() && list_->slots_[static_cast<size_t>(slot_)] == current_;
-  if (!current_) {
-    // Nothing found yet: move past what the current instance is now.
-    if (!Current()) return;
-    ++slot_;
-  } else if (stillThere) {
-    ++slot_;
-  }
-  // Otherwise the current instance left: the slot stays, and the walk goes on from its
-  // successor.
-  current_ = nullptr;
-}
-
 CObjInstance* InstanceListCursor::Take() {
   CObjInstance* taken = Current();
   if (!taken) return nullptr;
@@ -222,7 +199,9 @@ void InstanceLinks_LeaveAll(CObjInstance* instance) {
   for (InstanceListNode& node : links.family)
     if (node.list) node.list->Remove(instance);
   // By index: a removal rewrites the node but never resizes the vector.
-  for (size_t i = 0; i < links.moreFamily.size(); ++i)
-    if (InstanceList* list = links.moreFamily[i].list) list->Remove(instance);
-  links.moreFamily.clear();
+  if (links.moreFamily) {
+    for (size_t i = 0; i < links.moreFamily->size(); ++i)
+      if (InstanceList* list = (*links.moreFamily)[i].list) list->Remove(instance);
+    links.moreFamily.reset();
+  }
 }

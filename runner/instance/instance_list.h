@@ -182,5 +182,30 @@ class InstanceListCursor {
   InstanceListCursor* nextOnList_ = nullptr;
 };
 
+// Inline: the event passes step a cursor once per instance.
+inline CObjInstance* InstanceListCursor::Current() const {
+  if (ended_ || !list_) return nullptr;
+  const int32_t count = list_->SlotCount();
+  // Still standing on the instance last found there: it is the current one.
+  if (current_ && slot_ < count && list_->slots_[static_cast<size_t>(slot_)] == current_) return current_;
+  slot_ = list_->LiveFrom(slot_);
+  current_ = slot_ < count ? list_->slots_[static_cast<size_t>(slot_)] : nullptr;
+  return current_;
+}
+
+inline void InstanceListCursor::Advance() {
+  if (ended_ || !list_) return;
+  if (!current_) {
+    // Nothing found yet: move past what the current instance is now.
+    if (!Current()) return;
+    ++slot_;
+  } else if (slot_ < list_->SlotCount() && list_->slots_[static_cast<size_t>(slot_)] == current_) {
+    ++slot_;
+  }
+  // Otherwise the current instance left: the slot stays, and the walk goes on from its
+  // successor.
+  current_ = nullptr;
+}
+
 // Takes the instance out of every list it is on (an instance about to be freed).
 void InstanceLinks_LeaveAll(CObjInstance* instance);

@@ -77,8 +77,9 @@ void CRoom::RemoveDeadInstances(int64_t dueFrame) {
       --life.deferredCount;
     }
   }
-  // Many removals cost more one by one than one rebuild of the trees afterwards.
-  const bool rebuildTrees = life.deadCount > kDeadCountForTreeRebuild;
+  // Many removals cost more one by one than one rebuild of the trees afterwards; trees
+  // that hold nothing lose nothing by the removals and need no rebuild.
+  const bool rebuildTrees = life.deadCount > kDeadCountForTreeRebuild && Collision_TreesHoldEntries();
   if (rebuildTrees) Collision_DestroyTrees();
   if (life.deadCount > 0) {
     // Found in one walk over both lists (an instance destroyed and deactivated in one step

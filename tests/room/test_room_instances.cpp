@@ -2,9 +2,25 @@
 // and the moves between the active and deactivated lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "room/room_world.h"
+#include "runner/instance/collision_tree.h"
+#include "runner/sprite/sprite.h"
 
 namespace {
+
+bool CollectItem(CObjInstance* item, void* user) {
+  static_cast<std::vector<CObjInstance*>*>(user)->push_back(item);
+  return true;
+}
+
+// Every entry of the room's collision tree.
+std::vector<CObjInstance*> TreeItems() {
+  std::vector<CObjInstance*> items;
+  Collision_GetTree(0)->Search(RTreeRect{-1e6f, -1e6f, 1e6f, 1e6f}, CollectItem, &items);
+  return items;
+}
 
 std::vector<int32_t> IdsOf(const InstanceList& list) {
   std::vector<int32_t> ids;
@@ -62,6 +78,36 @@ TEST_F(RoomWorld, TheSweepTakesTheDeadOffTheirLayersAsOneRemovalEachWould) {
   EXPECT_EQ(Ids(*run->FindLayerById(aliveAt20->state.layerId)), (std::vector<int32_t>{aliveAt20->instanceId}));
   EXPECT_NE(run->FindLayerById(idleId), nullptr);
   EXPECT_EQ(Depths(*run), (std::vector<int32_t>{20, 30, 50}));
+}
+
+// Above 250 dead the sweep rebuilds the trees instead of taking each out of them; either
+// way the living are in the trees afterwards and the dead are not.
+TEST_F(RoomWorld, TheSweepLeavesTheLivingInTheCollisionTrees) {
+  CSprite* box = Sprite_Add("sSweepBox", 8, 8, 1);
+  box->bboxLeft = 0, box->bboxTop = 0, box->bboxRight = 7, box->bboxBottom = 7;
+  Object_GetRecord(object)->flags |= OBJECT_RECORD_KEPT_IN_TREES;
+  for (const int32_t deadCount : {250, 251}) {
+    SCOPED_TRACE(deadCount);
+    std::vector<CObjInstance*> made;
+    for (int32_t i = 0; i < 300; ++i) {
+      CObjInstance* instance = Instance_Create(object, static_cast<float>(i % 20) * 10, static_cast<float>(i / 20) * 10);
+      instance->SetSpriteIndex(box->index);
+      made.push_back(instance);
+    }
+    Collision_FlushPending();
+    ASSERT_EQ(TreeItems().size(), 300u);
+    for (int32_t i = 0; i < deadCount; ++i) made[static_cast<size_t>(i)]->instanceFlags |= INSTANCE_FLAG_DESTROYED;
+    Lifecycle().deadCount = deadCount;
+    run->RemoveDeadInstances(0);
+    Collision_FlushPending();
+    std::vector<CObjInstance*> living(made.begin() + deadCount, made.end());
+    std::vector<CObjInstance*> found = TreeItems();
+    std::sort(living.begin(), living.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, living);
+    run->RemoveActiveInstances(false);
+  }
+  Sprites_FreeAll();
 }
 
 TEST_F(RoomWorld, DeferredDestroyRunsOnlyOnceItsFrameIsBelowTheDueFrame) {
