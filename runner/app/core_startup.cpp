@@ -38,7 +38,7 @@ void AssetTables_FreeAll() {
   Textures_FreeAll();
   TextureGroups_FreeAll();
   Rooms_FreeAll();
-  Timelines_FreeAll();
+  Timeline_Shutdown();
   Tilesets_FreeAll();
   TagManager_Clear();
   Paths_FreeAll();

@@ -15,8 +15,11 @@
 #include "runner/instance/object_chunk.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/path.h"
+#include "runner/builtins/tag_manager.h"
+#include "runner/room/language_table.h"
 #include "runner/room/room.h"
 #include "runner/room/room_chunk.h"
+#include "runner/room/timeline.h"
 #include "runner/script/compiled_code.h"
 #include "runner/base/console.h"
 #include "runner/value/gc.h"
@@ -97,8 +100,8 @@ bool KnownWithoutLoader(const char* tag) {
   // leaves alone: accepted and passed over, so files carrying them still load.
   static const char* const kPassedOver[] = {
       "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "BGND", "SOND", "NINE", "TPAG",
-      "LANG", "PATH", "EMBI", "PSEM", "TGIN", "TMLN", "SEQN", "OPTN", "AUDO", "AGRP", "SHDR", "UILR",
-      "TXTR", "FEDS", "TAGS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
+      "PATH", "EMBI", "PSEM", "TGIN", "SEQN", "OPTN", "AUDO", "AGRP", "SHDR", "UILR",
+      "TXTR", "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
   for (const char* known : kPassedOver)
     if (std::memcmp(tag, known, 4) == 0) return true;
   return false;
@@ -117,6 +120,9 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
   if (std::memcmp(tag, "OBJT", 4) == 0) return Object_LoadChunk(chunk);
   if (std::memcmp(tag, "ROOM", 4) == 0) return Rooms_LoadChunk(chunk);
   if (std::memcmp(tag, "PATH", 4) == 0) return Path_LoadChunk(chunk);
+  if (std::memcmp(tag, "TMLN", 4) == 0) return Timeline_LoadChunk(chunk);
+  if (std::memcmp(tag, "TAGS", 4) == 0) return TagManager_LoadChunk(chunk);
+  if (std::memcmp(tag, "LANG", 4) == 0) return Language_LoadChunk(chunk);
   if (std::memcmp(tag, "SCPT", 4) == 0) {
     state.hasScripts = true;
     return Script_LoadChunk(chunk);
@@ -193,6 +199,10 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   CompiledCode_ClearTable();
   Script_Init();
   Object_CreateTable();
+  // Registries a chunk fills start empty, so a file without that chunk has none.
+  Timeline_Reset();
+  TagManager_Clear();
+  Language_Free();
   // Global variables are slots of the global object, which refuses every global set or
   // read by name until it has a slot count: room for every declared global and every
   // name the variable table holds before it grows.
@@ -236,6 +246,9 @@ void GameData_FreeAll() {
   CompiledCode_ClearTable();
   GameEnd_SetCodeList({});  // its code indices name the file's code
   GameData_SetImage(nullptr, 0);
+  // The tag and language tables borrow their texts from the file.
+  TagManager_Clear();
+  Language_Free();
   state = GameDataStateRecord{};
 }
 

@@ -10,6 +10,7 @@
 #include "runner/extension/extension_package.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/object_lists.h"
+#include "runner/room/high_score.h"
 #include "runner/room/room.h"
 #include "runner/room/room_run.h"
 #include "runner/script/calls.h"
@@ -70,6 +71,8 @@ bool Run_StartGame(bool restart) {
 void Run_EndGame() {
   try {
     Room_End(true);
+    // The game-end events may still have added a score.
+    HighScore_Save();
     RoomRun_FreeAll();
     // A finalisation function that cannot be found skips the rest of the clean-up.
     if (!Extension_Finalize()) return;

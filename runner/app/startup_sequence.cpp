@@ -21,6 +21,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/os/os_video.h"
+#include "runner/room/timeline.h"
 #include "runner/script/calls.h"
 #include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
@@ -167,6 +168,10 @@ bool PrepareGame() {
     return false;
   }
   ReleaseConsole_Printf("TimeLine_Prepare() \n");
+  if (!TimeLine_Prepare()) {
+    ErrorForm_ShowMessage("Failed to compile the actions in the time lines.");
+    return false;
+  }
   ReleaseConsole_Printf("Object_Prepare() \n");
   ReleaseConsole_Printf("Room_Prepare() \n");
   ReleaseConsole_Printf("Finished PrepareGame() \n");

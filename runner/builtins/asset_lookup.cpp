@@ -90,15 +90,16 @@ int32_t Asset_FromRef(const BkValue& value, int32_t* outType) {
   return BkValue_RefIndex(value);
 }
 
-void Asset_GetRefByName(const char* name, BkValue& result) {
-  int32_t type = -1;
-  const int32_t index = Asset_FindByName(name, &type);
+bool Asset_GetRefByName(const char* name, BkValue& result) {
   BkValue_Free(result);
   result.flags = 0;
-  if (index < 0)
-    BkValue_ConstructReal(result, -1);
-  else
-    BkValue_ConstructRef(result, ASSET_REF_BASE + type, index);
+  BkValue_ConstructReal(result, -1);
+  int32_t type = -1;
+  const int32_t index = Asset_FindByName(name, &type);
+  if (index < 0) return false;
+  // The payload: (asset type | 0x1000000) in the high word, the index in the low word.
+  BkValue_ConstructRef(result, ASSET_REF_BASE + type, index);
+  return true;
 }
 
 void Asset_ListIds(int32_t type, std::vector<int32_t>& out) {
@@ -118,7 +119,7 @@ void Asset_ListIds(int32_t type, std::vector<int32_t>& out) {
       for (int32_t slot = 0; slot < Script_GetCount(); ++slot) out.push_back(SCRIPT_INDEX_BASE + slot);
       break;
     case ASSET_TYPE_FONT: Font_ListIds(out); break;
-    case ASSET_TYPE_TIMELINE: Timeline_ListIds(out); break;
+    case ASSET_TYPE_TIMELINE: Timeline_AppendIds(out); break;
     case ASSET_TYPE_SHADER: Shader_ListIds(out); break;
     case ASSET_TYPE_SEQUENCE: Sequence_ListIds(out); break;
     case ASSET_TYPE_ANIMCURVE: AnimCurve_ListIds(out); break;

@@ -23,8 +23,9 @@ int32_t Asset_FindByName(const char* name, int32_t* outType);
 // The index of an asset reference (high word 0x1000000 to 0x100000D), its type in
 // `outType`; -1 for any other value.
 int32_t Asset_FromRef(const BkValue& value, int32_t* outType);
-// Makes `result` (released first) the reference `Asset_FindByName` gives, or -1.
-void Asset_GetRefByName(const char* name, BkValue& result);
+// Makes `result` (released first) the reference `Asset_FindByName` gives: true; the
+// real -1 and false when no asset has that name.
+bool Asset_GetRefByName(const char* name, BkValue& result);
 // Appends the id of every existing asset of the type; nothing for type 12 or a code
 // outside 0 to 13.
 void Asset_ListIds(int32_t type, std::vector<int32_t>& out);

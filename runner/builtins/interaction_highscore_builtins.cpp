@@ -16,7 +16,7 @@ int32_t RankArgument(int argc, BkValue* args) {
 ZV_INTERACTION_BUILTIN(highscore_clear) {
   (void)result, (void)self, (void)other, (void)argc, (void)args;
   HighScore_MarkLoaded();
-  HighScore_Clear();
+  HighScore_Init();
 }
 
 ZV_INTERACTION_BUILTIN(highscore_add) {
@@ -31,14 +31,14 @@ ZV_INTERACTION_BUILTIN(highscore_value) {
   (void)self, (void)other;
   BkValue_AssignReal(result, 0);
   HighScore_EnsureLoaded();
-  BkValue_AssignReal(result, HighScore_GetValue(RankArgument(argc, args)));
+  BkValue_AssignReal(result, HighScore_GetScore(RankArgument(argc, args)));
 }
 
 ZV_INTERACTION_BUILTIN(highscore_name) {
   (void)self, (void)other;
   BkValue_AssignCString(result, "");
   HighScore_EnsureLoaded();
-  BkValue_AssignCString(result, HighScore_GetName(RankArgument(argc, args)).c_str());
+  BkValue_AssignCString(result, HighScore_GetName(RankArgument(argc, args)));
 }
 
 // Drawing waits for the text renderer; the arguments are read as a draw would read them.

@@ -54,7 +54,7 @@ const TallyReport kTallies[RESOURCE_TALLY_COUNT] = {
 // others (containers, buffers, audio, particles, time sources, paths) install theirs.
 ResourceStatsSource g_StatsSources[RESOURCE_FAMILY_COUNT] = {};
 ResourceTallySource g_TallySources[RESOURCE_TALLY_COUNT] = {
-    SurfaceTableCount, nullptr, nullptr, Sprite_Count, nullptr, Font_Count, Room_Count, Timeline_Count};
+    SurfaceTableCount, nullptr, nullptr, Sprite_Count, nullptr, Font_Count, Room_Count, Timeline_CountDefined};
 
 ResourceCountStats StatsOf(ResourceFamily family) {
   ResourceCountStats stats;

@@ -60,12 +60,13 @@ ZV_RESOURCE_BUILTIN(timeline_moment_add_script) {
   CTimeLine* timeline = TimelineArg(a.data());
   const int32_t time = BkGI32(a.data(), 1);
   const bool isMethod = BkValue_Kind(a[2]) == KIND_STRUCT && Object_IsMethod(a[2].obj);
-  const int32_t function = isMethod ? Method_GetFunctionIndex(a[2]) : BkGI32(a.data(), 2);
+  const int32_t script = isMethod ? Method_GetFunctionIndex(a[2]) : BkGI32(a.data(), 2);
   if (!timeline) return;
+  // A moment already at that time gets the script in place of its code.
   if (timeline->FindMoment(time) < 0)
-    timeline->AddMoment(time, function);
+    timeline->AddMomentScript(time, script);
   else
-    timeline->AddScriptToMoment(time, function);
+    timeline->SetMomentScript(time, script);
 }
 
 ZV_RESOURCE_BUILTIN(timeline_moment_clear) {

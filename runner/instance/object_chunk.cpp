@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runner/data/game_data_reader.h"
+#include "runner/instance/event_entry.h"
 #include "runner/instance/loaded_game.h"
 #include "runner/data/game_data_error.h"
 #include "runner/instance/object_table.h"
@@ -26,8 +27,6 @@ constexpr uint32_t kEntryFieldBytes = 36;     // name to mask index
 constexpr uint32_t kPhysicsFieldBytes = 36;   // uses physics to the vertex count
 constexpr uint32_t kPhysicsFrictionBytes = 12;  // friction, awake, kinematic (format 9 on)
 constexpr uint32_t kVertexBytes = 8;
-constexpr uint32_t kEventEntryBytes = 8;      // subtype, action count
-constexpr uint32_t kActionCodeIndexField = 32;
 // More vertices than a physics shape could use: a count beyond this is corrupt.
 constexpr uint32_t kMaxPhysicsVertices = 0xFFFFFF;
 
@@ -67,20 +66,12 @@ uint64_t LoadPhysics(GameDataReader& in, ObjectRecord& record, uint64_t at, uint
 }
 
 bool LoadEventEntry(GameDataReader& in, ObjectRecord& record, int32_t type, uint32_t at) {
-  const GameDataRecord entry = in.Record(at, kEventEntryBytes, "event entry");
-  const int32_t subtype = entry.I32(0);
-  const int32_t actionCount = entry.I32(4);
-  int32_t codeIndex = -1;
-  if (actionCount > 0) {
-    // Only the first action's code runs: the offset list needs its first word alone.
-    const uint32_t action = in.Record(uint64_t{at} + kEventEntryBytes, 4, "action offset").U32(0);
-    if (action != 0) codeIndex = in.Record(uint64_t{action} + kActionCodeIndexField, 4, "action").I32(0);
-  }
+  const EventEntryFields fields = EventEntry_Read(in, at);
   if (!in.Ok()) return false;
-  CEvent* handler = record.AddEvent(type, subtype);
-  if (!handler->LoadCode(codeIndex))
-    return in.Fail("event %d,%d names code index %d, which is bound to no compiled object event", type, subtype,
-                   codeIndex);
+  CEvent* handler = record.AddEvent(type, fields.subtype);
+  if (!handler->LoadCode(fields.codeIndex))
+    return in.Fail("event %d,%d names code index %d, which is bound to no compiled object event", type,
+                   fields.subtype, fields.codeIndex);
   return true;
 }
 

@@ -6,54 +6,13 @@
 #include "runner/instance/room_instances.h"
 #include "runner/instance/step_passes.h"
 #include "runner/room/timeline.h"
-#include "runner/script/calls.h"
-#include "runner/script/error_handler.h"
-#include "runner/value/struct_runtime.h"
 
 namespace {
 
-// The first moment at or after `time`; the moment count when none.
-int32_t FindMomentAtOrAfter(const CTimeLine& timeline, float time) {
-  int32_t i = 0;
-  while (i < timeline.GetMomentCount() && static_cast<float>(timeline.moments[static_cast<size_t>(i)].time) < time) ++i;
-  return i;
-}
-
-// The last moment at or before `time`; -1 when none.
-int32_t FindMomentAtOrBefore(const CTimeLine& timeline, float time) {
-  int32_t i = timeline.GetMomentCount() - 1;
-  while (i >= 0 && static_cast<float>(timeline.moments[static_cast<size_t>(i)].time) > time) --i;
-  return i;
-}
-
-// Runs the functions of one moment with the instance as self and other; nothing while a
-// room change is pending.
-void Timeline_PerformMoment(CObjInstance* instance, const CTimeLine& timeline, int32_t moment) {
-  if (moment < 0 || moment >= timeline.GetMomentCount()) return;
-  // Copied: a function may edit the timeline it runs from.
-  const std::vector<int32_t> functions = timeline.moments[static_cast<size_t>(moment)].functions;
-  for (int32_t function : functions) {
-    if (RoomChange_IsPending()) return;
-    BkValue self{}, method{}, result{};
-    BkValue_ConstructStruct(self, instance);
-    BkValue_ConstructUnset(method);
-    BkValue_ConstructUnset(result);
-    if (!Method_FromFunctionIndex(method, instance, instance, self, function)) continue;
-    try {
-      CallMethodValue(instance, instance, &result, 0, method, nullptr);
-    } catch (const BkZVKException& exception) {
-      HandleUncaughtScriptException(exception.value);
-    }
-    BkValue_Free(result);
-    BkValue_Free(method);
-  }
-}
-
 // Runs moment i unless a handler has deleted the timeline meanwhile; false then.
 bool PerformIfPresent(CObjInstance* instance, int32_t timelineIndex, int32_t moment) {
-  const CTimeLine* timeline = Timeline_GetByIndex(timelineIndex);
-  if (!timeline) return false;
-  Timeline_PerformMoment(instance, *timeline, moment);
+  if (!Timeline_GetByIndex(timelineIndex)) return false;
+  Timeline_ExecuteMoment(instance, instance, timelineIndex, moment);
   return true;
 }
 
@@ -66,13 +25,13 @@ void AdvanceTimeline(CObjInstance* instance, int32_t timelineIndex) {
   const bool forwards = s >= 0.0f;  // not a number counts as backwards
   if (forwards) {
     // Speed 0 runs what lies between the last start and here (a position set by script).
-    const int32_t first = FindMomentAtOrAfter(timeline, s == 0.0f ? before.timelinePositionPrevious : p);
-    const int32_t end = FindMomentAtOrAfter(timeline, q);
+    const int32_t first = timeline.FirstMomentAtOrAfter(s == 0.0f ? before.timelinePositionPrevious : p);
+    const int32_t end = timeline.FirstMomentAtOrAfter(q);
     for (int32_t i = first; i < end; ++i)
       if (!PerformIfPresent(instance, timelineIndex, i)) break;
   } else {
-    const int32_t stop = FindMomentAtOrAfter(timeline, q);
-    for (int32_t i = FindMomentAtOrBefore(timeline, p); i > stop; --i)
+    const int32_t stop = timeline.FirstMomentAtOrAfter(q);
+    for (int32_t i = timeline.LastMomentAtOrBefore(p); i > stop; --i)
       if (!PerformIfPresent(instance, timelineIndex, i)) break;
   }
   PathTimelineState& after = instance->PathTimeline();

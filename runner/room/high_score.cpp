@@ -1,54 +1,60 @@
-// The high-score table.
+// The high-score table in memory (see high_score.h).
 #include "runner/room/high_score.h"
-
-#include <array>
+#include "runner/room/high_score_state.h"
 
 namespace {
 
-struct HighScoreEntry {
-  std::string name = "<nobody>";
-  int32_t score = 0;
-};
-
-struct HighScoreTable {
-  std::array<HighScoreEntry, kHighScoreEntries> entries{};
+struct HighScoreState {
+  HighScoreTableEntries entries{};
+  bool dirty = false;
   bool loaded = false;
 };
 
-HighScoreTable& Table() {
-  static HighScoreTable table;
-  return table;
-}
+bool IsPosition(int32_t position) { return position >= 1 && position <= kHighScoreEntries; }
 
-bool IsRank(int32_t rank) { return rank >= 1 && rank <= kHighScoreEntries; }
+HighScoreState& HighScoreTable() {
+  static HighScoreState state;
+  return state;
+}
 
 }  // namespace
 
-void HighScore_Clear() { Table().entries.fill(HighScoreEntry{}); }
+HighScoreTableEntries& HighScore_Entries() { return HighScoreTable().entries; }
+void HighScore_SetDirty(bool dirty) { HighScoreTable().dirty = dirty; }
+
+void HighScore_Init() { HighScoreTable().entries.fill(HighScoreEntry{}); }
 
 void HighScore_Add(const char* name, int32_t score) {
-  auto& entries = Table().entries;
-  size_t slot = 0;
-  while (slot < entries.size() && entries[slot].score >= score) ++slot;
-  if (slot == entries.size()) return;
-  for (size_t i = entries.size() - 1; i > slot; --i) entries[i] = entries[i - 1];
-  entries[slot] = HighScoreEntry{name ? name : "", score};
+  auto& entries = HighScoreTable().entries;
+  size_t place = 0;
+  while (place < entries.size() && entries[place].score >= score) ++place;
+  if (place == entries.size()) return;
+  for (size_t i = entries.size() - 1; i > place; --i) entries[i] = std::move(entries[i - 1]);
+  entries[place] = HighScoreEntry{name ? name : "", true, score};
+  HighScoreTable().dirty = true;
 }
 
-const std::string& HighScore_GetName(int32_t rank) {
-  static const std::string none;
-  return IsRank(rank) ? Table().entries[static_cast<size_t>(rank - 1)].name : none;
+const char* HighScore_GetName(int32_t position) {
+  if (!IsPosition(position)) return "";
+  const HighScoreEntry& entry = HighScoreTable().entries[static_cast<size_t>(position - 1)];
+  return entry.named ? entry.name.c_str() : "";
 }
 
-int32_t HighScore_GetValue(int32_t rank) {
-  return IsRank(rank) ? Table().entries[static_cast<size_t>(rank - 1)].score : 0;
+int32_t HighScore_GetScore(int32_t position) {
+  return IsPosition(position) ? HighScoreTable().entries[static_cast<size_t>(position - 1)].score : 0;
 }
+
+bool HighScore_IsDirty() { return HighScoreTable().dirty; }
 
 void HighScore_EnsureLoaded() {
-  // Reading the stored table waits for the file layer; until then the entries stay.
-  Table().loaded = true;
+  if (HighScoreTable().loaded) return;
+  HighScoreTable().loaded = true;
+  HighScore_Load();
 }
 
-void HighScore_MarkLoaded() { Table().loaded = true; }
+void HighScore_MarkLoaded() { HighScoreTable().loaded = true; }
 
-void HighScore_Reset() { Table() = HighScoreTable{}; }
+void HighScore_Reset() {
+  HighScoreTable() = HighScoreState{};
+  HighScore_Init();
+}

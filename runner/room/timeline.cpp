@@ -1,13 +1,19 @@
-// Timelines and the timeline table.
+// Timelines: the moment list of one timeline and the registry (see timeline.h).
 #include "runner/room/timeline.h"
-#include "runner/value/asset_names.h"
 
 #include <algorithm>
-#include <memory>
 
-int32_t CTimeLine::GetMomentTime(int32_t position) const {
-  if (position < 0 || position >= GetMomentCount()) return 0;
-  return moments[static_cast<size_t>(position)].time;
+#include "runner/script/runner_globals.h"
+#include "runner/value/asset_names.h"
+
+int32_t CTimeLine::GetMomentTime(int32_t i) const {
+  const TimelineMoment* moment = GetMoment(i);
+  return moment ? moment->time : 0;
+}
+
+const TimelineMoment* CTimeLine::GetMoment(int32_t i) const {
+  if (i < 0 || i >= GetMomentCount()) return nullptr;
+  return &moments[static_cast<size_t>(i)];
 }
 
 int32_t CTimeLine::FindMoment(int32_t time) const {
@@ -16,22 +22,40 @@ int32_t CTimeLine::FindMoment(int32_t time) const {
   return -1;
 }
 
-void CTimeLine::AddMoment(int32_t time, int32_t function) {
-  auto at = std::find_if(moments.begin(), moments.end(), [time](const TimelineMoment& m) { return m.time > time; });
+int32_t CTimeLine::FirstMomentAtOrAfter(double t) const {
+  const auto at = std::find_if(moments.begin(), moments.end(), [t](const TimelineMoment& m) { return t <= m.time; });
+  return static_cast<int32_t>(at - moments.begin());
+}
+
+int32_t CTimeLine::LastMomentAtOrBefore(double t) const {
+  for (int32_t i = GetMomentCount() - 1; i >= 0; --i)
+    if (t >= moments[static_cast<size_t>(i)].time) return i;
+  return -1;
+}
+
+void CTimeLine::AddMomentScript(int32_t time, int32_t script) {
+  if (FindMoment(time) >= 0) return;
+  const auto at = std::find_if(moments.begin(), moments.end(), [time](const TimelineMoment& m) { return m.time > time; });
   TimelineMoment moment;
   moment.time = time;
-  moment.functions.push_back(function);
+  moment.hasScript = true;
+  moment.script = script;
   moments.insert(at, std::move(moment));
 }
 
-void CTimeLine::AddScriptToMoment(int32_t time, int32_t function) {
-  const int32_t position = FindMoment(time);
-  if (position >= 0) moments[static_cast<size_t>(position)].functions.push_back(function);
+void CTimeLine::SetMomentScript(int32_t time, int32_t script) {
+  const int32_t i = FindMoment(time);
+  if (i < 0) return;
+  TimelineMoment& moment = moments[static_cast<size_t>(i)];
+  // The handler the script replaces is freed here rather than left behind unowned.
+  moment.event.reset();
+  moment.hasScript = true;
+  moment.script = script;
 }
 
 void CTimeLine::ClearMoment(int32_t time) {
-  const int32_t position = FindMoment(time);
-  if (position >= 0) moments.erase(moments.begin() + position);
+  const int32_t i = FindMoment(time);
+  if (i >= 0) moments.erase(moments.begin() + i);
 }
 
 AssetSlotTable<CTimeLine>& Timeline_Table() {
@@ -39,13 +63,31 @@ AssetSlotTable<CTimeLine>& Timeline_Table() {
   return *table;
 }
 
+void Timeline_Reset() { Timeline_Table().Clear(); }
+
+bool TimeLine_Prepare() {
+  CurrentEventState& current = CurrentEvent();
+  const CurrentEventState saved = current;
+  for (int32_t index = 0; index < Timeline_GetCount(); ++index) {
+    const CTimeLine* timeline = Timeline_GetByIndex(index);
+    if (!timeline) continue;
+    current.objectIndex = index;
+    for (const TimelineMoment& moment : timeline->moments) {
+      current.type = TIMELINE_EVENT_TYPE;
+      current.number = moment.time;
+    }
+  }
+  current = saved;
+  return true;
+}
+
 int32_t Timeline_GetCount() { return Timeline_Table().SlotCount(); }
-int32_t Timeline_Count() { return Timeline_Table().LiveCount(); }
+int32_t Timeline_CountDefined() { return Timeline_Table().LiveCount(); }
 CTimeLine* Timeline_GetByIndex(int32_t index) { return Timeline_Table().Get(index); }
 bool Timeline_Exists(int32_t index) { return Timeline_Table().Exists(index); }
 const char* Timeline_GetName(int32_t index) { return Timeline_Table().NameOf(index); }
 int32_t Timeline_FindByName(const char* name) { return Timeline_Table().FindByName(name); }
-void Timeline_ListIds(std::vector<int32_t>& out) { Timeline_Table().ListIds(out); }
+void Timeline_AppendIds(std::vector<int32_t>& out) { Timeline_Table().ListIds(out); }
 
 int32_t Timeline_AddNamed(const char* name) {
   auto timeline = std::make_unique<CTimeLine>();
@@ -61,7 +103,7 @@ int32_t Timeline_Add() {
 
 bool Timeline_Delete(int32_t index) { return Timeline_Table().Remove(index); }
 
-void Timelines_FreeAll() { Timeline_Table().Clear(); }
+void Timeline_Shutdown() { Timeline_Table().Clear(); }
 
 namespace {
 

@@ -2,6 +2,8 @@
 // tag, and the reports of wrong arguments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "asset_world.h"
 
 namespace {
@@ -18,6 +20,12 @@ class AssetTags : public AssetWorld {
   BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   std::vector<std::string> TagsOf(BkValue asset) { return Strings(Call("asset_get_tags", {asset})); }
   using Tags = std::vector<std::string>;
+  using RefList = std::vector<std::pair<int32_t, int32_t>>;
+  template <typename T>
+  static std::vector<T> Sorted(std::vector<T> list) {
+    std::sort(list.begin(), list.end());
+    return list;
+  }
   int32_t hero = -1, wall = -1;
 };
 
@@ -168,18 +176,17 @@ TEST_F(AssetTags, AssetsAreFoundByAnyOfTheirTagsOnceEach) {
   Call("asset_add_tags", {Str("scr_tagged"), Str("level")});
 
   BkValue both = Array({Str("solid"), Str("level")});
-  // Table order: by asset type, then index.
-  EXPECT_EQ(Strings(Call("tag_get_assets", {both})), (Tags{"spr_hero", "spr_wall", "rm_start", "scr_tagged"}));
-  EXPECT_EQ(Refs(Call("tag_get_asset_ids", {both, sw::Real(ASSET_TYPE_SPRITE)})),
-            (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_SPRITE, hero}, {REFTYPE_SPRITE, wall}}));
+  // The results come in the asset map's slot order, which callers do not rely on.
+  EXPECT_EQ(Sorted(Strings(Call("tag_get_assets", {both}))), (Tags{"rm_start", "scr_tagged", "spr_hero", "spr_wall"}));
+  EXPECT_EQ(Sorted(Refs(Call("tag_get_asset_ids", {both, sw::Real(ASSET_TYPE_SPRITE)}))),
+            (RefList{{REFTYPE_SPRITE, hero}, {REFTYPE_SPRITE, wall}}));
   // A script's id is what the lookup by its name gives.
   EXPECT_EQ(Refs(Call("tag_get_asset_ids", {Str("level"), sw::Real(ASSET_TYPE_SCRIPT)})),
-            (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_SCRIPT, 100000 + script}}));
+            (RefList{{REFTYPE_SCRIPT, 100000 + script}}));
   // Across every type, each reference keeps its asset's own type.
-  EXPECT_EQ(
-      Refs(Call("tag_get_asset_ids", {Str("level"), sw::Real(-1)})),
-      (std::vector<std::pair<int32_t, int32_t>>{
-          {REFTYPE_SPRITE, hero}, {REFTYPE_SPRITE, wall}, {REFTYPE_ROOM, room}, {REFTYPE_SCRIPT, 100000 + script}}));
+  EXPECT_EQ(Sorted(Refs(Call("tag_get_asset_ids", {Str("level"), sw::Real(-1)}))),
+            Sorted(RefList{
+                {REFTYPE_SPRITE, hero}, {REFTYPE_SPRITE, wall}, {REFTYPE_ROOM, room}, {REFTYPE_SCRIPT, 100000 + script}}));
   EXPECT_EQ(Length(Call("tag_get_asset_ids", {Str("never_interned"), sw::Real(-1)})), 0);
 }
 

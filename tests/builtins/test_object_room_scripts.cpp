@@ -182,7 +182,8 @@ TEST_F(ObjectRoomScripts, TimelinesKeepTheirMomentsInTimeOrder) {
   const CTimeLine* record = Timeline_GetByIndex(RefIndex(timeline));
   ASSERT_EQ(record->GetMomentCount(), 2);
   EXPECT_EQ(record->moments[0].time, 10);
-  EXPECT_EQ(record->moments[1].functions, (std::vector<int32_t>{recorder, thrower}));
+  // A script added at a time that has a moment replaces its code.
+  EXPECT_EQ(record->moments[1].script, thrower);
   EXPECT_EQ(Number(Call("timeline_size", {timeline.v})), 2);
   EXPECT_EQ(Number(Call("timeline_max_moment", {timeline.v})), 30);
   Call("timeline_moment_clear", {timeline.v, sw::Real(30)});

@@ -39,7 +39,7 @@ class Timelines : public LifecycleWorld {
 
   static void AddMoment(CTimeLine* record, int32_t time, CompiledFunction function) {
     const std::string name = "zvk_Script_moment" + std::to_string(time);
-    record->AddMoment(time, SCRIPT_INDEX_BASE + Script_Add(name.c_str(), function, -1));
+    record->AddMomentScript(time, SCRIPT_INDEX_BASE + Script_Add(name.c_str(), function, -1));
   }
 
   void Play(float position, float speed, bool loop) {

@@ -30,6 +30,9 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   for (size_t i = 0; i < game.objects.size(); ++i) objectIndices.emplace(game.objects[i].name, static_cast<int32_t>(i));
   WriteRoomsChunk(writer, codes, game.rooms, objectIndices);
   if (!game.paths.empty()) WritePathsChunk(writer, game.paths);
+  if (!game.timelines.empty()) WriteTimelinesChunk(writer, codes, game.timelines);
+  if (game.writeTags) WriteTagsChunk(writer, game.tags);
+  if (game.writeLanguages) WriteLanguageChunk(writer, game.languages);
   WriteExtensionsChunk(writer, game.extensions);
   WriteCodeListChunk(writer, "ZVEN", codes, game.gameEnd);
   for (const std::string& tag : game.emptyChunks)

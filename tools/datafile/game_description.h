@@ -8,9 +8,12 @@
 
 #include "tools/datafile/extensions_chunk.h"
 #include "tools/datafile/header_chunk.h"
+#include "tools/datafile/language_chunk.h"
 #include "tools/datafile/objects_chunk.h"
 #include "tools/datafile/paths_chunk.h"
 #include "tools/datafile/rooms_chunk.h"
+#include "tools/datafile/tags_chunk.h"
+#include "tools/datafile/timelines_chunk.h"
 
 namespace datafile {
 
@@ -23,11 +26,17 @@ struct GameDescription {
   std::vector<RoomDescription> rooms;
   std::vector<PathDescription> paths;  // written as "PATH" when not empty
   std::vector<ExtensionDescription> extensions;  // written as "EXTN" when not empty
+  std::vector<TimelineDescription> timelines;    // written as "TMLN" when not empty
+  bool writeTags = false;                        // "TAGS" (also with no tagged asset)
+  TagsDescription tags;
+  bool writeLanguages = false;                   // "LANG" (also with an empty table)
+  LanguageTableDescription languages;
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 
 // The file's bytes. Chunk order: header, code, variables, scripts, functions, the code
-// lists, objects, rooms, paths, extensions, the empty chunks, then the string pool.
+// lists, objects, rooms, paths, timelines, tags, languages, extensions, the empty chunks,
+// then the string pool.
 std::vector<uint8_t> BuildGameData(const GameDescription& game);
 
 }  // namespace datafile

@@ -2,6 +2,8 @@
 
 #include <json-c/json.h>
 
+#include "tools/datafile/periphery_manifest.h"
+
 namespace datafile {
 
 namespace {
@@ -90,7 +92,8 @@ bool ParseRoot(json_object* root, GameDescription& out, std::string& error) {
     error = "rooms: " + error;
     return false;
   }
-  return true;
+  // Tags may name the objects, rooms, timelines and scripts read before them.
+  return ParseTimelines(root, out, error) && ParseTags(root, out, error) && ParseLanguages(root, out, error);
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 //   { "name": "...", "displayName": "...", "gameId": 0,
 //     "window": {"width": 1024, "height": 768},
 //     "scripts": ["fnA", ...], "globalInit": ["ScriptAsset", ...], "gameEnd": [...],
-//     "objects": [...], "rooms": [...], "emptyChunks": ["SPRT", ...] }
-// Objects and rooms take the forms of ParseObjectDescriptions and ParseRoomDescriptions.
+//     "objects": [...], "rooms": [...], "emptyChunks": ["SPRT", ...],
+//     "timelines": [...], "tags": [...], "languages": {...} }
+// Objects and rooms take the forms of ParseObjectDescriptions and ParseRoomDescriptions;
+// timelines, tags and languages those of periphery_manifest.h.
 #pragma once
 
 #include <string>
