@@ -19,7 +19,7 @@ constexpr uint32_t kAssetEntryHeaderBytes = 8;  // asset key, tag count
 
 // The interned text at a file offset; null for the offset 0 (an absent tag, left out).
 const char* InternAt(GameDataReader& in, uint64_t fieldOffset) {
-  const char* text = in.Record(fieldOffset, 4, "tag text").Text(0, nullptr);
+  const char* text = in.Record(fieldOffset, 4, "tag").Text(0, nullptr);
   return text && in.Ok() ? TagTables_InternBorrowed(text) : nullptr;
 }
 
