@@ -231,4 +231,14 @@ TEST_F(AssetWorld, TheGroupRegistersItsBuiltinsInTheirFixedOrder) {
   EXPECT_EQ(Number(Call("room_set_background_colour", {sw::Real(0), sw::Real(0), sw::Real(0)})), 0);
 }
 
+TEST_F(AssetLookup, ARefByNameSaysWhetherTheNameWasFound) {
+  sw::Owned found;
+  EXPECT_TRUE(Asset_GetRefByName("thing_timeline", found.v));
+  EXPECT_EQ(RefTypeOf(found), ASSET_REF_BASE + ASSET_TYPE_TIMELINE);
+  EXPECT_EQ(RefIndex(found), timeline);
+  EXPECT_FALSE(Asset_GetRefByName("no_such_asset", found.v));
+  EXPECT_EQ(found.kind(), KIND_REAL);
+  EXPECT_EQ(Number(found), -1) << "the real -1 when none is found";
+}
+
 }  // namespace

@@ -4,6 +4,9 @@
 #include <algorithm>
 
 #include "app/game_data_world.h"
+#include "runner/builtins/tag_manager.h"
+#include "runner/room/language_table.h"
+#include "runner/room/timeline.h"
 #include "runner/script/compiled_code.h"
 #include "runner/value/script_table.h"
 #include "tools/datafile/game_description.h"
@@ -16,6 +19,8 @@ BkValue* Nothing(BkObjectBase*, BkObjectBase*, BkValue* result, int, BkValue**) 
 const CompiledCodeRegistration kFirst{"zvk_Script_df_first", Nothing, nullptr};
 const CompiledCodeRegistration kSecond{"zvk_Script_df_second", Nothing, nullptr};
 const CompiledCodeRegistration kInit{"zvk_GlobalScript_DfInit", Nothing, nullptr};
+void NoEvent(BkObjectBase*, BkObjectBase*) {}
+const CompiledCodeRegistration kMoment{"zvk_Timeline_df_tl_5", nullptr, NoEvent};
 
 using BuiltFile = GameDataWorld;
 
@@ -42,6 +47,35 @@ TEST_F(BuiltFile, ManifestBecomesAFileTheRunnerLoads) {
   EXPECT_STREQ(CompiledCode_Get(Script_GetByIndex(1)->codeIndex)->name, "zvk_Script_df_second");
   ASSERT_EQ(GameData_GlobalInitCodes().size(), 1u);
   EXPECT_STREQ(CompiledCode_Get(GameData_GlobalInitCodes()[0])->name, "zvk_GlobalScript_DfInit");
+}
+
+TEST_F(BuiltFile, ManifestTimelinesTagsAndLanguagesBecomeChunksTheRunnerReads) {
+  const char* manifest = R"({
+    "name": "DfTagged", "scripts": ["df_first"],
+    "objects": [{"name": "oDf"}],
+    "timelines": [{"name": "df_tl", "moments": [{"time": 5, "code": "zvk_Timeline_df_tl_5"}, {"time": 9}]}],
+    "tags": [{"asset": "oDf", "tags": ["a", "b"]}, {"asset": "df_first", "tags": ["b"]},
+             {"asset": "df_tl", "tags": ["a"]}, {"type": 1, "index": 3, "tags": ["c"]}],
+    "languages": {"keys": ["hi"], "languages": [{"names": ["en", "English"], "texts": ["Hello"]}]}
+  })";
+  datafile::GameDescription game;
+  std::string error;
+  ASSERT_TRUE(datafile::ParseGameManifest(manifest, game, error)) << error;
+  ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
+  ASSERT_EQ(Timeline_GetCount(), 1);
+  const CTimeLine* timeline = Timeline_GetByIndex(0);
+  ASSERT_EQ(timeline->GetMomentCount(), 2);
+  EXPECT_EQ(timeline->GetMoment(0)->event->code, &NoEvent);
+  EXPECT_EQ(timeline->GetMoment(1)->event, nullptr);
+  const char* b[] = {"b"};
+  std::vector<std::pair<int32_t, int32_t>> found;
+  for (const TaggedAsset& asset : TagManager_GetAssetIdsWithTags(b, 1, -1)) found.emplace_back(asset.type, asset.id);
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, (std::vector<std::pair<int32_t, int32_t>>{{0, 0}, {5, 100000}}));
+  ASSERT_NE(TagManager_GetAssetTags(0, 7), nullptr);
+  ASSERT_NE(TagManager_GetAssetTags(3, 1), nullptr);
+  EXPECT_STREQ(Language_GetText(0, 0), "Hello");
+  EXPECT_STREQ(Language_GetName(0, 1), "English");
 }
 
 TEST_F(BuiltFile, RoomOrderSitsWhereTheLoaderReadsItForEveryFormat) {
@@ -99,6 +133,18 @@ TEST(GameManifest, BadManifestsAreRejectedWithAReason) {
       {R"({"name": "g", "scripts": "a"})", "\"scripts\" must be an array of names"},
       {R"({"name": "g", "globalInit": [1]})", "\"globalInit\" entry 0 must be a string"},
       {R"({"name": "g", "emptyChunks": ["SPRITE"]})", "\"emptyChunks\" entry \"SPRITE\" is not a 4-character tag"},
+      {R"({"name": "g", "timelines": {}})", "\"timelines\" must be an array"},
+      {R"({"name": "g", "timelines": [{"moments": []}]})", "timelines entry 0: \"name\" must be a string"},
+      {R"({"name": "g", "timelines": [{"name": "t", "moments": [{"time": 2}, {"time": 2}]}]})",
+       "timelines entry 0: moment times must ascend"},
+      {R"({"name": "g", "timelines": [{"name": "t", "moments": [{"code": "x"}]}]})",
+       "timelines entry 0 moment 0: needs an integer \"time\""},
+      {R"({"name": "g", "tags": [{"asset": "missing", "tags": []}]})", "tags entry 0: \"asset\" names no object"},
+      {R"({"name": "g", "tags": [{"type": 1, "tags": ["a"]}]})", "tags entry 0: needs \"asset\""},
+      {R"({"name": "g", "tags": [{"type": 1, "index": 0, "tags": "a"}]})", "tags entry 0: \"tags\" must be an array"},
+      {R"({"name": "g", "languages": {"keys": "k"}})", "\"languages\" needs \"keys\""},
+      {R"({"name": "g", "languages": {"keys": [], "languages": [{"names": ["en"], "texts": []}]}})",
+       "languages entry 0: needs two \"names\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.json);
