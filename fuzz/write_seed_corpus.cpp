@@ -2,7 +2,8 @@
 // small file per shape of data the loader reads: the sample game whole and cut short, a
 // header alone, a header of an old format, bytecode with its variable and function
 // chains in the newer and the older layouts, rooms with every kind of layer and element,
-// objects with physics and parents, paths, and extension packages. The fuzz test and the
+// objects with physics and parents, paths, extension packages, and timelines, asset
+// tags and the language table. The fuzz test and the
 // fuzzer start from these; the committed corpus in fuzz/corpus is this tool's output,
 // with the inputs fuzzing found added.
 #include <cstdio>
@@ -157,5 +158,21 @@ int main(int argc, char** argv) {
   package.options = {{"seedOption", "on", 2}};
   extensions.extensions = {package};
   WriteFile(folder / "extensions.zvd", BuildGameData(extensions));
+
+  // The registries read from their own chunks: timelines (an empty slot, moments with
+  // and without code), asset tags and the language table.
+  GameDescription registries = SampleGameDescription();
+  TimelineDescription noTimeline;
+  noTimeline.emptySlot = true;
+  TimelineDescription timeline;
+  timeline.name = "tlSeed";
+  timeline.moments = {{0, kSampleCreateEvent}, {4, ""}, {9, kSampleCreateEvent}};
+  registries.timelines = {noTimeline, timeline};
+  registries.writeTags = true;
+  registries.tags.assets = {{0, 0, {"seed", "enemy"}}, {3, 0, {"level"}}, {1, 7, {"seed"}}};
+  registries.writeLanguages = true;
+  registries.languages.keys = {"hello", "bye"};
+  registries.languages.languages = {{{"en", "English"}, {"Hello", "Bye"}}, {{"de", "Deutsch"}, {"Hallo"}}};
+  WriteFile(folder / "registries.zvd", BuildGameData(registries));
   return 0;
 }

@@ -87,7 +87,8 @@ TEST_F(GameDataFuzz, TheWholeGamesOfTheCorpusLoad) {
   // fuzzer stuck at the first chunk it cannot read: regenerate them with
   // fuzz_seed_corpus.
   const char* const kWholeGames[] = {"sample.zvd",         "empty.zvd", "old_header.zvd", "bytecode_newer.zvd",
-                                     "bytecode_older.zvd", "world.zvd", "extensions.zvd"};
+                                     "bytecode_older.zvd", "world.zvd", "extensions.zvd",
+                                     "registries.zvd"};
   const std::vector<Seed> corpus = Corpus();
   for (const char* name : kWholeGames) {
     SCOPED_TRACE(name);
