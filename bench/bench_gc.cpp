@@ -36,11 +36,15 @@
 // then piling up faster than the collector frees it), or when held memory grows from
 // frame 250 to the end by more than a few frames' garbage.
 //
-// What to expect with an old live set: a pass marks almost nothing and the step time
-// follows the garbage per frame (unlinking the dead structs for the GC Thread); the sweep
-// keeps to the budget and to the program's allocation rate, so no step is much longer
-// than the frame's share. With the thread held, the main thread destroys the batches
-// itself in slices, paced the same way, so its steps are longer but even.
+// What to expect with an old live set: the first automatic pass after the full
+// collections goes up to generation 3 (the full pass's statistics ask for it) and marks
+// the whole live set over the first frames: those are the worst steps (an array of 1,000
+// queues all its elements at once, between two looks at the clock). After it a pass
+// marks almost nothing and the step time follows the garbage per frame: the sweep takes
+// the dead structs out of the table in slices, at least twice the frame's allocation per
+// step and more while the budget lasts, and hands them to the GC Thread. With the thread
+// held, the main thread destroys the batches itself in slices paced the same way, so its
+// steps are longer but even.
 // With a young live set, the first passes mark a million objects over several frames and
 // escalate to generation 3, which promotes it out of the young generations (the worst
 // steps, compacting millions of entries). The peak is reached while they run; the pools

@@ -281,6 +281,10 @@ void GC_HandOverBatch() {
     g_Requested.fetch_add(1, std::memory_order_release);
     return;
   }
+  // Without the thread's mutex: a thread preempted while it holds it would stall the
+  // main thread here. A wake-up that slips between the thread's test and its wait is
+  // lost; the thread then takes the batch after its sleep, and a step that needs the
+  // batch before that destroys it itself (GC_DestroyBatchSlice, GC_WaitForCollectorThread).
   g_Requested.fetch_add(1, std::memory_order_seq_cst);
   g_Thread->wake.notify_all();
 }
