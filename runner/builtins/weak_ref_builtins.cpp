@@ -47,7 +47,7 @@ void F_weak_ref_alive(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, B
     ShowRuntimeError("incorrect number of arguments to weak_ref_alive");
     return;
   }
-  if (const CWeakRef* weakRef = WeakRefOf(args[0])) BkValue_AssignBool(result, weakRef->target != nullptr);
+  if (const CWeakRef* weakRef = WeakRefOf(args[0])) BkValue_AssignBool(result, weakRef->LiveTarget() != nullptr);
 }
 
 // weak_ref_any_alive(array, [start], [count]): true when a weak reference in the range
@@ -82,7 +82,7 @@ void F_weak_ref_any_alive(BkValue& result, BkObjectBase*, BkObjectBase*, int arg
   for (int64_t i = start; i < end; ++i) {
     const CWeakRef* weakRef = WeakRefOf(array->elements[i]);
     if (!weakRef) return;  // undefined, and it stays so
-    if (weakRef->target) anyAlive = true;
+    if (weakRef->LiveTarget()) anyAlive = true;
   }
   BkValue_AssignBool(result, anyAlive);
 }

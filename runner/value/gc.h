@@ -23,11 +23,13 @@
 // builtin, a script or a value operation: whatever that code holds in locals would be
 // freed under it. A budgeted pass may stop when its time is up and continue in the next
 // step; stores made in between pass the barrier, which queues what they store, so the
-// paused pass loses nothing.
+// paused pass loses nothing. Its sweep may stop and continue the same way: what it found
+// dead nobody can reach, except through weak references, which treat it as dead.
 //
 // Freeing. Dead objects are freed on the main thread at once, or, for a budgeted pass
 // while the collector thread is in use, unlinked on the main thread and handed to the
-// "GC Thread", which destroys them. Strings and arrays their members held are shared
+// "GC Thread", which destroys them; a batch the thread leaves untouched for two steps
+// the main thread destroys itself, a budgeted slice per step. Strings and arrays their members held are shared
 // with live values, so the thread hands those back in the release batch and the main
 // thread releases them (GC_FinishReleaseBatch) before the next hand-over.
 #pragma once
@@ -168,8 +170,19 @@ enum GCPassState : int32_t {
   GC_PASS_IDLE = 0,
   GC_PASS_MARKING = 1,   // a budgeted pass stopped for time; the next step continues it
   GC_PASS_DISPOSED = 2,  // "@@Dispose@@" members ran; the step starts the pass again
+  GC_PASS_SWEEPING = 3,  // marking ended; a budgeted sweep stopped for time and the next
+                         // step continues it
 };
 GCPassState GC_GetPassState();
+// Whether the object is one the sweep in progress has found dead and not reached yet.
+// A budgeted sweep spreads over several steps and the program runs between them; the
+// only way it could reach such an object is a weak reference, which must answer that
+// its target died (weak reference readers ask this).
+bool GC_IsAwaitingSweep(const BkObjectBase* object);
+// Runs a sweep that stopped for time to its end, unbudgeted, and completes its pass
+// (nothing when no sweep is in progress). Whatever frees or resets the collector's
+// objects does this first: the sweep holds dead objects that already left the table.
+void GC_FinishSweepInProgress();
 
 // One collection step. `requested` -1: automatic (the frame's step): the generations
 // come from the statistics of the last pass, the pass keeps to the marking budget and

@@ -132,7 +132,7 @@ void WeakRef_GetTarget(BkValue& result, BkObjectBase* self, BkObjectBase* /*othe
     return;
   }
   BkObjectBase* target = nullptr;
-  if (self && self->objectKind == OBJECT_KIND_WEAK_REF) target = static_cast<CWeakRef*>(self)->target;
+  if (self && self->objectKind == OBJECT_KIND_WEAK_REF) target = static_cast<CWeakRef*>(self)->LiveTarget();
   BkValue_Free(result);
   if (target) {
     BkValue_ConstructStruct(result, target);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "runner/value/array.h"
+#include "runner/value/gc.h"
 #include "runner/value/object.h"
 
 // A method value: a script or builtin function with its bound self.
@@ -39,6 +40,9 @@ class CWeakRef : public BkObjectBase {
  public:
   BkObjectBase* target = nullptr;
   CWeakRef();
+  // The target, or null once it died: also while a sweep that found it dead has not
+  // reached it yet. Every reader of the target asks here.
+  BkObjectBase* LiveTarget() const { return GC_IsAwaitingSweep(target) ? nullptr : target; }
   void SetTarget(BkObjectBase* object);
   void Free(bool keepSmallTable) override;
   void FreeOnCollectorThread(bool keepSmallTable, ReleaseBatch* batch) override;

@@ -1,8 +1,10 @@
 // The end of a pass: the remembered sets follow the promotion, the object table is
 // compacted while survivors are promoted, and the statistics of record G are updated.
 //
-// Promotion: a survivor below G - 1 gains one generation. Every object of generations
-// 0..G-2 lies in those records' index ranges, so the compaction walk over those ranges
+// Promotion: a survivor below G - 1 gains one generation. Objects made while the pass
+// ran are no survivors, the pass did not judge them: promoted, a dead one would wait for
+// a deeper pass, which young passes seldom escalate to, while the program made more.
+// Every object of generations 0..G-2 lies in those records' index ranges, so the compaction walk over those ranges
 // sees each of them; moving the survivors down into the holes keeps each generation in a
 // narrow range, which keeps later sweeps short.
 #include <algorithm>
@@ -69,7 +71,7 @@ void CompactAndPromote(int32_t generation, int32_t lastRecord) {
     for (uint64_t occupied = occupancy[word] & inRange; occupied; occupied &= occupied - 1) {
       const int32_t index = word * 64 + std::countr_zero(occupied);
       BkObjectBase* object = entries[index];
-      if (object->generation < generation - 1) ++object->generation;
+      if (object->generation < generation - 1 && object->creationPass != g_GCPassNumber) ++object->generation;
       const int32_t hole = cursor + 1;
       if (hole < index) GCObjectTable_Move(index, hole);
       cursor = hole;

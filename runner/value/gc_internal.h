@@ -19,6 +19,12 @@ struct GCCollector {
   bool headless = false;
   int64_t budget = 100;  // microseconds of marking per step
   bool lastStepCompleted = false;
+  int64_t stepNumber = 0;  // advanced by every step
+  // Objects the program registered between the last two steps: a budgeted step does at
+  // least a multiple of this much sweeping or destroying, so the collector keeps ahead
+  // of the program whatever the budget (see GCPacing_WorkQuota).
+  int64_t registeredAtLastStep = 0;
+  int64_t registeredSinceLastStep = 0;
 };
 extern GCCollector g_GCCollector;
 
@@ -35,10 +41,21 @@ struct GCPass {
   // Growth estimate: how many objects a step marks before it may look at the clock.
   int32_t previousLiveCount = -1;
   float growthEstimate = 0.0f;
-  // Dead list, filled by the sweep and consumed in the same step.
+  // The sweep's progress: it may span several steps. Dead objects leave the table as the
+  // sweep reaches them and wait in `dead` (array holders in `deadHolders`, which go
+  // last) until the sweep ends and frees them or hands them to the thread together.
+  int32_t sweepCursor = 0;         // the next table index the sweep looks at
+  bool sweepingDisposers = false;  // the first walk: "@@Dispose@@" members only
+  bool disposeRan = false;
+  int32_t touchedAtSweep = 0;
+  int32_t liveBeforeSweep = 0;
   BkObjectBase** dead = nullptr;
   int32_t deadCount = 0;
   int32_t deadCapacity = 0;
+  BkObjectBase** deadHolders = nullptr;
+  int32_t deadHolderCount = 0;
+  int32_t deadHolderCapacity = 0;
+  int32_t freedCount = 0;  // objects this pass frees, so far
   int32_t firstDeadIndex = -1;
   int32_t liveInRange = 0;
   // Timings in microseconds, for statistics and a debug overlay.
@@ -55,9 +72,17 @@ extern GCPass g_GCPass;
 
 // Frees the pass's own storage and returns it to the idle state (teardown).
 void GCPass_Reset();
-// Sweep of the pass: steps from the scan of the swept range to the hand-over of the dead
-// objects. Answers false when "@@Dispose@@" members ran (the pass stops there).
-bool GCPass_Sweep(int32_t generation, bool unbudgeted);
+// Sweep of the pass, in slices: GCPass_StartSweep once marking ended, then
+// GCPass_SweepSlice until it answers done or disposed. A slice stops once it has handled
+// `quota` dead objects and the deadline passed (never, unbudgeted). The last slice frees
+// the dead objects, or hands them to the GC Thread when the pass uses it (`threadInUse`,
+// set when marking ends: budgeted passes only).
+enum GCSweepResult { GC_SWEEP_MORE, GC_SWEEP_DONE, GC_SWEEP_DISPOSED };
+void GCPass_StartSweep();
+GCSweepResult GCPass_SweepSlice(int32_t generation, bool unbudgeted, int64_t deadline, int64_t quota);
+// The dead objects the sweep in progress took out of the table and has not freed or
+// handed over yet.
+int32_t GCPass_SweptNotFreed();
 // Promotion of the remembered sets and the compaction of the table that promotes the
 // survivors; then the statistics of record G.
 void GCPass_PromoteAndCompact(int32_t generation);
@@ -71,6 +96,9 @@ void GCPacing_PassStarted();
 bool GCPacing_Overdrawn();
 void GCPacing_PassSwept(int32_t liveBeforeSweep);
 void GCPacing_Reset();
+// Dead objects a budgeted step sweeps or destroys at least, whatever its budget: twice
+// what the program registered since the step before, so the collector gains on it.
+int64_t GCPacing_WorkQuota();
 
 // Appends the auxiliary instances that exist to the record's instance list, forced.
 void GC_AppendAuxiliaryInstances(GCGeneration& record);
@@ -88,6 +116,8 @@ int32_t GCObjectTable_OccupancyWords();
 void GCObjectTable_Move(int32_t from, int32_t to);
 // The free-range stack becomes the single range [first, last] (nothing when empty).
 void GCObjectTable_ResetFreeRanges(int32_t first, int32_t last);
+// Objects ever registered in the table (its allocation clock for the pacing).
+int64_t GCObjectTable_RegisteredCount();
 // Nulls the object's entries on the mark list (it is being freed while queued).
 void GCMarkList_Forget(BkObjectBase* object);
 
@@ -105,6 +135,10 @@ void GC_WarnIfNotMainThread(const char* text);
 
 // Whether a batch was handed to the thread and not yet finished on the main thread.
 bool GC_BatchOutstanding();
+// Main thread, budgeted step: a batch the thread has left unclaimed since the step
+// before the last is claimed and destroyed here, a slice at a time (at least `quota`
+// objects, then until the deadline). Answers whether the batch is destroyed.
+bool GC_DestroyBatchSlice(int64_t deadline, int64_t quota);
 // Main thread: the dead objects collected so far this pass go to the thread (one
 // increment of the requested counter). With nothing to hand, the collection time is 0.
 void GC_HandOverBatch();

@@ -32,6 +32,7 @@ struct GCObjectTable {
   int32_t rangeCount = 0;
   int32_t rangeCapacity = 0;
   uint64_t* occupancy = nullptr;  // one bit per entry
+  int64_t registered = 0;         // every Add so far
 };
 
 GCObjectTable g_Table;
@@ -94,6 +95,7 @@ void GCObjectTable_Add(BkObjectBase* object) {
   g_Table.scanHint = index;
   SetOccupied(index, true);
   ++g_Table.liveCount;
+  ++g_Table.registered;
   object->tableIndex = index;
 }
 
@@ -113,6 +115,8 @@ void GCObjectTable_Remove(BkObjectBase* object) {
 }
 
 int32_t GCObjectTable_LiveCount() { return g_Table.liveCount; }
+
+int64_t GCObjectTable_RegisteredCount() { return g_Table.registered; }
 
 int32_t GCObjectTable_Capacity() { return g_Table.capacity; }
 
@@ -146,5 +150,7 @@ void GCObjectTable_FreeStorage() {
   ZV_FREE(g_Table.entries);
   ZV_FREE(g_Table.ranges);
   ZV_FREE(g_Table.occupancy);
+  const int64_t registered = g_Table.registered;  // a clock: it never goes back
   g_Table = GCObjectTable{};
+  g_Table.registered = registered;
 }

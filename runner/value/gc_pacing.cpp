@@ -20,6 +20,12 @@
 //
 // Objects freed outside a pass leave the table at once, so the table's live count is
 // what the program holds and has not yet been judged.
+//
+// Within the allowance, a budgeted step still does a minimum of sweeping (or, for a
+// thread that left its batch, destroying) whatever its budget: twice the objects the
+// program registered since the step before. A small budget then still gains on the
+// program, so the allowance is seldom reached, and a step costs in proportion to the
+// frame's allocation rather than to the garbage of many frames at once.
 #include <algorithm>
 
 #include "runner/value/gc.h"
@@ -29,6 +35,7 @@
 namespace {
 
 constexpr double kAllowanceShareOfLive = 0.5;
+constexpr int64_t kWorkPerRegisteredObject = 2;
 
 struct GCPacing {
   int32_t liveAtPassStart = 0;
@@ -41,7 +48,11 @@ GCPacing g_Pacing;
 // Before any pass completed, what the table held when this one started counts as live.
 int32_t LiveSet() { return g_Pacing.liveFoundByLastPass >= 0 ? g_Pacing.liveFoundByLastPass : g_Pacing.liveAtPassStart; }
 
-int32_t AwaitingDestruction() { return GC_ThreadIdle() ? 0 : GC_GetReleaseBatch().handedCount; }
+// Dead objects out of the table yet not destroyed: the ones a sweep in progress took out,
+// and the batch the thread has not finished.
+int32_t AwaitingDestruction() {
+  return GCPass_SweptNotFreed() + (GC_ThreadIdle() ? 0 : GC_GetReleaseBatch().handedCount);
+}
 
 }  // namespace
 
@@ -62,6 +73,8 @@ void GCPacing_PassSwept(int32_t liveBeforeSweep) {
   const int32_t madeDuringPass = std::max(liveBeforeSweep - g_Pacing.liveAtPassStart, 0);
   g_Pacing.liveFoundByLastPass = std::max(GCObjectTable_LiveCount() - madeDuringPass, 0);
 }
+
+int64_t GCPacing_WorkQuota() { return kWorkPerRegisteredObject * g_GCCollector.registeredSinceLastStep; }
 
 void GCPacing_Reset() { g_Pacing = GCPacing{}; }
 

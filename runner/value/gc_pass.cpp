@@ -1,12 +1,15 @@
 // The collection pass over generations 0..G: start, roots, incremental marking under the
-// time budget, then the sweep and the compaction (gc_sweep.cpp, gc_compact.cpp).
+// time budget, then the sweep, also in budgeted slices, and the compaction (gc_sweep.cpp,
+// gc_compact.cpp).
 //
 // A budgeted pass marks until its deadline and returns with the pass state "marking";
 // the next step continues from the mark list's resume position. The clock is read only
 // every 32 objects and only after a minimum that follows the allocation rate (three
 // times the growth of the live count per step, smoothed), so marking outpaces the
-// program's allocation even when each step's budget is small. A pass whose allowance
-// the program has overdrawn (gc_pacing.cpp) keeps to no budget: that step ends it.
+// program's allocation even when each step's budget is small. The sweep that follows
+// keeps to the same deadline, after a quota of dead objects that follows the program's
+// allocation too ("sweeping", gc_sweep.cpp). A pass whose allowance the program has
+// overdrawn (gc_pacing.cpp) keeps to no budget: that step ends it.
 #include <algorithm>
 #include <cstring>
 
@@ -155,12 +158,47 @@ bool DrainMarkList(bool unbudgeted, int32_t minimum, int64_t deadline, int32_t* 
   return true;
 }
 
+// Marks within the step's budget. Answers true when marking ended and the sweep may
+// start in this step.
+bool MarkWithinBudget(GCGeneration& record, bool toTheEnd, int64_t stepStart, int64_t budget, int64_t quota) {
+  QueueStepRoots(record);
+  const int32_t minimum = MinimumBeforeClockCheck();
+  int32_t processed = 0;
+  if (!DrainMarkList(toTheEnd, minimum, stepStart + budget, &processed)) return false;
+  // The last pass took much longer than this one has so far: its sweep is likely to
+  // blow this step's budget, so the sweep gets a step of its own.
+  if (!toTheEnd && processed > 0 && record.traversalTime > 0) {
+    const int64_t soFar = record.traversalTime + (GC_Microseconds() - stepStart);
+    if (record.previousTraversalTime - soFar > budget) return false;
+  }
+  // The sweep hands its dead objects over in the batch, so the thread's last batch must
+  // be finished first. A budgeted pass does not wait for the thread, unless it is
+  // overdrawn; a batch the thread has left untouched the main thread destroys itself,
+  // a slice per step.
+  if (GC_BatchOutstanding()) {
+    if (!toTheEnd && !GC_ThreadIdle() && !GC_DestroyBatchSlice(stepStart + budget, quota)) return false;
+    GC_FinishReleaseBatch();
+  }
+  return true;
+}
+
+// Marking ended: the collected generation is "every" again, and the sweep starts.
+void EndMarking(bool unbudgeted) {
+  g_GCPass.threadInUse = g_GCCollector.threadWanted && GC_IsThreadRunning() && !unbudgeted;
+  g_GCMark.collectGeneration = GC_EVERY_GENERATION;
+  g_GCMarkingInProgress = false;
+  g_GCPass.touchedAtSweep = g_GCMark.markedCount;
+  g_GCPass.liveBeforeSweep = GCObjectTable_LiveCount();
+  g_GCCollector.state = GC_PASS_SWEEPING;
+  GCPass_StartSweep();
+}
+
 }  // namespace
 
 void GC_CollectPass(int32_t generation, int32_t frameNumber, bool unbudgeted) {
   SizeMarkBitmap();
   const int64_t stepStart = GC_Microseconds();
-  const bool continued = g_GCCollector.state == GC_PASS_MARKING;
+  const bool continued = g_GCCollector.state == GC_PASS_MARKING || g_GCCollector.state == GC_PASS_SWEEPING;
   if (continued) {
     generation = g_GCPass.generation;
   } else {
@@ -173,52 +211,33 @@ void GC_CollectPass(int32_t generation, int32_t frameNumber, bool unbudgeted) {
   }
   GCGeneration& record = GC_Generation(generation);
   const int64_t budget = MarkingBudget(stepStart);
-  const int64_t deadline = stepStart + budget;
-
-  QueueStepRoots(record);
-  const int32_t minimum = MinimumBeforeClockCheck();
   // Overdrawn: this step does the rest of the pass whatever it costs, or garbage would
   // pile up faster than passes free it.
   const bool toTheEnd = unbudgeted || GCPacing_Overdrawn();
+  const int64_t quota = GCPacing_WorkQuota();
 
-  int32_t processed = 0;
-  if (!DrainMarkList(toTheEnd, minimum, deadline, &processed)) {
-    StoreStepTime(record, stepStart);
-    return;
-  }
-  // The last pass took much longer than this one has so far: its sweep is likely to
-  // blow this step's budget, so the sweep gets a step of its own.
-  if (!toTheEnd && processed > 0 && record.traversalTime > 0) {
-    const int64_t soFar = record.traversalTime + (GC_Microseconds() - stepStart);
-    if (record.previousTraversalTime - soFar > budget) {
+  if (g_GCCollector.state == GC_PASS_MARKING) {
+    if (!MarkWithinBudget(record, toTheEnd, stepStart, budget, quota)) {
       StoreStepTime(record, stepStart);
       return;
     }
+    EndMarking(unbudgeted);
   }
-  // The sweep needs the thread's last batch finished: a budgeted pass does not wait,
-  // unless it is overdrawn.
-  if (GC_BatchOutstanding()) {
-    if (!toTheEnd && !GC_ThreadIdle()) {
+
+  switch (GCPass_SweepSlice(generation, toTheEnd, stepStart + budget, quota)) {
+    case GC_SWEEP_MORE:
       StoreStepTime(record, stepStart);
       return;
-    }
-    GC_FinishReleaseBatch();
+    case GC_SWEEP_DISPOSED:
+      g_GCCollector.state = GC_PASS_DISPOSED;
+      StoreStepTime(record, stepStart);
+      return;
+    case GC_SWEEP_DONE:
+      break;
   }
-  g_GCPass.threadInUse = g_GCCollector.threadWanted && GC_IsThreadRunning();
-  g_GCMark.collectGeneration = GC_EVERY_GENERATION;
-  g_GCMarkingInProgress = false;
-
-  const int32_t touched = g_GCMark.markedCount;
-  const int32_t liveBeforeSweep = GCObjectTable_LiveCount();
-  if (!GCPass_Sweep(generation, unbudgeted)) {
-    g_GCCollector.state = GC_PASS_DISPOSED;
-    g_GCPass.sweptLow = g_GCPass.sweptHigh = 0;
-    StoreStepTime(record, stepStart);
-    return;
-  }
-  GCPacing_PassSwept(liveBeforeSweep);
+  GCPacing_PassSwept(g_GCPass.liveBeforeSweep);
   GCPass_PromoteAndCompact(generation);
-  GCPass_UpdateStatistics(generation, frameNumber, touched, continued);
+  GCPass_UpdateStatistics(generation, frameNumber, g_GCPass.touchedAtSweep, continued);
 
   g_GCCollector.state = GC_PASS_IDLE;
   StoreStepTime(record, stepStart);
@@ -238,6 +257,7 @@ void GCPass_Reset() {
   g_GCMark.capacity = 0;
   ZV_FREE(g_GCPass.markBitmap);
   ZV_FREE(g_GCPass.dead);
+  ZV_FREE(g_GCPass.deadHolders);
   g_GCPass = GCPass{};
   GCPacing_Reset();
 }

@@ -1,6 +1,9 @@
 // The release batch shared by the main thread and the collector thread in turns.
 #include "runner/value/gc_release_batch.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "runner/base/console.h"
 #include "runner/value/array.h"
 #include "runner/value/gc_classes.h"
@@ -30,6 +33,16 @@ void ReleaseBatch_AddValue(ReleaseBatch& batch, BkValue* value, bool isSlotValue
 void ReleaseBatch_AddDeadObject(ReleaseBatch& batch, BkObjectBase* object) {
   if (batch.deadCount == batch.deadCapacity) GrowByDoubling(batch.dead, batch.deadCapacity);
   batch.dead[batch.deadCount++] = object;
+}
+
+void ReleaseBatch_AddDeadObjects(ReleaseBatch& batch, BkObjectBase* const* objects, int32_t count) {
+  if (count <= 0) return;
+  if (batch.deadCount + count > batch.deadCapacity) {
+    batch.deadCapacity = std::max(batch.deadCount + count, batch.deadCapacity * 2);
+    batch.dead = static_cast<BkObjectBase**>(ZV_REALLOC(batch.dead, sizeof(BkObjectBase*) * static_cast<size_t>(batch.deadCapacity)));
+  }
+  memcpy(batch.dead + batch.deadCount, objects, sizeof(BkObjectBase*) * static_cast<size_t>(count));
+  batch.deadCount += count;
 }
 
 void ReleaseBatch_PushSlot(ReleaseBatch& batch, BkValue* slot) {

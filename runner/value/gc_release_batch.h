@@ -42,6 +42,7 @@ struct ReleaseBatch {
 
 // Main thread, while the collector thread is idle: a dead object for its next cycle.
 void ReleaseBatch_AddDeadObject(ReleaseBatch& batch, BkObjectBase* object);
+void ReleaseBatch_AddDeadObjects(ReleaseBatch& batch, BkObjectBase* const* objects, int32_t count);
 void ReleaseBatch_AddValue(ReleaseBatch& batch, BkValue* value, bool isSlotValue);
 void ReleaseBatch_PushSlot(ReleaseBatch& batch, BkValue* slot);
 void ReleaseBatch_AddArrayHolder(ReleaseBatch& batch, GCArrayThing* holder);

@@ -128,6 +128,7 @@ bool GC_IsRoot(BkObjectBase* object) {
 // its batch is finished and the thread stopped, so nothing else touches the objects, and
 // a pass in progress is dropped with its mark list.
 void GC_ReleaseRoots() {
+  GC_FinishSweepInProgress();
   if (GC_BatchOutstanding()) GC_FinishReleaseBatch();
   GC_StopThread();
   GC_DestroyPendingArrayHolders();

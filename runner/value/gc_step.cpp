@@ -80,13 +80,41 @@ void FinishOutstandingBatch() {
   if (GC_BatchOutstanding()) GC_FinishReleaseBatch();
 }
 
+// What the step does once the pass returned, by its state.
+void AfterPass() {
+  GCCollector& c = g_GCCollector;
+  switch (c.state) {
+    case GC_PASS_MARKING:
+    case GC_PASS_SWEEPING:
+      return;  // the next step continues the same pass
+    case GC_PASS_DISPOSED:
+      // The target stays: the next step collects the same generations afresh.
+      c.generationCollected = g_GCPass.generation;
+      c.state = GC_PASS_IDLE;
+      ++c.collectionFrame;
+      return;
+    case GC_PASS_IDLE:
+      c.generationCollected = g_GCPass.generation;
+      ChooseNextTarget(g_GCPass.generation);
+      ++c.collectionFrame;
+      return;
+  }
+}
+
 }  // namespace
 
 void GC_Step(int32_t requested) {
   GCCollector& c = g_GCCollector;
+  ++c.stepNumber;
+  const int64_t registered = GCObjectTable_RegisteredCount();
+  c.registeredSinceLastStep = registered - c.registeredAtLastStep;
+  c.registeredAtLastStep = registered;
   c.lastStepCompleted = false;
   if (!c.enabled && !c.forcedPending) return;
   const bool unbudgeted = c.forcedPending || requested >= 0;
+  // A sweep that stopped for time holds dead objects out of the table: it is finished,
+  // not abandoned.
+  if (unbudgeted) GC_FinishSweepInProgress();
   if (unbudgeted && c.state != GC_PASS_IDLE) {
     c.state = GC_PASS_IDLE;  // an unfinished pass is abandoned
     g_GCMarkingInProgress = false;
@@ -103,23 +131,15 @@ void GC_Step(int32_t requested) {
     ShrinkRememberedSetsBelow(c.target);
   }
 
+  c.lastStepCompleted = false;
   GC_CollectPass(c.target, c.collectionFrame, unbudgeted);
+  AfterPass();
+}
 
-  switch (c.state) {
-    case GC_PASS_MARKING:
-      return;  // the next step continues the same pass
-    case GC_PASS_DISPOSED:
-      // The target stays: the next step collects the same generations afresh.
-      c.generationCollected = g_GCPass.generation;
-      c.state = GC_PASS_IDLE;
-      ++c.collectionFrame;
-      return;
-    case GC_PASS_IDLE:
-      c.generationCollected = g_GCPass.generation;
-      ChooseNextTarget(g_GCPass.generation);
-      ++c.collectionFrame;
-      return;
-  }
+void GC_FinishSweepInProgress() {
+  if (g_GCCollector.state != GC_PASS_SWEEPING) return;
+  GC_CollectPass(g_GCPass.generation, g_GCCollector.collectionFrame, true);
+  AfterPass();
 }
 
 void GC_CollectAll() {
@@ -138,6 +158,7 @@ void GC_CollectAll() {
 // loaded: generation 4, rooted by the global object in generation 4's set, and collected
 // only by full collections. New objects stored into them pass the barrier as usual.
 void GC_ResetGenerations() {
+  GC_FinishSweepInProgress();
   FinishOutstandingBatch();
   g_GCCollector.state = GC_PASS_IDLE;
   g_GCMarkingInProgress = false;

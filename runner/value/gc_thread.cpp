@@ -13,7 +13,10 @@
 // scheduled, or it is held), the main thread claims it and destroys it itself instead of
 // waiting for a thread that may not run for a while; a batch the thread has claimed is
 // waited for. Either way the main thread stops making garbage until the batch is done,
-// which is what keeps memory bounded when the thread falls behind.
+// which is what keeps memory bounded when the thread falls behind. A budgeted step does
+// not wait that long: a batch the thread has left unclaimed since the step before the
+// last (it is woken at once when it has a core, so it has none), the step claims and
+// destroys a slice of, within its budget, and the next steps go on with it.
 //
 // Between rounds the thread sleeps an adaptive time that follows 70 % of what is left of
 // the frame and never exceeds 40 ms; a new batch or a stop request wakes it early, so the
@@ -36,6 +39,10 @@ namespace {
 constexpr int64_t kLongestRoundMicroseconds = 40000;
 constexpr double kSleepShareOfRemaining = 0.7;
 constexpr double kSleepEstimateFactor = 0.02;
+// Steps a handed batch may wait for the thread before budgeted steps destroy it.
+constexpr int64_t kStepsBeforeTheMainThreadHelps = 2;
+// Objects destroyed between two looks at the clock in a main-thread slice.
+constexpr int32_t kObjectsBetweenClockChecks = 64;
 
 struct GCThreadRecord {
   std::thread thread;
@@ -57,6 +64,11 @@ uint32_t g_Finished = 0;  // main thread: batches finished by GC_FinishReleaseBa
 int64_t g_BatchesDestroyedOnMainThread = 0;  // main thread: batches it claimed itself
 ReleaseBatch g_Batch;
 std::atomic<int64_t> g_CollectionTime{0};
+int64_t g_HandedAtStep = 0;  // main thread: the step that handed the outstanding batch
+// Main thread: it claimed the outstanding batch and destroys it in slices; the next of
+// the batch's dead objects it destroys.
+bool g_MainDestroying = false;
+int32_t g_MainDestroyNext = 0;
 
 bool HasWork() { return g_Done.load(std::memory_order_acquire) != g_Requested.load(std::memory_order_acquire); }
 
@@ -76,14 +88,18 @@ bool ThreadMayClaim() { return !g_Held.load(std::memory_order_acquire) && Claima
 // elements were released by the main thread since), then the dead objects. A plain
 // record keeps its small property table: the record goes back to its free list and the
 // next struct of its kind reuses both, so neither thread calls the memory manager for it.
-void DestroyHandedBatch() {
+void DestroyBatchObjects(int32_t from, int32_t to) {
   constexpr int32_t kPrefetchDistance = 8;
-  ReleaseBatch_DestroyArrayHolders(g_Batch);
   BkObjectBase** dead = g_Batch.dead;
-  for (int32_t i = 0; i < g_Batch.handedCount; ++i) {
-    if (i + kPrefetchDistance < g_Batch.handedCount) __builtin_prefetch(dead[i + kPrefetchDistance]);
+  for (int32_t i = from; i < to; ++i) {
+    if (i + kPrefetchDistance < to) __builtin_prefetch(dead[i + kPrefetchDistance]);
     BkObjectBase_ReleaseOnCollectorThread(dead[i], true, g_Batch);
   }
+}
+
+void DestroyHandedBatch() {
+  ReleaseBatch_DestroyArrayHolders(g_Batch);
+  DestroyBatchObjects(0, g_Batch.handedCount);
 }
 
 void MarkBatchDone(GCThreadRecord* record) {
@@ -131,6 +147,15 @@ struct SleepPlanner {
   }
 };
 
+// Main thread: the rest of a batch it claimed and destroys in slices, and the batch done.
+void FinishMainThreadDestruction() {
+  DestroyBatchObjects(g_MainDestroyNext, g_Batch.handedCount);
+  g_MainDestroying = false;
+  g_MainDestroyNext = 0;
+  MarkBatchDone(g_Thread);
+  ++g_BatchesDestroyedOnMainThread;
+}
+
 int GC_ThreadMain(GCThreadRecord* record) {
   SleepPlanner planner;
   while (!record->stop.load(std::memory_order_acquire)) {
@@ -141,8 +166,9 @@ int GC_ThreadMain(GCThreadRecord* record) {
       DestroyHandedBatch();
       MarkBatchDone(record);
     }
+    // Rounds without a batch keep the last batch's time: an idle round would report ~0.
+    if (hasWork) g_CollectionTime.store(GC_Microseconds() - now, std::memory_order_relaxed);
     if (deadline >= 0) {
-      g_CollectionTime.store(GC_Microseconds() - now, std::memory_order_relaxed);
       const int64_t sleep = planner.NextSleep(now, deadline);
       std::unique_lock lock(record->termMutex);
       record->wake.wait_for(lock, std::chrono::microseconds(sleep),
@@ -163,6 +189,11 @@ void GC_StartThread() {
   g_Thread->thread = std::thread(GC_ThreadMain, g_Thread);
   // Named here rather than by the thread itself, so the name is there once Start returns.
   pthread_setname_np(g_Thread->thread.native_handle(), "GC Thread");
+  // Normal priority, but a batch thread: waking it for a batch must not take the core
+  // from the main thread, which has the rest of its frame to run. Where the scheduler
+  // has no such class the thread stays as it is.
+  const sched_param normal{};
+  pthread_setschedparam(g_Thread->thread.native_handle(), SCHED_BATCH, &normal);
 }
 
 void GC_StopThread() {
@@ -177,7 +208,9 @@ void GC_StopThread() {
   g_Thread = nullptr;
   // A batch handed just before the stop is destroyed here instead (the thread finishes
   // one it claimed before it looks at the stop flag).
-  if (ClaimBatch()) {
+  if (g_MainDestroying) {
+    FinishMainThreadDestruction();
+  } else if (ClaimBatch()) {
     DestroyHandedBatch();
     MarkBatchDone(nullptr);
   }
@@ -198,6 +231,10 @@ bool GC_BatchOutstanding() { return g_Finished != g_Requested.load(std::memory_o
 
 void GC_WaitForCollectorThread() {
   if (!HasWork()) return;
+  if (g_MainDestroying) {
+    FinishMainThreadDestruction();
+    return;
+  }
   // Not claimed yet: destroying it here is never slower than waking a thread that may
   // not get a core soon.
   if (ClaimBatch()) {
@@ -212,20 +249,43 @@ void GC_WaitForCollectorThread() {
 
 int64_t GC_BatchesDestroyedOnMainThread() { return g_BatchesDestroyedOnMainThread; }
 
+bool GC_DestroyBatchSlice(int64_t deadline, int64_t quota) {
+  if (!HasWork()) return true;
+  if (!g_MainDestroying) {
+    if (g_GCCollector.stepNumber - g_HandedAtStep < kStepsBeforeTheMainThreadHelps) return false;
+    if (!ClaimBatch()) return false;  // the thread has it after all: it is waited for
+    g_MainDestroying = true;
+    g_MainDestroyNext = 0;
+    ReleaseBatch_DestroyArrayHolders(g_Batch);
+  }
+  int64_t destroyed = 0;
+  while (g_MainDestroyNext < g_Batch.handedCount) {
+    const int32_t end = std::min(g_Batch.handedCount, g_MainDestroyNext + kObjectsBetweenClockChecks);
+    DestroyBatchObjects(g_MainDestroyNext, end);
+    destroyed += end - g_MainDestroyNext;
+    g_MainDestroyNext = end;
+    if (destroyed >= quota && g_MainDestroyNext < g_Batch.handedCount && GC_Microseconds() > deadline) return false;
+  }
+  FinishMainThreadDestruction();
+  return true;
+}
+
 void GC_HandOverBatch() {
   if (g_Batch.deadCount == 0 && g_Batch.arrayCount == 0) {
     g_CollectionTime.store(0, std::memory_order_relaxed);
     return;
   }
   g_Batch.handedCount = g_Batch.deadCount;
+  g_HandedAtStep = g_GCCollector.stepNumber;
   if (!g_Thread) {
     g_Requested.fetch_add(1, std::memory_order_release);
     return;
   }
-  {
-    std::lock_guard lock(g_Thread->termMutex);
-    g_Requested.fetch_add(1, std::memory_order_release);
-  }
+  // Without the thread's mutex: a thread preempted while it holds it would stall the
+  // main thread here. A wake-up that slips between the thread's test and its wait is
+  // lost; the thread then takes the batch after its sleep, and a step that needs the
+  // batch before that destroys it itself (GC_DestroyBatchSlice, GC_WaitForCollectorThread).
+  g_Requested.fetch_add(1, std::memory_order_seq_cst);
   g_Thread->wake.notify_all();
 }
 

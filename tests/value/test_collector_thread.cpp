@@ -147,6 +147,21 @@ TEST_F(CollectorThread, ABatchTheHeldThreadDidNotTakeEndsTheSameWhoeverDestroysI
   }
 }
 
+// Regression guard: every round of the thread stored its duration as the collection
+// time, so the idle rounds after a batch overwrote the batch's time with about 0.
+TEST_F(CollectorThread, TheCollectionTimeIsTheLastBatchsThroughIdleRounds) {
+  GC_CollectAll();
+  for (int i = 0; i < 20000; ++i) NewStruct({{&v_n, Value(static_cast<double>(i))}});
+  StepUntilThePassEnds();
+  ASSERT_TRUE(ThreadFinishesWithinSeconds(30));
+  const int64_t batchTime = GC_GetStats().collectionTime;
+  EXPECT_GT(batchTime, 0) << "destroying 20,000 structs takes some microseconds";
+  // The thread's rounds last at most 40 ms; several pass without a batch.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(GC_GetStats().collectionTime, batchTime);
+  SettleThread();
+}
+
 TEST_F(CollectorThread, WithTheThreadSwitchedOffDeadObjectsAreFreedAtOnce) {
   struct Case {
     const char* name;
