@@ -2,9 +2,11 @@
 // resolution, script registration, literals of structs and arrays, run-time keys.
 #include "runner/script/compiled.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "runner/base/runtime_error.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/script_table.h"
 
@@ -82,6 +84,20 @@ ScriptRegistration::ScriptRegistration(const char* scriptName, CompiledFunction 
   Registrations() = this;
 }
 
+const char* ScriptRegistration_NameOf(CompiledFunction function) {
+  for (const ScriptRegistration* r = Registrations(); r; r = r->next)
+    if (r->function == function) return r->name;
+  return nullptr;
+}
+
+void Statics_Unregistered() {
+  // A build fault, not a script's: the function has no script slot, so it has no static
+  // struct to hold its statics. Reported, and the call cannot go on.
+  static const char kMessage[] = "static variables of a function that is not a registered script";
+  ShowRuntimeErrorText(kMessage);
+  Throw(Value(kMessage));
+}
+
 void Scripts_RegisterAll() {
   // The list is newest first; scripts take their slots in registration order.
   std::vector<ScriptRegistration*> ordered;
@@ -93,6 +109,9 @@ void Scripts_DefineGlobalFunctions() {
   constexpr size_t kPrefixLength = 11;  // "zvk_Script_"
   GCContextScope scope(g_GlobalObject);
   for (ScriptRegistration* r = Registrations(); r; r = r->next) {
+    // A nested function is reached through the method value its enclosing code makes,
+    // never by a global name.
+    if (std::strchr(r->name, '@')) continue;
     BkValue* slot = g_GlobalObject->OwnSlot(VariableName_GetOrAddId(r->name + kPrefixLength));
     BkValue method;
     method.flags = 0;
