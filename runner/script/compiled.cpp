@@ -79,15 +79,10 @@ bool Links_Resolve(MissingLink* missing) {
   return complete;
 }
 
-ScriptRegistration::ScriptRegistration(const char* scriptName, CompiledFunction compiled)
+ScriptRegistration::ScriptRegistration(const char* scriptName, CompiledFunction compiled, const char** registeredName)
     : name(scriptName), function(compiled), next(Registrations()) {
   Registrations() = this;
-}
-
-const char* ScriptRegistration_NameOf(CompiledFunction function) {
-  for (const ScriptRegistration* r = Registrations(); r; r = r->next)
-    if (r->function == function) return r->name;
-  return nullptr;
+  if (registeredName && !*registeredName) *registeredName = scriptName;
 }
 
 void Statics_Unregistered() {

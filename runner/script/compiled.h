@@ -607,43 +607,38 @@ BkValue* Compiled(BkObjectBase* self, BkObjectBase* other, BkValue* result, int 
 //
 //   ZVK_SCRIPT(advanceUpgradeTier);                             // zvk_Script_advanceUpgradeTier
 //   ZVK_NESTED_SCRIPT(Upgrade_describe, describe, Upgrade, Upgrades);  // zvk_Script_describe@Upgrade@Upgrades
+// The compiled name a body was registered under, written by its registration at
+// program start; it starts null (constant-initialised, so no order of initialisation
+// can see it otherwise) and stays null for a body nobody registered. A body registered
+// more than once keeps its first name.
+template <auto Body>
+inline const char* kRegisteredName = nullptr;
+
 struct ScriptRegistration {
-  ScriptRegistration(const char* name, CompiledFunction function);
+  ScriptRegistration(const char* name, CompiledFunction function, const char** registeredName = nullptr);
   const char* name;
   CompiledFunction function;
   ScriptRegistration* next;
 };
-#define ZVK_SCRIPT(fn) \
-  static const ::zvk::ScriptRegistration zvk_registration_##fn { "zvk_Script_" #fn, ::zvk::Compiled<fn> }
-#define ZVK_NESTED_SCRIPT(fn, name, enclosing, asset)                                                    \
-  static const ::zvk::ScriptRegistration zvk_registration_##fn {                                        \
-    "zvk_Script_" #name "@" #enclosing "@" #asset, ::zvk::Compiled<fn>                                 \
+#define ZVK_SCRIPT(fn)                                                                               \
+  static const ::zvk::ScriptRegistration zvk_registration_##fn {                                    \
+    "zvk_Script_" #fn, ::zvk::Compiled<fn>, &::zvk::kRegisteredName<fn>                             \
   }
-
-// The compiled name a script body was registered under; null when it was not.
-const char* ScriptRegistration_NameOf(CompiledFunction function);
+#define ZVK_NESTED_SCRIPT(fn, name, enclosing, asset)                                                \
+  static const ::zvk::ScriptRegistration zvk_registration_##fn {                                    \
+    "zvk_Script_" #name "@" #enclosing "@" #asset, ::zvk::Compiled<fn>, &::zvk::kRegisteredName<fn> \
+  }
 
 // An object event's body, as compiled code writes it (ZVK_EVENT, compiled_events.h).
 using EventBody = void (*)(Self self, Other other);
-// The compiled name an event body was registered under ("zvk_Object_<object>_<event>_
-// <number>"); a body registered for several events answers the first registration's
-// name. Null when it was not registered.
-const char* EventRegistration_NameOf(EventBody body);
 
-// The name a body's trace frame shows: its registered compiled name, looked up once per
-// body and kept, so the name cannot drift from the registration.
+// The name a body's trace frame shows: its registered compiled name, so the name
+// cannot drift from the registration. Reading it costs one load.
 inline constexpr const char* kUnregisteredCodeName = "<unregistered code>";
 template <auto Body>
 const char* CodeName() {
-  static const char* const name = [] {
-    const char* found = nullptr;
-    if constexpr (std::is_same_v<decltype(Body), ScriptBody>)
-      found = ScriptRegistration_NameOf(Compiled<Body>);
-    else
-      found = EventRegistration_NameOf(Body);
-    return found ? found : kUnregisteredCodeName;
-  }();
-  return name;
+  const char* name = kRegisteredName<Body>;
+  return name ? name : kUnregisteredCodeName;
 }
 
 // The trace frame of a script body or event body, named from its registration:

@@ -1,21 +1,14 @@
-// Event registrations by kind: the compiled names they make and the lookup of a body's
-// registered name for its trace frame.
+// Event registrations by kind and the compiled names they make.
 #include "runner/script/compiled_events.h"
 
 namespace zvk {
 
 namespace {
 
-// The list is built by the static initialisers of the compiled code, before main.
-const EventRegistration*& Head() {
-  static const EventRegistration* head = nullptr;
-  return head;
-}
-
 // By event type; type 11 is not used.
-constexpr const char* kTypeNames[] = {"Create",   "Destroy",    "Alarm", "Step",    "Collision",
-                                      "Keyboard", "Mouse",      "Other", "Draw",    "KeyPress",
-                                      "KeyRelease", nullptr,    "CleanUp", "Gesture", "PreCreate"};
+constexpr const char* kTypeNames[] = {"Create",   "Destroy", "Alarm",      "Step",    "Collision",
+                                      "Keyboard", "Mouse",   "Other",      "Draw",    "KeyPress",
+                                      "KeyRelease", nullptr, "CleanUp",    "Gesture", "PreCreate"};
 
 }  // namespace
 
@@ -29,22 +22,10 @@ std::string EventKind_CompiledName(const char* object, EventKind kind) {
   return std::string("zvk_Object_") + object + "_" + (type ? type : "<no event>") + "_" + std::to_string(kind.number);
 }
 
-EventRegistration::EventRegistration(const char* object, EventKind kind, EventBody body, CompiledEvent compiled)
-    : name_(EventKind_CompiledName(object, kind)),
-      body_(body),
-      code_(name_.c_str(), nullptr, compiled),
-      next_(Head()) {
-  Head() = this;
-}
-
-const EventRegistration* EventRegistrations() { return Head(); }
-
-const char* EventRegistration_NameOf(EventBody body) {
-  // Newest first: the last match is the body's first registration.
-  const char* found = nullptr;
-  for (const EventRegistration* r = Head(); r; r = r->Next())
-    if (r->Body() == body) found = r->Name();
-  return found;
+EventRegistration::EventRegistration(const char* object, EventKind kind, CompiledEvent compiled,
+                                     const char** registeredName)
+    : name_(EventKind_CompiledName(object, kind)), code_(name_.c_str(), nullptr, compiled) {
+  if (registeredName && !*registeredName) *registeredName = name_.c_str();
 }
 
 }  // namespace zvk

@@ -139,29 +139,25 @@ void CompiledEventOf(BkObjectBase* self, BkObjectBase* other) {
 // Registers an event body at program start under the compiled name its kind gives.
 class EventRegistration {
  public:
-  EventRegistration(const char* object, EventKind kind, EventBody body, CompiledEvent compiled);
+  // `registeredName` is the body's kRegisteredName, given the compiled name unless an
+  // earlier registration of the same body gave it one.
+  EventRegistration(const char* object, EventKind kind, CompiledEvent compiled, const char** registeredName);
   EventRegistration(const EventRegistration&) = delete;
   EventRegistration& operator=(const EventRegistration&) = delete;
   const char* Name() const { return name_.c_str(); }
-  EventBody Body() const { return body_; }
-  const EventRegistration* Next() const { return next_; }
 
  private:
   std::string name_;  // before code_: the code entry points at it
-  EventBody body_;
   CompiledCodeRegistration code_;
-  const EventRegistration* next_;
 };
-
-// Every event registered with ZVK_EVENT, newest first.
-const EventRegistration* EventRegistrations();
 
 #define ZVK_EVENT_CONCAT2(a, b) a##b
 #define ZVK_EVENT_CONCAT(a, b) ZVK_EVENT_CONCAT2(a, b)
 // ZVK_EVENT(oGUI, DrawGui, oGUI_DrawGui); ZVK_EVENT(oCrew, Alarm(0), oCrew_Alarm0);
 #define ZVK_EVENT(object, kind, fn)                                                   \
   static const ::zvk::EventRegistration ZVK_EVENT_CONCAT(zvk_event_, __COUNTER__) { \
-    #object, ::zvk::event::kind, fn, ::zvk::CompiledEventOf<fn>                     \
+    #object, ::zvk::event::kind, ::zvk::CompiledEventOf<fn>,                        \
+        &::zvk::kRegisteredName<fn>                                                   \
   }
 
 }  // namespace zvk

@@ -41,6 +41,11 @@ void oQuarryProbe_Step(Self self, Other other) {
 }
 ZVK_EVENT(oQuarryProbe, Step, oQuarryProbe_Step);
 
+// One body for two events, as a stand-in handler may be: its frame takes the first.
+void oQuarryProbe_Quiet(Self, Other) {}
+ZVK_EVENT(oQuarryProbe, Create, oQuarryProbe_Quiet);
+ZVK_EVENT(oQuarryProbe, Destroy, oQuarryProbe_Quiet);
+
 // Never registered: its frame says so rather than borrowing another name.
 Value unregisteredDig(Self self, Other other, Args) {
   FrameOf<unregisteredDig> frame(9);
@@ -90,6 +95,15 @@ TEST_F(CompiledFrames, TheFrameNameIsTheNameTheCodeIsBoundBy) {
   EXPECT_EQ(CompiledCode_FindByName("zvk_Script_survey@Quarry@Quarry")->function, Compiled<Quarry_survey>);
   ASSERT_NE(CompiledCode_FindByName("zvk_Object_oQuarryProbe_Step_0"), nullptr);
   EXPECT_EQ(CompiledCode_FindByName("zvk_Object_oQuarryProbe_Step_0")->event, CompiledEventOf<oQuarryProbe_Step>);
+}
+
+TEST_F(CompiledFrames, ABodyRegisteredForTwoEventsIsBoundByBothAndNamedByTheFirst) {
+  for (const char* name : {"zvk_Object_oQuarryProbe_Create_0", "zvk_Object_oQuarryProbe_Destroy_0"}) {
+    SCOPED_TRACE(name);
+    ASSERT_NE(CompiledCode_FindByName(name), nullptr);
+    EXPECT_EQ(CompiledCode_FindByName(name)->event, CompiledEventOf<oQuarryProbe_Quiet>);
+  }
+  EXPECT_STREQ(CodeName<oQuarryProbe_Quiet>(), "zvk_Object_oQuarryProbe_Create_0");
 }
 
 // Regression: every registered script became a global variable named after the rest of
