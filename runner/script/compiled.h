@@ -7,10 +7,12 @@
 //
 //   // Script: advanceUpgradeTier(key, tier)
 //   Value advanceUpgradeTier(Self self, Other other, Args args) {
-//     Frame frame("zvk_Script_advanceUpgradeTier");
+//     FrameOf<advanceUpgradeTier> frame(1);          // named as registered below
 //     Value key = args[0], tier = args[1];
+//     if (!variable_struct_exists(global[v_activeUpgrades], key)) return undefined;
 //     Value state = global[v_activeUpgrades][key];   // member by name at run time
-//     state[v_tier] = tier;                          // member by slot, bound at link time
+//     frame.line = 4;
+//     state[v_tier] = floor(tier);                   // member by slot, bound at link time
 //     return undefined;
 //   }
 //   ZVK_SCRIPT(advanceUpgradeTier);
@@ -19,6 +21,8 @@
 // BkValue (same 16 bytes) that releases itself, member access goes by slot id through
 // name link records resolved once, builtins are called by index, trace frames are RAII
 // so an exception pops them too, and string literals are made once at program start.
+// The typed builtin wrappers (variable_struct_exists, floor ...) are in
+// compiled_builtins.h; object events, registered by their kind, in compiled_events.h.
 #pragma once
 
 #include <cstddef>
