@@ -603,6 +603,13 @@ BkValue* Compiled(BkObjectBase* self, BkObjectBase* other, BkValue* result, int 
   return result;
 }
 
+// The compiled name a body was registered under, written by its registration at
+// program start; it starts null (constant-initialised, so no order of initialisation
+// can see it otherwise) and stays null for a body nobody registered. A body registered
+// more than once keeps its first name.
+template <auto Body>
+inline const char* kRegisteredName = nullptr;
+
 // Registers a compiled script function at program start under its compiled name. A
 // function of a script asset's top level (a function or a constructor) is
 // "zvk_Script_<name>"; a function declared inside another (a constructor's method, a
@@ -611,13 +618,9 @@ BkValue* Compiled(BkObjectBase* self, BkObjectBase* other, BkValue* result, int 
 //
 //   ZVK_SCRIPT(advanceUpgradeTier);                             // zvk_Script_advanceUpgradeTier
 //   ZVK_NESTED_SCRIPT(Upgrade_describe, describe, Upgrade, Upgrades);  // zvk_Script_describe@Upgrade@Upgrades
-// The compiled name a body was registered under, written by its registration at
-// program start; it starts null (constant-initialised, so no order of initialisation
-// can see it otherwise) and stays null for a body nobody registered. A body registered
-// more than once keeps its first name.
-template <auto Body>
-inline const char* kRegisteredName = nullptr;
-
+//
+// The registration also writes the name into the body's kRegisteredName, which its
+// trace frame shows (FrameOf below).
 struct ScriptRegistration {
   ScriptRegistration(const char* name, CompiledFunction function, const char** registeredName = nullptr);
   const char* name;
