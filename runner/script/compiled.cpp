@@ -2,9 +2,11 @@
 // resolution, script registration, literals of structs and arrays, run-time keys.
 #include "runner/script/compiled.h"
 
+#include <cstring>
 #include <unordered_map>
 #include <vector>
 
+#include "runner/base/runtime_error.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/script_table.h"
 
@@ -77,9 +79,18 @@ bool Links_Resolve(MissingLink* missing) {
   return complete;
 }
 
-ScriptRegistration::ScriptRegistration(const char* scriptName, CompiledFunction compiled)
+ScriptRegistration::ScriptRegistration(const char* scriptName, CompiledFunction compiled, const char** registeredName)
     : name(scriptName), function(compiled), next(Registrations()) {
   Registrations() = this;
+  if (registeredName && !*registeredName) *registeredName = scriptName;
+}
+
+void Statics_Unregistered() {
+  // A build fault, not a script's: the function has no script slot, so it has no static
+  // struct to hold its statics. Reported, and the call cannot go on.
+  static const char kMessage[] = "static variables of a function that is not a registered script";
+  ShowRuntimeErrorText(kMessage);
+  Throw(Value(kMessage));
 }
 
 void Scripts_RegisterAll() {
@@ -93,6 +104,9 @@ void Scripts_DefineGlobalFunctions() {
   constexpr size_t kPrefixLength = 11;  // "zvk_Script_"
   GCContextScope scope(g_GlobalObject);
   for (ScriptRegistration* r = Registrations(); r; r = r->next) {
+    // A nested function is reached through the method value its enclosing code makes,
+    // never by a global name.
+    if (std::strchr(r->name, '@')) continue;
     BkValue* slot = g_GlobalObject->OwnSlot(VariableName_GetOrAddId(r->name + kPrefixLength));
     BkValue method;
     method.flags = 0;

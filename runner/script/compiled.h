@@ -7,10 +7,12 @@
 //
 //   // Script: advanceUpgradeTier(key, tier)
 //   Value advanceUpgradeTier(Self self, Other other, Args args) {
-//     Frame frame("zvk_Script_advanceUpgradeTier");
+//     FrameOf<advanceUpgradeTier> frame(1);          // named as registered below
 //     Value key = args[0], tier = args[1];
+//     if (!variable_struct_exists(global[v_activeUpgrades], key)) return undefined;
 //     Value state = global[v_activeUpgrades][key];   // member by name at run time
-//     state[v_tier] = tier;                          // member by slot, bound at link time
+//     frame.line = 4;
+//     state[v_tier] = floor(tier);                   // member by slot, bound at link time
 //     return undefined;
 //   }
 //   ZVK_SCRIPT(advanceUpgradeTier);
@@ -19,6 +21,8 @@
 // BkValue (same 16 bytes) that releases itself, member access goes by slot id through
 // name link records resolved once, builtins are called by index, trace frames are RAII
 // so an exception pops them too, and string literals are made once at program start.
+// The typed builtin wrappers (variable_struct_exists, floor ...) are in
+// compiled_builtins.h; object events, registered by their kind, in compiled_events.h.
 #pragma once
 
 #include <cstddef>
@@ -260,6 +264,8 @@ class Member {
   class Index operator[](const BkValue& key) const;
   Value operator[](int32_t index) const { return static_cast<const Value&>(Get())[index]; }
   explicit operator bool() const { return static_cast<bool>(Get()); }
+  double Real() const { return Get().Real(); }
+  int32_t Int() const { return Get().Int(); }
 
  private:
   BkValue target_;
@@ -302,6 +308,8 @@ class Index {
   Index& operator=(const Index& other) { return *this = static_cast<Value>(other); }
   Member operator[](const VarLink& variable) const { return Member(static_cast<Value>(*this), variable.id); }
   Index operator[](const BkValue& key) const { return Index(static_cast<Value>(*this), key); }
+  double Real() const { return static_cast<Value>(*this).Real(); }
+  int32_t Int() const { return static_cast<Value>(*this).Int(); }
 
  private:
   BkValue& Place() const { return place_ ? *place_ : const_cast<Value&>(holder_); }
@@ -339,6 +347,15 @@ class Element {
     return Element(*e, index);
   }
   Member operator[](const VarLink& variable) const { return Member(static_cast<Value>(*this), variable.id); }
+  // Read in place; a missing element reads as undefined does.
+  double Real() const {
+    const BkValue* e = BkValue_ArrayAt(place_, index_);
+    return e ? BkValue_AsReal(*e) : undefined.Real();
+  }
+  int32_t Int() const {
+    const BkValue* e = BkValue_ArrayAt(place_, index_);
+    return e ? BkValue_ToInt32(*e) : undefined.Int();
+  }
 
  private:
   BkValue& place_;
@@ -393,6 +410,8 @@ class Slot {
   Member operator[](const VarLink& variable) const { return Member(*object_->ResolveSlot(id_), variable.id); }
   Index operator[](const BkValue& key) { return Index(*object_->OwnSlot(id_), key); }
   explicit operator bool() const { return BkValue_ToBool(*object_->ResolveSlot(id_)); }
+  double Real() const { return BkValue_AsReal(*object_->ResolveSlot(id_)); }
+  int32_t Int() const { return BkValue_ToInt32(*object_->ResolveSlot(id_)); }
   BkValue& Place() { return *object_->OwnSlot(id_); }
 
  private:
@@ -425,6 +444,8 @@ class BuiltinSlot {
   BuiltinSlot& operator=(const BuiltinSlot& s) { return *this = static_cast<Value>(s); }
   BuiltinSlot& operator=(double d) { return *this = Value(d); }
   BuiltinSlot operator[](int32_t index) const { return BuiltinSlot(object_, id_, index); }
+  double Real() const { return static_cast<Value>(*this).Real(); }
+  int32_t Int() const { return static_cast<Value>(*this).Int(); }
 
  private:
   BkObjectBase* object_;
@@ -582,15 +603,62 @@ BkValue* Compiled(BkObjectBase* self, BkObjectBase* other, BkValue* result, int 
   return result;
 }
 
-// Registers a compiled script function at program start under "zvk_Script_<name>".
+// The compiled name a body was registered under, written by its registration at
+// program start; it starts null (constant-initialised, so no order of initialisation
+// can see it otherwise) and stays null for a body nobody registered. A body registered
+// more than once keeps its first name.
+template <auto Body>
+inline const char* kRegisteredName = nullptr;
+
+// Registers a compiled script function at program start under its compiled name. A
+// function of a script asset's top level (a function or a constructor) is
+// "zvk_Script_<name>"; a function declared inside another (a constructor's method, a
+// function literal) is "zvk_Script_<name>@<enclosing function>@<asset>", and since
+// its C++ name must differ from its script name it is given the script name apart:
+//
+//   ZVK_SCRIPT(advanceUpgradeTier);                             // zvk_Script_advanceUpgradeTier
+//   ZVK_NESTED_SCRIPT(Upgrade_describe, describe, Upgrade, Upgrades);  // zvk_Script_describe@Upgrade@Upgrades
+//
+// The registration also writes the name into the body's kRegisteredName, which its
+// trace frame shows (FrameOf below).
 struct ScriptRegistration {
-  ScriptRegistration(const char* name, CompiledFunction function);
+  ScriptRegistration(const char* name, CompiledFunction function, const char** registeredName = nullptr);
   const char* name;
   CompiledFunction function;
   ScriptRegistration* next;
 };
-#define ZVK_SCRIPT(fn) \
-  static const ::zvk::ScriptRegistration zvk_registration_##fn { "zvk_Script_" #fn, ::zvk::Compiled<fn> }
+#define ZVK_SCRIPT(fn)                                                                               \
+  static const ::zvk::ScriptRegistration zvk_registration_##fn {                                    \
+    "zvk_Script_" #fn, ::zvk::Compiled<fn>, &::zvk::kRegisteredName<fn>                             \
+  }
+#define ZVK_NESTED_SCRIPT(fn, name, enclosing, asset)                                                \
+  static const ::zvk::ScriptRegistration zvk_registration_##fn {                                    \
+    "zvk_Script_" #name "@" #enclosing "@" #asset, ::zvk::Compiled<fn>, &::zvk::kRegisteredName<fn> \
+  }
+
+// An object event's body, as compiled code writes it (ZVK_EVENT, compiled_events.h).
+using EventBody = void (*)(Self self, Other other);
+
+// The name a body's trace frame shows: its registered compiled name, so the name
+// cannot drift from the registration. Reading it costs one load.
+inline constexpr const char* kUnregisteredCodeName = "<unregistered code>";
+template <auto Body>
+const char* CodeName() {
+  const char* name = kRegisteredName<Body>;
+  return name ? name : kUnregisteredCodeName;
+}
+
+// The trace frame of a script body or event body, named from its registration:
+//
+//   Value advanceUpgradeTier(Self self, Other other, Args args) {
+//     FrameOf<advanceUpgradeTier> frame(8);   // "zvk_Script_advanceUpgradeTier", line 8
+//     ...
+//     frame.line = 9;
+template <auto Body>
+class FrameOf : public Frame {
+ public:
+  explicit FrameOf(int32_t line = 0) : Frame(CodeName<Body>(), line) {}
+};
 
 // Every registered script, newest first.
 const ScriptRegistration* ScriptRegistrations();
@@ -639,6 +707,29 @@ Value New(Self self, const A&... arguments) {
 template <ScriptBody Body>
 BkObjectBase* StaticOf() {
   return GetScriptStaticStruct(ScriptIndex<Body>());
+}
+
+// The `static` declarations of a function: they run the first time the function runs,
+// and never again while its static struct lives; the struct then carries the "statics
+// initialised" marker member. An initialiser that throws leaves no marker, so the next
+// call runs them again, as a script would.
+//
+//   // static upgradeCount = 0; static describe = function() { ... }
+//   Self statics = InitStatics<Upgrade>([&](Self statics) {
+//     statics[v_upgradeCount] = 0;
+//     statics[v_describe] = MakeMethod<Upgrade_describe>(nullptr);
+//   });
+[[noreturn]] void Statics_Unregistered();
+template <ScriptBody Body, typename Initialise>
+Self InitStatics(Initialise&& initialise) {
+  BkObjectBase* statics = StaticOf<Body>();
+  if (!statics) Statics_Unregistered();
+  if (!statics->FindSlot(VARIABLE_ID_STATIC_MARKER)) {
+    initialise(Self(statics));
+    GCContextScope scope(statics);
+    BkValue_AssignReal(*statics->OwnSlot(VARIABLE_ID_STATIC_MARKER), 1.0);
+  }
+  return statics;
 }
 
 // The first statement of a constructor without a parent: links self to its static struct.

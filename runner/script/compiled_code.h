@@ -39,6 +39,8 @@ int32_t CompiledCode_Count();
 
 // An object event's compiled body: `void body(BkObjectBase* self, BkObjectBase* other)`,
 // registered as "zvk_Object_<object>_<event>_<number>" (ZVK_OBJECT_EVENT(oSys, Step, 0, fn)).
+// Game code registers its events by kind instead, with bodies taking Self and Other:
+// ZVK_EVENT(oSys, Step, oSys_Step) in compiled_events.h.
 #define ZVK_OBJECT_EVENT(object, event, number, fn)                                          \
   static const ::CompiledCodeRegistration zvk_event_registration_##object##_##event##_##number{ \
       "zvk_Object_" #object "_" #event "_" #number, nullptr, fn}

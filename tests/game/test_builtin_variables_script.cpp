@@ -41,7 +41,7 @@ BuiltinVarLink b_object_index{"object_index"};
 BuiltinVarLink b_room_speed{"room_speed"};
 
 Value moveAlong(Self self, Other, Args args) {
-  Frame frame("zvk_Script_moveAlong@Movement", 2);
+  FrameOf<moveAlong> frame(2);
   Value x = self[b_x];
   self[b_x] = x + args[0];
   frame.line = 3;
@@ -59,14 +59,14 @@ Value moveAlong(Self self, Other, Args args) {
 ZVK_SCRIPT(moveAlong);
 
 Value fixObject(Self self, Other, Args) {
-  Frame frame("zvk_Script_fixObject@Movement", 12);
+  FrameOf<fixObject> frame(12);
   self[b_object_index] = 3;
   return undefined;
 }
 ZVK_SCRIPT(fixObject);
 
 Value slowDown(Self self, Other, Args) {
-  Frame frame("zvk_Script_slowDown@Movement", 14);
+  FrameOf<slowDown> frame(14);
   self[b_room_speed] = 30;
   return self[b_room_speed];
 }
@@ -112,7 +112,7 @@ TEST_F(BuiltinVariablesScript, WritingAReadOnlyVariableThrowsWithItsName) {
   } catch (const BkZVKException& e) {
     Value exception(e.value);
     EXPECT_STREQ(Value(exception["message"_s]).Text(), "unable to set built in variable object_index\n");
-    EXPECT_STREQ(Value(exception["script"_s]).Text(), "zvk_Script_fixObject@Movement");
+    EXPECT_STREQ(Value(exception["script"_s]).Text(), "zvk_Script_fixObject");
   }
   EXPECT_EQ(dwarf->objectIndex, Object_FindByName("oDwarf"));
 }

@@ -7,19 +7,29 @@
 //     static describe = function() { return key + " tier " + string(tier); }
 //     upgradeCount += 1;
 //   }
-//   function advanceUpgradeTier(_upgrade) {
-//     _upgrade.tier += 1;
+//   function advanceUpgradeTier(_upgrade) {    // up to the last tier
+//     _upgrade.tier = min(_upgrade.tier + 1, array_length(_upgrade.tierValues) - 1);
 //     _upgrade.value = _upgrade.tierValues[_upgrade.tier];
 //     return _upgrade.value;
 //   }
 //   function nameOf(_struct, _field) { return _struct[$ _field]; }
-//   function failDeep() { return real_add_of_struct(); }   // raises a runtime error
+//   function failInner() {                      // "abc" * 2 raises a runtime error
+//     var _text = "abc"; _text *= 2;
+//     return variable_struct_get(_text, "key");
+//   }
+//   function failOuter() { return failInner(); }
+//
+// Each function registers under its compiled name (ZVK_SCRIPT, or ZVK_NESTED_SCRIPT for
+// the method declared in the constructor) and its trace frame takes that name
+// (FrameOf); statics run once (InitStatics); builtins are called through their typed
+// wrappers (compiled_builtins.h); numbers are read in place (`.Real()`).
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 
 #include "runner/script/compiled.h"
+#include "runner/script/compiled_builtins.h"
 #include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/gc.h"
@@ -37,24 +47,21 @@ VarLink v_describe{"describe"};
 VarLink v_upgradeCount{"upgradeCount"};
 VarLink v_label{"label"};
 VarLink v_count{"count"};
-FunctionLink b_variable_struct_exists{"variable_struct_exists"};
-FunctionLink b_struct_names_count{"struct_names_count"};
-FunctionLink b_variable_struct_get{"variable_struct_get"};
 
 // static describe = function() { return key + " tier " + string(tier); }
 Value Upgrade_describe(Self self, Other, Args) {
-  Frame frame("zvk_Script_describe@Upgrade@Upgrades", 4);
-  Value tierText(BkValue_TextInFrameArena(self[v_tier]));
-  return self[v_key] + " tier "_s + tierText;
+  FrameOf<Upgrade_describe> frame(4);
+  return self[v_key] + " tier "_s + string(self[v_tier]);
 }
-ZVK_SCRIPT(Upgrade_describe);
+ZVK_NESTED_SCRIPT(Upgrade_describe, describe, Upgrade, Upgrades);
 
 Value Upgrade(Self self, Other, Args args) {
-  Frame frame("zvk_Script_Upgrade@Upgrades", 1);
+  FrameOf<Upgrade> frame(1);
   ConstructorBegin<Upgrade>(self);
-  Self statics = StaticOf<Upgrade>();
-  if (!statics.Object()->FindSlot(v_upgradeCount.id)) statics[v_upgradeCount] = 0;
-  if (!statics.Object()->FindSlot(v_describe.id)) statics[v_describe] = MakeMethod<Upgrade_describe>(nullptr);
+  Self statics = InitStatics<Upgrade>([&](Self statics) {
+    statics[v_upgradeCount] = 0;
+    statics[v_describe] = MakeMethod<Upgrade_describe>(nullptr);
+  });
   frame.line = 2;
   self[v_key] = args[0];
   self[v_base] = args[1];
@@ -67,9 +74,9 @@ Value Upgrade(Self self, Other, Args args) {
 ZVK_SCRIPT(Upgrade);
 
 Value advanceUpgradeTier(Self, Other, Args args) {
-  Frame frame("zvk_Script_advanceUpgradeTier@Upgrades", 8);
+  FrameOf<advanceUpgradeTier> frame(8);
   Value upgrade = args[0];
-  upgrade[v_tier] += 1.0;
+  upgrade[v_tier] = min(upgrade[v_tier] + 1.0, array_length(upgrade[v_tierValues]) - 1.0);
   frame.line = 9;
   upgrade[v_value] = upgrade[v_tierValues][upgrade[v_tier]];
   return upgrade[v_value];
@@ -77,23 +84,23 @@ Value advanceUpgradeTier(Self, Other, Args args) {
 ZVK_SCRIPT(advanceUpgradeTier);
 
 Value nameOf(Self, Other, Args args) {
-  Frame frame("zvk_Script_nameOf@Upgrades", 12);
+  FrameOf<nameOf> frame(12);
   Value target = args[0];
   return target[args[1]];
 }
 ZVK_SCRIPT(nameOf);
 
-Value failInner(Self self, Other other, Args) {
-  Frame frame("zvk_Script_failInner@Upgrades", 15);
-  // variable_struct_get on a number that names no instance, then a string times a number.
+Value failInner(Self, Other, Args) {
+  FrameOf<failInner> frame(15);
+  // A string times a number: the runtime error is raised before the builtin call.
   Value text = "abc"_s;
   text *= Value(2.0);
-  return Call(b_variable_struct_get, self, other, text, "key"_s);
+  return variable_struct_get(text, "key"_s);
 }
 ZVK_SCRIPT(failInner);
 
 Value failOuter(Self self, Other other, Args) {
-  Frame frame("zvk_Script_failOuter@Upgrades", 20);
+  FrameOf<failOuter> frame(20);
   return CallScript(failInner, self, other);
 }
 ZVK_SCRIPT(failOuter);
@@ -113,7 +120,7 @@ TEST_F(CompiledScript, ConstructorSharesStaticStructAndMethod) {
   EXPECT_EQ(a.obj->prototype, StaticOf<Upgrade>());
   EXPECT_EQ(b.obj->prototype, StaticOf<Upgrade>());
   Self statics = StaticOf<Upgrade>();
-  EXPECT_EQ(Value(statics[v_upgradeCount]).Real(), 2.0);
+  EXPECT_EQ(statics[v_upgradeCount].Real(), 2.0);
 
   // The static method is found through the prototype and runs with self = the struct.
   Value describe = a[v_describe];
@@ -125,13 +132,14 @@ TEST_F(CompiledScript, MemberAccessBySlotOnSelfAndOnAnotherStruct) {
   Value up = New<Upgrade>(g_GlobalObject, "gold"_s, 10.0);
   EXPECT_EQ(CallScript(advanceUpgradeTier, g_GlobalObject, g_GlobalObject, up).Real(), 20.0);
   EXPECT_EQ(CallScript(advanceUpgradeTier, g_GlobalObject, g_GlobalObject, up).Real(), 40.0);
-  EXPECT_EQ(Value(up[v_tier]).Real(), 2.0);
+  EXPECT_EQ(CallScript(advanceUpgradeTier, g_GlobalObject, g_GlobalObject, up).Real(), 40.0) << "the last tier";
+  EXPECT_EQ(up[v_tier].Real(), 2.0);
 
   // Self access writes own members through the slot operations.
   Self global_self(g_GlobalObject);
   global_self[v_count] = 5;
   global_self[v_count] += 2.5;
-  EXPECT_EQ(Value(global[v_count]).Real(), 7.5);
+  EXPECT_EQ(global[v_count].Real(), 7.5);
 }
 
 TEST_F(CompiledScript, StructLiteralAndRunTimeKeys) {
@@ -139,10 +147,10 @@ TEST_F(CompiledScript, StructLiteralAndRunTimeKeys) {
   EXPECT_STREQ(CallScript(nameOf, g_GlobalObject, g_GlobalObject, s, "label"_s).Text(), "ore");
   EXPECT_TRUE(CallScript(nameOf, g_GlobalObject, g_GlobalObject, s, "missing"_s).IsUndefined());
 
-  // A builtin called by its index, with arguments from compiled code.
-  EXPECT_TRUE(static_cast<bool>(Call(b_variable_struct_exists, g_GlobalObject, g_GlobalObject, s, "count"_s)));
-  EXPECT_FALSE(static_cast<bool>(Call(b_variable_struct_exists, g_GlobalObject, g_GlobalObject, s, "weight"_s)));
-  EXPECT_EQ(Call(b_struct_names_count, g_GlobalObject, g_GlobalObject, s).Real(), 2.0);
+  // Builtins through their typed wrappers, with arguments from compiled code.
+  EXPECT_TRUE(static_cast<bool>(variable_struct_exists(s, "count"_s)));
+  EXPECT_FALSE(static_cast<bool>(variable_struct_exists(s, "weight"_s)));
+  EXPECT_EQ(struct_names_count(s).Real(), 2.0);
 }
 
 TEST_F(CompiledScript, StringConcatenationMakesNewOwnedText) {
@@ -172,7 +180,7 @@ TEST_F(CompiledScript, ArraysShareWithinOneOwnerAndCopyOnWriteAcrossOwners) {
   Value a = NewArray({Value(1), Value(2), Value(3)});
   Value b = a;  // the same owner: both see one array
   b[0] = 10;
-  EXPECT_EQ(Value(a[0]).Real(), 10.0);
+  EXPECT_EQ(a[0].Real(), 10.0);
   EXPECT_EQ(a.arr, b.arr);
 
   Value c;
@@ -181,14 +189,14 @@ TEST_F(CompiledScript, ArraysShareWithinOneOwnerAndCopyOnWriteAcrossOwners) {
     c = a;
     c[1] = 20;
   }
-  EXPECT_EQ(Value(a[1]).Real(), 2.0);
-  EXPECT_EQ(Value(c[1]).Real(), 20.0);
+  EXPECT_EQ(a[1].Real(), 2.0);
+  EXPECT_EQ(c[1].Real(), 20.0);
   EXPECT_NE(a.arr, c.arr);
 
   // Growing by writing past the end fills the gap with zeros.
   b[5] = 6;
   EXPECT_EQ(b.arr->length, 6);
-  EXPECT_EQ(Value(b[4]).Real(), 0.0);
+  EXPECT_EQ(b[4].Real(), 0.0);
 }
 
 TEST_F(CompiledScript, RuntimeErrorCarriesTheScriptCallStack) {
@@ -201,12 +209,13 @@ TEST_F(CompiledScript, RuntimeErrorCarriesTheScriptCallStack) {
     EXPECT_STREQ(exception.obj->className, "BkZVKException");
     EXPECT_STREQ(Value(exception["message"_s]).Text(),
                  "invalid type for *= lhs=abc (type=1), rhs=2 (type=0)");
-    EXPECT_STREQ(Value(exception["script"_s]).Text(), "zvk_Script_failInner@Upgrades");
+    // Each frame is named from its function's registration.
+    EXPECT_STREQ(Value(exception["script"_s]).Text(), "zvk_Script_failInner");
     Value stack = exception["stacktrace"_s];
     ASSERT_TRUE(stack.IsArray());
     ASSERT_EQ(stack.arr->length, 2);
-    EXPECT_STREQ(Value(stack[0]).Text(), "zvk_Script_failInner@Upgrades (line 15)");
-    EXPECT_STREQ(Value(stack[1]).Text(), "zvk_Script_failOuter@Upgrades (line 20)");
+    EXPECT_STREQ(Value(stack[0]).Text(), "zvk_Script_failInner (line 15)");
+    EXPECT_STREQ(Value(stack[1]).Text(), "zvk_Script_failOuter (line 20)");
   }
   // Every frame was popped on the way out.
   EXPECT_EQ(g_CurrentTraceFrame, nullptr);

@@ -16,8 +16,12 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/object_table.h"
 #include "runner/room/room.h"
+#include "runner/script/compiled.h"
 #include "runner/script/compiled_code.h"
+#include "runner/script/compiled_events.h"
 #include "tools/datafile/game_description.h"
+
+using namespace zvk;
 
 namespace {
 
@@ -27,49 +31,51 @@ std::vector<std::string>& Log() {
 }
 
 // "<event> <object> r<room>": who ran which event, and where.
-void Note(const char* event, BkObjectBase* self) {
+void Note(const char* event, Self self) {
   const CObjInstance* instance = Instance_Cast(self);
   const std::string object = instance ? Object_GetName(instance->objectIndex) : "<struct>";
   Log().push_back(std::string(event) + " " + object + " r" + std::to_string(Room_Current().index));
 }
 
-void BaseCreate(BkObjectBase* self, BkObjectBase*) {
+void oBase_Create(Self self, Other) {
+  FrameOf<oBase_Create> frame(1);
   Note("Create", self);
   CObjInstance* instance = Instance_Cast(self);
   if (instance && Room_Current().index == 0 && instance->objectIndex == Object_FindByName("oCrew")) instance->SetAlarm(0, 2);
 }
-void BaseDestroy(BkObjectBase* self, BkObjectBase*) { Note("Destroy", self); }
-void CrewStep(BkObjectBase* self, BkObjectBase*) { Note("Step", self); }
-void CrewAlarm(BkObjectBase* self, BkObjectBase*) {
+void oBase_Destroy(Self self, Other) { Note("Destroy", self); }
+void oCrew_Step(Self self, Other) { Note("Step", self); }
+void oCrew_Alarm0(Self self, Other) {
+  FrameOf<oCrew_Alarm0> frame(1);
   Note("Alarm0", self);
   CObjInstance::DestroyWithEvents(self);
   Room_RequestNext();
 }
-void CrewGameStart(BkObjectBase* self, BkObjectBase*) { Note("GameStart", self); }
-void CrewRoomStart(BkObjectBase* self, BkObjectBase*) { Note("RoomStart", self); }
-void CrewRoomEnd(BkObjectBase* self, BkObjectBase*) { Note("RoomEnd", self); }
-void CrewGameEnd(BkObjectBase* self, BkObjectBase*) { Note("GameEnd", self); }
-void KeeperCreate(BkObjectBase* self, BkObjectBase*) { Note("Create", self); }
-void KeeperStep(BkObjectBase* self, BkObjectBase*) { Note("Step", self); }
-void KeeperRoomStart(BkObjectBase* self, BkObjectBase*) { Note("RoomStart", self); }
-void KeeperGameEnd(BkObjectBase* self, BkObjectBase*) { Note("GameEnd", self); }
+void oCrew_GameStart(Self self, Other) { Note("GameStart", self); }
+void oCrew_RoomStart(Self self, Other) { Note("RoomStart", self); }
+void oCrew_RoomEnd(Self self, Other) { Note("RoomEnd", self); }
+void oCrew_GameEnd(Self self, Other) { Note("GameEnd", self); }
+void oKeeper_Create(Self self, Other) { Note("Create", self); }
+void oKeeper_Step(Self self, Other) { Note("Step", self); }
+void oKeeper_RoomStart(Self self, Other) { Note("RoomStart", self); }
+void oKeeper_GameEnd(Self self, Other) { Note("GameEnd", self); }
 void CrewCreationCode(BkObjectBase* self, BkObjectBase*) { Note("InstanceCreationCode", self); }
 void FirstRoomCode(BkObjectBase* self, BkObjectBase*) { Note("RoomCreationCode", self); }
 
 }  // namespace
 
-ZVK_OBJECT_EVENT(oBase, Create, 0, BaseCreate);
-ZVK_OBJECT_EVENT(oBase, Destroy, 0, BaseDestroy);
-ZVK_OBJECT_EVENT(oCrew, Step, 0, CrewStep);
-ZVK_OBJECT_EVENT(oCrew, Alarm, 0, CrewAlarm);
-ZVK_OBJECT_EVENT(oCrew, Other, 2, CrewGameStart);
-ZVK_OBJECT_EVENT(oCrew, Other, 3, CrewGameEnd);
-ZVK_OBJECT_EVENT(oCrew, Other, 4, CrewRoomStart);
-ZVK_OBJECT_EVENT(oCrew, Other, 5, CrewRoomEnd);
-ZVK_OBJECT_EVENT(oKeeper, Create, 0, KeeperCreate);
-ZVK_OBJECT_EVENT(oKeeper, Step, 0, KeeperStep);
-ZVK_OBJECT_EVENT(oKeeper, Other, 3, KeeperGameEnd);
-ZVK_OBJECT_EVENT(oKeeper, Other, 4, KeeperRoomStart);
+ZVK_EVENT(oBase, Create, oBase_Create);
+ZVK_EVENT(oBase, Destroy, oBase_Destroy);
+ZVK_EVENT(oCrew, Step, oCrew_Step);
+ZVK_EVENT(oCrew, Alarm(0), oCrew_Alarm0);
+ZVK_EVENT(oCrew, GameStart, oCrew_GameStart);
+ZVK_EVENT(oCrew, GameEnd, oCrew_GameEnd);
+ZVK_EVENT(oCrew, RoomStart, oCrew_RoomStart);
+ZVK_EVENT(oCrew, RoomEnd, oCrew_RoomEnd);
+ZVK_EVENT(oKeeper, Create, oKeeper_Create);
+ZVK_EVENT(oKeeper, Step, oKeeper_Step);
+ZVK_EVENT(oKeeper, GameEnd, oKeeper_GameEnd);
+ZVK_EVENT(oKeeper, RoomStart, oKeeper_RoomStart);
 static const CompiledCodeRegistration crewCreationCode{"zvk_RoomCreate_rFirst_crew", nullptr, CrewCreationCode};
 static const CompiledCodeRegistration firstRoomCode{"zvk_Room_rFirst_Create", nullptr, FirstRoomCode};
 

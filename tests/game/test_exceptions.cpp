@@ -65,7 +65,7 @@ VarLink v_trail{"trail"};
 FunctionLink b_struct_foreach{"struct_foreach"};
 
 Value digLayer(Self, Other, Args args) {
-  Frame frame("zvk_Script_digLayer@Mining", 2);
+  FrameOf<digLayer> frame(2);
   Value depth = args[0];
   if (depth > 3.0) Throw("too deep"_s);
   frame.line = 3;
@@ -74,7 +74,7 @@ Value digLayer(Self, Other, Args args) {
 ZVK_SCRIPT(digLayer);
 
 Value digShaft(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_digShaft@Mining", 6);
+  FrameOf<digShaft> frame(6);
   Value depth = args[0], log = args[1];
   Finally finally([&] {
     frame.line = 10;
@@ -88,7 +88,7 @@ Value digShaft(Self self, Other other, Args args) {
 ZVK_SCRIPT(digShaft);
 
 Value safeDig(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_safeDig@Mining", 14);
+  FrameOf<safeDig> frame(14);
   Value depth = args[0], log = args[1];
   Finally finally([&] {
     frame.line = 20;
@@ -108,7 +108,7 @@ Value safeDig(Self self, Other other, Args args) {
 ZVK_SCRIPT(safeDig);
 
 Value surveyOre(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_surveyOre@Mining", 24);
+  FrameOf<surveyOre> frame(24);
   Value ore = args[0];
   Call(b_struct_foreach, self, other, ore, undefined);
   frame.line = 25;
@@ -117,13 +117,13 @@ Value surveyOre(Self self, Other other, Args args) {
 ZVK_SCRIPT(surveyOre);
 
 Value survey(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_survey@Mining", 28);
+  FrameOf<survey> frame(28);
   return CallScript(surveyOre, self, other, args[0]);
 }
 ZVK_SCRIPT(survey);
 
 Value safeSurvey(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_safeSurvey@Mining", 31);
+  FrameOf<safeSurvey> frame(31);
   try {
     frame.line = 32;
     return CallScript(survey, self, other, args[0]);
@@ -136,7 +136,7 @@ Value safeSurvey(Self self, Other other, Args args) {
 ZVK_SCRIPT(safeSurvey);
 
 Value surveyOrCode(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_surveyOrCode@Mining", 38);
+  FrameOf<surveyOrCode> frame(38);
   try {
     return CallScript(survey, self, other, args[0]);
   } catch (BkZVKException& caught) {
@@ -148,7 +148,7 @@ Value surveyOrCode(Self self, Other other, Args args) {
 ZVK_SCRIPT(surveyOrCode);
 
 Value reportCrash(Self, Other, Args) {
-  Frame frame("zvk_Script_reportCrash@Mining", 41);
+  FrameOf<reportCrash> frame(41);
   return 7.0;
 }
 ZVK_SCRIPT(reportCrash);
@@ -254,19 +254,19 @@ TEST_F(ScriptExceptions, BuiltinErrorInNestedCallsIsCaughtAsExceptionStruct) {
   EXPECT_STREQ(exception->className, "BkZVKException");
 
   EXPECT_STREQ(Value(e["message"_s]).Text(), kErrorText);
-  EXPECT_STREQ(Value(e["script"_s]).Text(), "zvk_Script_surveyOre@Mining");
+  EXPECT_STREQ(Value(e["script"_s]).Text(), "zvk_Script_surveyOre");
   EXPECT_EQ(Value(e["line"_s]).Real(), 24.0);
   EXPECT_EQ(Value(e["longMessage"_s]).Text(),
             std::string("ERROR in action number 1\nof  for object <undefined>:\n") + kErrorText +
-                "\nat zvk_Script_surveyOre@Mining\n");
+                "\nat zvk_Script_surveyOre\n");
 
   // One entry per script frame, innermost first, as "name (line n)".
   Value stack = e["stacktrace"_s];
   ASSERT_TRUE(stack.IsArray());
   ASSERT_EQ(stack.arr->length, 3);
-  EXPECT_STREQ(Value(stack[0]).Text(), "zvk_Script_surveyOre@Mining (line 24)");
-  EXPECT_STREQ(Value(stack[1]).Text(), "zvk_Script_survey@Mining (line 28)");
-  EXPECT_STREQ(Value(stack[2]).Text(), "zvk_Script_safeSurvey@Mining (line 32)");
+  EXPECT_STREQ(Value(stack[0]).Text(), "zvk_Script_surveyOre (line 24)");
+  EXPECT_STREQ(Value(stack[1]).Text(), "zvk_Script_survey (line 28)");
+  EXPECT_STREQ(Value(stack[2]).Text(), "zvk_Script_safeSurvey (line 32)");
 }
 
 TEST_F(ScriptExceptions, EachExceptionStructHasItsOwnPrototype) {
@@ -296,8 +296,8 @@ TEST_F(ScriptExceptions, UncaughtErrorShowsLongMessageAndScriptCallStack) {
   DisplayedText shown;
   EXPECT_EQ(UncaughtException_Report(e), 1);
   EXPECT_EQ(shown.text, kRule + "\n" + Value(e["longMessage"_s]).Text() + kRule + "\n" +
-                            "zvk_Script_surveyOre@Mining (line 24)\n"
-                            "zvk_Script_survey@Mining (line 28)\n");
+                            "zvk_Script_surveyOre (line 24)\n"
+                            "zvk_Script_survey (line 28)\n");
 }
 
 TEST_F(ScriptExceptions, UncaughtPlainValueShowsItsText) {
@@ -344,7 +344,7 @@ TEST_F(ScriptExceptionsDeathTest, UncaughtExceptionEndsTheProgramWithTheCallStac
         HandleUncaughtScriptException(e);
       },
       ::testing::ExitedWithCode(1), "ERROR!!! :: #+\nERROR in action number 1\n(.|\n)*"
-                                    "zvk_Script_surveyOre@Mining \\(line 24\\)\nzvk_Script_survey@Mining \\(line 28\\)");
+                                    "zvk_Script_surveyOre \\(line 24\\)\nzvk_Script_survey \\(line 28\\)");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void instance_create(int object) { Instance_Create(object); }
 void instance_destroy(Self self) { static_cast<CObjInstance*>(self.Object())->instanceFlags |= INSTANCE_FLAG_DESTROYED; }
 
 Value hurtAll(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_hurtAll@WithBlocks", 2);
+  FrameOf<hurtAll> frame(2);
   Value amount = args[0];
   for (auto [self, other] : With(self, other, oActor)) {
     self[v_hp] -= amount;
@@ -89,7 +89,7 @@ Value hurtAll(Self self, Other other, Args args) {
 ZVK_SCRIPT(hurtAll);
 
 Value countLiving(Self self, Other other, Args) {
-  Frame frame("zvk_Script_countLiving@WithBlocks", 5);
+  FrameOf<countLiving> frame(5);
   Value n = 0;
   for ([[maybe_unused]] auto [self, other] : With(self, other, all)) n += 1;
   return n;
@@ -97,7 +97,7 @@ Value countLiving(Self self, Other other, Args) {
 ZVK_SCRIPT(countLiving);
 
 Value tagSelf(Self self, Other other, Args) {
-  Frame frame("zvk_Script_tagSelf@WithBlocks", 10);
+  FrameOf<tagSelf> frame(10);
   for (auto [self, other] : With(self, other, -1)) {
     self[v_tagged] = true;
     self[v_taggedBy] = other;
@@ -107,21 +107,21 @@ Value tagSelf(Self self, Other other, Args) {
 ZVK_SCRIPT(tagSelf);
 
 Value touchOther(Self self, Other other, Args) {
-  Frame frame("zvk_Script_touchOther@WithBlocks", 13);
+  FrameOf<touchOther> frame(13);
   for (auto [self, other] : With(self, other, -2)) self[v_touchedBy] = other;
   return undefined;
 }
 ZVK_SCRIPT(touchOther);
 
 Value pick(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_pick@WithBlocks", 16);
+  FrameOf<pick> frame(16);
   for (auto [self, other] : With(self, other, args[0])) self[v_picked] = true;
   return undefined;
 }
 ZVK_SCRIPT(pick);
 
 Value aimAtPlayers(Self self, Other other, Args) {
-  Frame frame("zvk_Script_aimAtPlayers@WithBlocks", 19);
+  FrameOf<aimAtPlayers> frame(19);
   for (auto [self, other] : With(self, other, oEnemy)) {
     for (auto [self, other] : With(self, other, oPlayer)) self[v_target] = other;
     self[v_aimed] = true;
@@ -131,7 +131,7 @@ Value aimAtPlayers(Self self, Other other, Args) {
 ZVK_SCRIPT(aimAtPlayers);
 
 Value visitOrder(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_visitOrder@WithBlocks", 22);
+  FrameOf<visitOrder> frame(22);
   Value order = NewArray();
   for (auto [self, other] : With(self, other, args[0])) order[order.arr->length] = self;
   return order;
@@ -139,7 +139,7 @@ Value visitOrder(Self self, Other other, Args args) {
 ZVK_SCRIPT(visitOrder);
 
 Value spawnWhileVisiting(Self self, Other other, Args) {
-  Frame frame("zvk_Script_spawnWhileVisiting@WithBlocks", 27);
+  FrameOf<spawnWhileVisiting> frame(27);
   for (auto [self, other] : With(self, other, oEnemy)) {
     instance_create(oEnemy);
     self[v_visits] += 1.0;
@@ -149,7 +149,7 @@ Value spawnWhileVisiting(Self self, Other other, Args) {
 ZVK_SCRIPT(spawnWhileVisiting);
 
 Value destroyWhileVisiting(Self self, Other other, Args) {
-  Frame frame("zvk_Script_destroyWhileVisiting@WithBlocks", 30);
+  FrameOf<destroyWhileVisiting> frame(30);
   for (auto [self, other] : With(self, other, oEnemy)) {
     instance_destroy(self);
     self[v_visits] += 1.0;
@@ -159,14 +159,14 @@ Value destroyWhileVisiting(Self self, Other other, Args) {
 ZVK_SCRIPT(destroyWhileVisiting);
 
 Value adopt(Self self, Other other, Args args) {
-  Frame frame("zvk_Script_adopt@WithBlocks", 33);
+  FrameOf<adopt> frame(33);
   for (auto [self, other] : With(self, other, args[0])) self[v_owner] = other;
   return undefined;
 }
 ZVK_SCRIPT(adopt);
 
 Value abandonHalfway(Self self, Other other, Args) {
-  Frame frame("zvk_Script_abandonHalfway@WithBlocks", 36);
+  FrameOf<abandonHalfway> frame(36);
   for (auto [self, other] : With(self, other, oEnemy)) {
     self[v_visits] += 1.0;
     Throw(Value(1.0));
