@@ -2,8 +2,13 @@
 // frame offscreen (SDL's offscreen driver with Mesa's software OpenGL), each reserved and
 // written as a sprite draw does it (six vertices of the 24-byte format per reservation).
 //
-//   BM_BatchSprites  CPU time to reserve, write and submit the frame's quads (the timed
-//                    part ends when the last batch is flushed); the present is not timed
+//   BM_BatchSprites               CPU time to reserve, write and submit the frame's quads
+//                                 (the timed part ends when the last batch is flushed); the
+//                                 present is not timed. With Mesa's software OpenGL the
+//                                 driver shades the vertices inside the draw call, on the
+//                                 submitting thread, so its vertex work is in this figure.
+//   BM_BatchSprites/without_device the runner's own share: the same reservations and writes
+//                                 and the batch's bookkeeping, with no device to copy to
 //
 // Reported: draw_calls (per frame; target: at most 4, since one texture's quads batch)
 // and the time per iteration (one frame; target: at most 1.5 ms in a Release build).
@@ -41,7 +46,7 @@ void DrawSprite(GpuTexture* page, float x, float y, float size, uint32_t colour)
   v[5] = {0.0f, 1.0f, colour, x, y + size, 0.0f};
 }
 
-void BM_BatchSprites(benchmark::State& state) {
+void BM_BatchSprites(benchmark::State& state, bool withDevice) {
   datafile::GameDescription game;
   game.header.windowWidth = kWidth;
   game.header.windowHeight = kHeight;
@@ -52,8 +57,8 @@ void BM_BatchSprites(benchmark::State& state) {
   game.rooms = {room};
   const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
   RunnerSessionOptions options;
-  options.window = true;
-  if (!Runner_StartFromMemory(bytes.data(), bytes.size(), options) || !Graphics_DeviceReady()) {
+  options.window = withDevice;
+  if (!Runner_StartFromMemory(bytes.data(), bytes.size(), options) || Graphics_DeviceReady() != withDevice) {
     state.SkipWithError("no graphics device");
     Runner_Shutdown();
     return;
@@ -69,13 +74,19 @@ void BM_BatchSprites(benchmark::State& state) {
   }
   for (auto _ : state) {
     Graphics_StartFrame();
+    const int32_t reservations = Batch_Stats().reservationsThisFrame;
     for (int i = 0; i < kSprites; ++i)
       DrawSprite(page, positions[2 * i] * (kWidth - 16), positions[2 * i + 1] * (kHeight - 16), 16.0f, 0xFFFFFFFFu);
     Batch_Flush();
     state.PauseTiming();
     drawCalls += Batch_Stats().drawCallsThisFrame;
     ++frames;
-    Graphics_EndFrame(true);
+    if (withDevice) {
+      Graphics_EndFrame(true);
+    } else {
+      benchmark::DoNotOptimize(Batch_Stats().reservationsThisFrame - reservations);
+      Batch_EndFrame();
+    }
     state.ResumeTiming();
   }
   state.counters["draw_calls"] = frames ? static_cast<double>(drawCalls) / static_cast<double>(frames) : 0.0;
@@ -85,4 +96,5 @@ void BM_BatchSprites(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BatchSprites)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_BatchSprites, offscreen, true)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(BM_BatchSprites, without_device, false)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5)->Repetitions(5)->ReportAggregatesOnly(true);

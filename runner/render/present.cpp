@@ -10,6 +10,7 @@
 #include "runner/render/device_report.h"
 #include "runner/render/display_reset.h"
 #include "runner/render/graphics_core.h"
+#include "runner/render/render_target.h"
 #include "runner/render/vertex_batch.h"
 
 namespace {
@@ -17,6 +18,7 @@ namespace {
 PresentState g_Present;
 constexpr int32_t kSwapSamples = 16;
 constexpr int32_t kTimingMethodNoWait = 2;
+constexpr int64_t kUnchangedFrameRepresent = 250'000;  // microseconds
 
 void RecordSwap(int64_t microseconds) {
   g_Present.lastSwapTime = microseconds;
@@ -71,7 +73,18 @@ void SwapChain_Present() {
 }
 
 bool Flip() {
+  // A frame the same as the one on the screen is not presented again, but at least a few
+  // times a second, so a window the system uncovered is repainted.
+  const int64_t now = Timing_Microseconds();
+  if (!FrameTarget_IsDamaged() && !GraphicsReset_State().simulatedLossPending &&
+      now - g_Present.lastPresentAt < kUnchangedFrameRepresent) {
+    g_Present.vblankWaitTime = 0;
+    ++g_Present.unchangedFramesSkipped;
+    return true;
+  }
+  g_Present.lastPresentAt = now;
   Graphics_PresentFrameTarget();
+  FrameTarget_MarkPresented();
   SwapChain_Present();
   return true;
 }

@@ -1,6 +1,7 @@
 // Present and vertical sync: the end of each drawn frame on the screen.
 //
-// Flip copies the frame render target to the back buffer and swaps the window's buffers
+// Flip copies the frame render target (unless it is unchanged since the last present,
+// which is then shown again at least four times a second) to the back buffer and swaps the window's buffers
 // with the swap interval the vertical sync setting asks for: 1 waits for the vertical
 // blank, 0 does not, and -1 (adaptive sync, where the driver gives it) waits unless the
 // frame is late, which is how a late frame is let through without waiting when tearing is
@@ -22,6 +23,8 @@ struct PresentState {
   int32_t swapTimesCount = 0;
   int32_t swapTimesNext = 0;
   bool lateFrame = false;      // set by the frame loop when this frame missed its slot
+  int64_t lastPresentAt = -1'000'000;  // clock reading of the last present
+  int64_t unchangedFramesSkipped = 0;  // frames not presented since the screen showed them
 };
 PresentState& Present_State();
 

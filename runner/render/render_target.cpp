@@ -28,6 +28,11 @@ struct Targets {
   bool framebufferBound = false;
   GpuTexture* boundColour = nullptr;
   GLuint stageNames[8] = {};
+  bool frameDamaged = true;
+  bool frameHoldsClear = false;
+  uint32_t clearColour = 0;
+  float clearDepth = 0.0f;
+  int32_t clearStencil = 0;
 };
 Targets g_Targets;
 
@@ -62,6 +67,7 @@ void FreeTexture(GpuTexture& texture) {
 }
 
 void MakeFrameTarget() {
+  FrameTarget_Damage();
   GpuTexture& target = g_Targets.frameTarget;
   const GraphicsDevice& device = Graphics_Device();
   const int32_t width = device.windowWidth > 0 ? device.windowWidth : 1;
@@ -216,4 +222,29 @@ void Graphics_ResetStageTextures() {
 
 void Graphics_InvalidateStageBindings() {
   for (GLuint& name : g_Targets.stageNames) name = 0xFFFFFFFF;
+}
+
+void FrameTarget_NoteDrawn() {
+  if (g_Targets.boundColour == &g_Targets.frameTarget) FrameTarget_Damage();
+}
+
+void FrameTarget_Damage() {
+  g_Targets.frameDamaged = true;
+  g_Targets.frameHoldsClear = false;
+}
+
+bool FrameTarget_IsDamaged() { return g_Targets.frameDamaged; }
+void FrameTarget_MarkPresented() { g_Targets.frameDamaged = false; }
+
+bool FrameTarget_HoldsClear(uint32_t colour, float depth, int32_t stencil) {
+  return g_Targets.boundColour == &g_Targets.frameTarget && g_Targets.frameHoldsClear &&
+         g_Targets.clearColour == colour && g_Targets.clearDepth == depth && g_Targets.clearStencil == stencil;
+}
+
+void FrameTarget_RecordClear(uint32_t colour, float depth, int32_t stencil) {
+  if (g_Targets.boundColour != &g_Targets.frameTarget) return;
+  g_Targets.frameHoldsClear = true;
+  g_Targets.clearColour = colour;
+  g_Targets.clearDepth = depth;
+  g_Targets.clearStencil = stencil;
 }

@@ -39,6 +39,18 @@ void RenderTarget_GetSize(int32_t* width, int32_t* height);
 void RenderTarget_SetDeviceViewport(int32_t x, int32_t y, int32_t width, int32_t height);
 void RenderTarget_SetDeviceScissor(int32_t x, int32_t y, int32_t width, int32_t height);
 
+// What the frame render target holds since the last present. An idle game draws the same
+// frame over and over: a full clear to what the target already holds changes nothing, and
+// a frame that changed nothing since the last present need not be presented again.
+// Drawing into the frame target, clears that change it, writes and remaking it damage it.
+void FrameTarget_NoteDrawn();        // a draw call into the bound target
+void FrameTarget_Damage();
+bool FrameTarget_IsDamaged();
+void FrameTarget_MarkPresented();
+// Whether the bound target is the frame target and holds exactly this full clear.
+bool FrameTarget_HoldsClear(uint32_t colour, float depth, int32_t stencil);
+void FrameTarget_RecordClear(uint32_t colour, float depth, int32_t stencil);
+
 // Binds a texture to a sampler stage (the white stage texture for null or a texture
 // without a device texture) and records it in the render state manager.
 void Graphics_SetStageTexture(int32_t stage, GpuTexture* texture);

@@ -164,8 +164,12 @@ void Graphics_Clear(uint32_t colour, float depth, int32_t stencil, uint32_t flag
   const GraphicsView& view = Graphics_View();
   const bool whole = view.deviceViewport[0] == 0 && view.deviceViewport[1] == 0 &&
                      view.deviceViewport[2] == targetWidth && view.deviceViewport[3] == targetHeight;
+  constexpr uint32_t kClearAll = kClearColour | kClearDepth | kClearStencil;
+  if (whole && flags == kClearAll && FrameTarget_HoldsClear(colour, depth, stencil)) return;
   if (whole) {
     ClearWhole(colour, depth, stencil, flags);
+    FrameTarget_NoteDrawn();
+    if (flags == kClearAll) FrameTarget_RecordClear(colour, depth, stencil);
   } else {
     ClearByQuad(colour, depth, stencil, flags);
   }

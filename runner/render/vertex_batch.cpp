@@ -239,10 +239,11 @@ void Submit() {
     gl.BindBuffer(GL_ARRAY_BUFFER, buffer->buffer);
     b.boundBuffer = buffer->buffer;
   }
-  // Refilling from the start orphans the old storage; appending promises not to touch
-  // what the device may still be reading.
-  const GLbitfield access = GL_MAP_WRITE_BIT | (buffer->usedBytes == 0 ? GL_MAP_INVALIDATE_BUFFER_BIT
-                                                                          : GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT);
+  // Refilling from the start gives the buffer new storage (the driver keeps the old one
+  // while earlier draws read it, where an invalidating map may wait for them); appending
+  // promises not to touch what the device may still be reading.
+  if (buffer->usedBytes == 0) gl.BufferData(GL_ARRAY_BUFFER, buffer->totalBytes, nullptr, GL_STREAM_DRAW);
+  const GLbitfield access = GL_MAP_WRITE_BIT | GL_MAP_UNSYNCHRONIZED_BIT | GL_MAP_INVALIDATE_RANGE_BIT;
   void* mapped = gl.MapBufferRange(GL_ARRAY_BUFFER, buffer->usedBytes, bytes, access);
   buffer->lastFrame = b.frame;
   if (!mapped) return;
@@ -419,6 +420,7 @@ void Graphics_DrawPrimitive(int32_t kind, int32_t vertexCount, int32_t byteOffse
     b.boundProgram = program;
   }
   StateManager_Apply(true);
+  FrameTarget_NoteDrawn();
   gl.DrawArrays(Topology(kind), byteOffset / stride, vertexCount);
   ++b.stats.drawCallsThisFrame;
 }

@@ -36,14 +36,29 @@ void Scene() {
 
 }  // namespace
 
-TEST_F(Frame, TheRealLoopPresentsTheWindowColourEveryFrame) {
+TEST_F(Frame, TheRealLoopPresentsTheWindowColourAndDoesNotPresentAnUnchangedFrameAgain) {
   FrameLoop_State().clearColour = 0x00FF8000;  // blue 255, green 128
   const int64_t presents = Present_State().presentCount;
-  ASSERT_EQ(Runner_RunFrames(2), 2);
-  EXPECT_EQ(Present_State().presentCount, presents + 2);
+  const int64_t skipped = Present_State().unchangedFramesSkipped;
+  ASSERT_EQ(Runner_RunFrames(3), 3);
+  EXPECT_EQ(Present_State().presentCount, presents + 1);
+  EXPECT_EQ(Present_State().unchangedFramesSkipped, skipped + 2);
   EXPECT_TRUE(PixelNear(PixelAt(0, 0), {0, 128, 255, 255}));
   EXPECT_TRUE(PixelNear(PixelAt(kWorldWidth - 1, kWorldHeight - 1), {0, 128, 255, 255}));
+  // A new colour is a changed frame.
+  FrameLoop_State().clearColour = 0x000000FF;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_EQ(Present_State().presentCount, presents + 2);
+  EXPECT_TRUE(PixelNear(PixelAt(0, 0), {255, 0, 0, 255}));
   FrameLoop_State().clearColour = 0;
+}
+
+// Regression guard: skipping a clear that changes nothing must not skip one after a draw.
+TEST_F(Frame, AClearAfterADrawIsCarriedOutEvenWhenItsColourIsTheLastClears) {
+  DrawFrame([] {});
+  DrawFrame([] { FillRect(0, 0, 8, 8, Rgba(255, 0, 0)); });
+  DrawFrame([] {});
+  EXPECT_TRUE(PixelNear(PixelAt(2, 2), {0, 0, 0, 255}));
 }
 
 TEST_F(Frame, AFrameThatIsNotPresentedLeavesThePresentTimeZero) {
