@@ -18,7 +18,6 @@ namespace {
 PresentState g_Present;
 constexpr int32_t kSwapSamples = 16;
 constexpr int32_t kTimingMethodNoWait = 2;
-constexpr int64_t kUnchangedFrameRepresent = 250'000;  // microseconds
 
 void RecordSwap(int64_t microseconds) {
   g_Present.lastSwapTime = microseconds;
@@ -77,7 +76,7 @@ bool Flip() {
   // times a second, so a window the system uncovered is repainted.
   const int64_t now = Timing_Microseconds();
   if (!FrameTarget_IsDamaged() && !GraphicsReset_State().simulatedLossPending &&
-      now - g_Present.lastPresentAt < kUnchangedFrameRepresent) {
+      now - g_Present.lastPresentAt < g_Present.unchangedRepresentInterval) {
     g_Present.vblankWaitTime = 0;
     ++g_Present.unchangedFramesSkipped;
     return true;

@@ -25,6 +25,7 @@ struct PresentState {
   bool lateFrame = false;      // set by the frame loop when this frame missed its slot
   int64_t lastPresentAt = -1'000'000;  // clock reading of the last present
   int64_t unchangedFramesSkipped = 0;  // frames not presented since the screen showed them
+  int64_t unchangedRepresentInterval = 250'000;  // microseconds between presents of one frame
 };
 PresentState& Present_State();
 

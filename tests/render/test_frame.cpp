@@ -38,6 +38,8 @@ void Scene() {
 
 TEST_F(Frame, TheRealLoopPresentsTheWindowColourAndDoesNotPresentAnUnchangedFrameAgain) {
   FrameLoop_State().clearColour = 0x00FF8000;  // blue 255, green 128
+  // However slow the machine, the unchanged frames come before a periodic present is due.
+  Present_State().unchangedRepresentInterval = 3'600'000'000;
   const int64_t presents = Present_State().presentCount;
   const int64_t skipped = Present_State().unchangedFramesSkipped;
   ASSERT_EQ(Runner_RunFrames(3), 3);
@@ -51,6 +53,7 @@ TEST_F(Frame, TheRealLoopPresentsTheWindowColourAndDoesNotPresentAnUnchangedFram
   EXPECT_EQ(Present_State().presentCount, presents + 2);
   EXPECT_TRUE(PixelNear(PixelAt(0, 0), {255, 0, 0, 255}));
   FrameLoop_State().clearColour = 0;
+  Present_State().unchangedRepresentInterval = PresentState{}.unchangedRepresentInterval;
 }
 
 // Regression guard: skipping a clear that changes nothing must not skip one after a draw.
