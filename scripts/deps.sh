@@ -4,6 +4,9 @@
 # developer's shell, so it leaves the shell's options alone).
 
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libsdl2-dev libssl-dev)
+# The graphics device: Mesa's OpenGL drivers (software rendering through EGL where there is
+# no display, as on SDL's offscreen driver).
+packages+=(libegl1 libegl-mesa0 libgl1-mesa-dri libgbm1)
 # A sourcing script may ask for more (the tests add an X server for the window tests).
 packages+=(${ZV_EXTRA_PACKAGES:-})
 missing=()

@@ -6,6 +6,10 @@
 #include "runner/builtins/platform_state.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/os/os_window.h"
+#include "runner/render/display_reset.h"
+#include "runner/render/graphics_core.h"
+#include "runner/render/render_state_manager.h"
+#include "runner/render/transform.h"
 #include "runner/room/layer_element_pending.h"
 #include "runner/room/room_run.h"
 #include "runner/value/gc.h"
@@ -35,7 +39,10 @@ void Game_Prepare() {
 }
 
 void Run_FrameBegin() {
-  // The render state flush joins here once the renderer exists.
+  // Every requested state reaches the device again at the start of each frame's work.
+  RenderStates().ApplyAll();
+  Graphics_StepPendingReset();
+  Graphics_StartFrame();
 }
 
 void Run_FrameInput() {
@@ -47,8 +54,9 @@ void Run_Draw() {
   if (RoomChange_IsPending()) return;
   RoomRun_RemoveDeadInstances(false);
   if (g_Loop.drawEnabled) {
-    // The room draw (views, layers, Draw events) belongs to the renderer; until it
-    // exists the window is only cleared, in the present of the frame.
+    // The room draw (views, layers, Draw events) joins here; until it exists the frame
+    // is the window's colour.
+    Graphics_Clear(g_Loop.clearColour | 0xFF000000u, 1.0f, 0, kClearColour | kClearDepth | kClearStencil);
     Run_ApplyPendingChanges();
   }
   Run_ApplyPendingChanges();

@@ -15,6 +15,9 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/os/os_events.h"
 #include "runner/os/os_window.h"
+#include "runner/render/device.h"
+#include "runner/render/graphics_core.h"
+#include "runner/render/present.h"
 #include "runner/script/calls.h"
 #include "runner/script/error_handler.h"
 
@@ -23,11 +26,20 @@ namespace {
 bool g_Active = false;
 int64_t g_FramesRun = 0;
 
-// The present of the frame: until the renderer exists the window is only cleared, and
-// only for a frame that was drawn (no room change pending, drawing on).
+// The end of the frame: presented when it was drawn (no room change pending, drawing
+// on). A window without a graphics device only shows the window's colour.
 void PresentFrame() {
-  if (RoomChange_IsPending() || !FrameLoop_State().drawEnabled) return;
-  OsWindow_ClearAndPresent(FrameLoop_State().clearColour);
+  const bool present = !RoomChange_IsPending() && FrameLoop_State().drawEnabled;
+  if (Graphics_DeviceReady()) {
+    Graphics_EndFrame(present);
+    return;
+  }
+  if (present) OsWindow_ClearAndPresent(FrameLoop_State().clearColour);
+}
+
+// Only a present that really blocks for a vertical blank may pace the frame.
+bool PresentWaitsForVblank() {
+  return Graphics_DeviceReady() ? SwapChain_PresentWaitsForVblank() : OsWindow_PresentWaitsForVblank();
 }
 
 void InstallFrameHooks() {
@@ -36,7 +48,7 @@ void InstallFrameHooks() {
   hooks.runFrame = Run_Frame;
   hooks.present = PresentFrame;
   hooks.dispatchRoomChange = Run_DispatchRoomChange;
-  hooks.presentWaitsForVblank = OsWindow_PresentWaitsForVblank;
+  hooks.presentWaitsForVblank = PresentWaitsForVblank;
 }
 
 // What the platform needs before the start-up: the clock and the frame statistics.

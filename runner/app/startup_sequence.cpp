@@ -21,6 +21,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/os/os_video.h"
+#include "runner/render/graphics_core.h"
 #include "runner/room/timeline.h"
 #include "runner/script/calls.h"
 #include "runner/app/core_startup.h"
@@ -151,8 +152,9 @@ void StartUp_Run() {
 }
 
 bool InitGraphics() {
-  // The window's framebuffer stands in for the graphics device until the renderer exists.
   TraceConsole_Printf("GR_D3D_Init()\n");
+  const WindowState& window = Window_State();
+  if (!GR_D3D_Init(window.clientWidth, window.clientHeight, GameData_Header().optionFlags)) return false;
   TraceConsole_Printf("Tileset_InitTextures()\n");
   TraceConsole_Printf("Sprite_InitTextures()\n");
   return true;

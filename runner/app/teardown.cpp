@@ -12,6 +12,7 @@
 #include "runner/instance/object_table.h"
 #include "runner/instance/step_passes.h"
 #include "runner/os/os_video.h"
+#include "runner/render/graphics_core.h"
 #include "runner/room/room_run.h"
 #include "runner/app/core_startup.h"
 #include "runner/value/gc.h"
@@ -43,6 +44,7 @@ void Runner_Teardown() {
   Extension_FreeAll();
   GameData_FreeAll();
   // Graphics and the game window.
+  Graphics_Shutdown();
   Window_Destroy();
   OsVideo_Stop();
   // Asset tables, the script table, the collector's roots, the builtin table.

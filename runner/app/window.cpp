@@ -71,6 +71,7 @@ void Window_Create(int32_t width, int32_t height, uint32_t optionFlags) {
   OsWindowStyle style;
   style.resizable = g_Window.sizeable;
   style.borderless = !g_Window.showBorder;
+  style.openGl = true;
   if (!OsVideo_IsStarted() || !OsWindow_CreateStyled(width, height, "", style)) {
     ReleaseConsole_Printf("Failed to create mainwindow\n");
     return;

@@ -3,6 +3,8 @@
 // out on the window directly until the renderer has a swap chain to rebuild.
 #include "runner/app/display.h"
 #include "runner/app/window.h"
+#include "runner/render/device.h"
+#include "runner/render/display_reset.h"
 #include "runner/os/os_window.h"
 
 namespace {
@@ -38,6 +40,10 @@ void Display_ApplyReset() {
     reset.positionPending = false;
   }
   OsWindow_GetClientSize(&w.clientWidth, &w.clientHeight);
+  // The swap chain and the frame render target follow the client size.
+  const GraphicsDevice& device = Graphics_Device();
+  if (device.deviceReady && (w.clientWidth != device.windowWidth || w.clientHeight != device.windowHeight))
+    Graphics_RequestReset();
   if (!w.fullscreen) {
     if (reset.recentre) Window_Center();
     Window_KeepOnMonitor();

@@ -49,6 +49,17 @@ bool OsWindow_CreateStyled(int32_t width, int32_t height, const char* title, OsW
   Uint32 flags = 0;
   if (style.resizable) flags |= SDL_WINDOW_RESIZABLE;
   if (style.borderless) flags |= SDL_WINDOW_BORDERLESS;
+  if (style.openGl) {
+    // The attributes choose the window's pixel format, so they are set before it exists.
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+    flags |= SDL_WINDOW_OPENGL;
+  }
   g_Window = SDL_CreateWindow(title ? title : "", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   return g_Window != nullptr;
 }
@@ -61,6 +72,8 @@ void OsWindow_Destroy() {
 }
 
 bool OsWindow_Exists() { return g_Window != nullptr; }
+
+void* OsWindow_NativeHandle() { return g_Window; }
 
 void OsWindow_SetTitle(const char* title) {
   if (g_Window) SDL_SetWindowTitle(g_Window, title ? title : "");

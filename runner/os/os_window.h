@@ -1,6 +1,6 @@
-// The one game window: an SDL window with a plain framebuffer until the renderer draws
-// into it. All calls are main-thread only; without a window they do nothing (getters
-// answer zeros, setters change nothing).
+// The one game window: an SDL window that carries the graphics device's OpenGL context
+// (os_gl.h), or a plain framebuffer when no context can be had. All calls are main-thread
+// only; without a window they do nothing (getters answer zeros, setters change nothing).
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,8 @@
 struct OsWindowStyle {
   bool resizable = false;
   bool borderless = false;
+  // Able to carry an OpenGL 3.3 core context with depth and stencil (the graphics device).
+  bool openGl = false;
 };
 
 // Creates the window with that client size, centred. False (and no window) when the video
@@ -19,8 +21,10 @@ bool OsWindow_Exists();
 void OsWindow_SetTitle(const char* title);
 // The client size; 0 by 0 without a window.
 void OsWindow_GetClientSize(int32_t* width, int32_t* height);
+// The SDL window (for the OpenGL layer), or null.
+void* OsWindow_NativeHandle();
 // Fills the client area with a colour (red in bits 0-7, green 8-15, blue 16-23) and
-// shows it: the frame's stand-in until the renderer exists.
+// shows it: the frame when the window has no graphics device.
 void OsWindow_ClearAndPresent(uint32_t colour);
 // Whether OsWindow_ClearAndPresent blocks until the display's vertical blank. A window
 // surface update never does, so the frame loop must pace itself by sleeping. A present

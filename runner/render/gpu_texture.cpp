@@ -1,9 +1,10 @@
-// Device textures and the vertex batch, until the graphics device layer replaces them.
+// Device texture records, until the graphics device layer makes the textures themselves.
 #include "runner/render/gpu_texture.h"
+
+#include "runner/render/render_state_manager.h"
 
 namespace {
 int32_t g_ReleaseCount = 0;
-int32_t g_BatchFlushCount = 0;
 GpuTextureLogLine g_LogFlushed = nullptr;
 GpuTextureLogLine g_LogUnpacked = nullptr;
 }  // namespace
@@ -15,6 +16,7 @@ void GpuTexture_SetLog(GpuTextureLogLine flushed, GpuTextureLogLine unpacked) {
 
 void GpuTexture_Release(GpuTexture* texture) {
   if (!texture) return;
+  RenderStates().ForgetTexture(texture);
   texture->state = static_cast<uint8_t>(texture->state & ~GPU_TEXTURE_READY);
   ++g_ReleaseCount;
   if (g_LogFlushed) g_LogFlushed(texture);
@@ -27,6 +29,3 @@ void GpuTexture_EnsureReady(GpuTexture* texture) {
 }
 
 int32_t GpuTexture_ReleaseCount() { return g_ReleaseCount; }
-
-void Batch_Flush() { ++g_BatchFlushCount; }
-int32_t Batch_FlushCount() { return g_BatchFlushCount; }

@@ -17,6 +17,12 @@ struct GpuTexture {
   int32_t width = 0;
   int32_t height = 0;
   bool rgba8 = true;  // 8-bit RGBA format
+  // The device objects, made by the graphics device layer (0: none). A render target has
+  // a framebuffer that draws into the texture and a depth and stencil buffer.
+  uint32_t glTexture = 0;
+  uint32_t glFramebuffer = 0;
+  uint32_t glDepthStencil = 0;
+  int32_t deviceGeneration = 0;  // the device the objects belong to
 };
 
 inline bool GpuTexture_IsReady(const GpuTexture* texture) {
@@ -33,7 +39,4 @@ void GpuTexture_SetLog(GpuTextureLogLine flushed, GpuTextureLogLine unpacked);
 // How many releases the device layer has performed (tests, debug counters).
 int32_t GpuTexture_ReleaseCount();
 
-// Submits the pending vertex batch (nothing to do when it is empty).
-void Batch_Flush();
-// How many times the batch was submitted.
-int32_t Batch_FlushCount();
+#include "runner/render/vertex_batch.h"
