@@ -13,6 +13,14 @@
 //     return _upgrade.value;
 //   }
 //   function nameOf(_struct, _field) { return _struct[$ _field]; }
+//   function everyOtherTier(_upgrade) {
+//     var found = [];
+//     var values = _upgrade.tierValues;
+//     for (var i = 0; i < array_length(values); i++) {
+//       if (i % 2 == 0) array_push(found, values[i]);
+//     }
+//     return found;
+//   }
 //   function failDeep() { return real_add_of_struct(); }   // raises a runtime error
 #include <gtest/gtest.h>
 
@@ -83,6 +91,17 @@ Value nameOf(Self, Other, Args args) {
 }
 ZVK_SCRIPT(nameOf);
 
+Value everyOtherTier(Self, Other, Args args) {
+  Frame frame("zvk_Script_everyOtherTier@Upgrades", 13);
+  Value found = NewArray();
+  Value values = args[0][v_tierValues];
+  for (Value i = 0; i < ArrayLength(values); ++i) {
+    if (i % 2 == 0) ArrayPush(found, values[i]);
+  }
+  return found;
+}
+ZVK_SCRIPT(everyOtherTier);
+
 Value failInner(Self self, Other other, Args) {
   Frame frame("zvk_Script_failInner@Upgrades", 15);
   // variable_struct_get on a number that names no instance, then a string times a number.
@@ -143,6 +162,15 @@ TEST_F(CompiledScript, StructLiteralAndRunTimeKeys) {
   EXPECT_TRUE(static_cast<bool>(Call(b_variable_struct_exists, g_GlobalObject, g_GlobalObject, s, "count"_s)));
   EXPECT_FALSE(static_cast<bool>(Call(b_variable_struct_exists, g_GlobalObject, g_GlobalObject, s, "weight"_s)));
   EXPECT_EQ(Call(b_struct_names_count, g_GlobalObject, g_GlobalObject, s).Real(), 2.0);
+}
+
+TEST_F(CompiledScript, CountedLoopOverAnArrayWithRemainderAndPush) {
+  Value up = New<Upgrade>(g_GlobalObject, "gold"_s, 10.0);
+  Value found = CallScript(everyOtherTier, g_GlobalObject, g_GlobalObject, up);
+  ASSERT_TRUE(found.IsArray());
+  ASSERT_EQ(ArrayLength(found).Real(), 2.0);
+  EXPECT_EQ(Value(found[0]).Real(), 10.0);
+  EXPECT_EQ(Value(found[1]).Real(), 40.0);
 }
 
 TEST_F(CompiledScript, StringConcatenationMakesNewOwnedText) {
