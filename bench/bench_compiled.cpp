@@ -76,6 +76,16 @@ Value Miner(Self self, Other, Args) {
 }
 ZVK_SCRIPT(Miner);
 
+// for (var i = 0; i < n; i++) {}   (what the loop itself costs in every figure below)
+void BM_CompiledCountedLoop(benchmark::State& state) {
+  const Value n = LoopBound();
+  for (auto _ : state) {
+    for (Value i = 0; i < n; ++i) benchmark::ClobberMemory();
+  }
+  ReportPerOp(state);
+}
+BENCHMARK(BM_CompiledCountedLoop);
+
 // for (var i = 0; i < n; i++) x = x + 1.5;
 void BM_CompiledNumberAddAndAssign(benchmark::State& state) {
   const Value n = LoopBound();

@@ -262,13 +262,22 @@ class Value : public BkValue {
     v.kind = KIND_UNDEFINED;
     v.real = 0.0;
   }
-  // BkValue_InitCopy, with the new reference taken by value.
+  // BkValue_InitCopy, with the new reference taken by value. A struct is not counted:
+  // its copy only passes the write barrier, here.
   ZV_INLINE void CopyFrom(const BkValue& v) {
     StoreBits(v);
-    if (BkValue_HoldsReference(v)) [[unlikely]] slow::AddReference(slow::BitsOf(v));
+    if (BkValue_HoldsReference(v)) [[unlikely]] AddReference(v);
   }
+  ZV_INLINE static void AddReference(const BkValue& v) {
+    if (BkValue_Kind(v) == KIND_STRUCT) {
+      if (v.obj) GC_WriteBarrier(GCContextStack_Top(), v.obj);
+    } else {
+      slow::AddReference(slow::BitsOf(v));
+    }
+  }
+  // Releasing a struct does nothing; strings and arrays give up their count.
   ZV_INLINE void Release() {
-    if (BkValue_HoldsReference(*this)) [[unlikely]] slow::DropReference(slow::BitsOf(*this));
+    if (BkValue_HoldsReference(*this) && Kind() != KIND_STRUCT) [[unlikely]] slow::DropReference(slow::BitsOf(*this));
   }
   // BkValue_Assign: the source taken aside first (releasing this value may free the
   // storage it lives in), then released, then copied; an undefined written over an
@@ -283,7 +292,7 @@ class Value : public BkValue {
     const uint64_t oldBits = bits;
     Release();
     if (BkValue_HoldsReference(aside)) {
-      slow::AddReference(slow::BitsOf(aside));
+      AddReference(aside);
     } else if (BkValue_Kind(aside) == KIND_UNDEFINED &&
                (oldKind == KIND_ARRAY || oldKind == KIND_STRUCT || oldKind == KIND_ACCESSOR)) {
       BkValue_NoteDropped(oldKind, oldBits);
@@ -634,8 +643,8 @@ ZV_INLINE void ArrayPush(const BkValue& array, const Value& value) {
 class Slot {
  public:
   Slot(BkObjectBase* object, int32_t id) : object_(object), id_(id) {}
-  operator const Value&() const { return static_cast<const Value&>(*object_->ResolveSlot(id_)); }
-  Value Get() const { return Value(*object_->ResolveSlot(id_)); }
+  operator const Value&() const { return static_cast<const Value&>(Resolved()); }
+  Value Get() const { return Value(Resolved()); }
   Slot& operator=(const BkValue& v) {
     GCContextScope scope(object_);
     BkValue_Assign(*object_->OwnSlot(id_), v);
@@ -672,6 +681,15 @@ class Slot {
   BkValue& Place() { return *object_->OwnSlot(id_); }
 
  private:
+  // An own plain member is what the resolve-slot operation finds first; anything else
+  // (the prototype chain, an accessor, a member to create) is left to it.
+  ZV_INLINE const BkValue& Resolved() const {
+    const BkValue* own = object_->FindSlot(id_);
+    if (own && !(BkValue_Kind(*own) == KIND_STRUCT && own->obj && own->obj->objectKind == OBJECT_KIND_PROPERTY)) [[likely]]
+      return *own;
+    return *object_->ResolveSlot(id_);
+  }
+
   BkObjectBase* object_;
   int32_t id_;
 };
@@ -872,7 +890,11 @@ template <ScriptBody Body>
 BkValue* Compiled(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** argv) {
   Value value = Body(self, other, Args(argc, argv));
   BkValue_Free(*result);
-  *result = value;
+  // Field by field: the body built its result that way, and one 16-byte load of it
+  // would wait for those stores to leave the core.
+  result->bits = value.bits;
+  result->flags = value.flags;
+  result->kind = value.kind;
   value.kind = KIND_UNDEFINED;
   value.bits = 0;
   return result;
