@@ -36,6 +36,7 @@ ScriptRegistration*& Registrations() {
 const ScriptRegistration* ScriptRegistrations() { return Registrations(); }
 
 FunctionLink fn_NewZVKObject{"@@NewZVKObject@@"};
+FunctionLink fn_ArrayPush{"array_push"};
 
 VarLink::VarLink(const char* variableName) : name(variableName), next(VarLinks()) { VarLinks() = this; }
 BuiltinVarLink::BuiltinVarLink(const char* variableName) : name(variableName), next(BuiltinVarLinks()) {
@@ -148,7 +149,13 @@ Value NewArray(std::initializer_list<Value> elements) {
 
 void Throw(const BkValue& value) { throw BkZVKException(value); }
 
-Index::operator Value() const {
+void ArrayPush_Builtin(const BkValue& array, const BkValue& value) {
+  BkValue* pointers[] = {const_cast<BkValue*>(&array), const_cast<BkValue*>(&value)};
+  Value result;
+  CallBuiltinByIndex(nullptr, nullptr, &result, 2, fn_ArrayPush.index, pointers);
+}
+
+Value Index::Read() const {
   BkValue& place = Place();
   Value out;
   if (key_.Kind() == KIND_STRING) {

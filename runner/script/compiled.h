@@ -33,6 +33,7 @@
 #include <utility>
 
 #include "runner/script/calls.h"
+#include "runner/script/compiled_slow_paths.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/gc_context.h"
 #include "runner/base/trace_frame.h"
@@ -104,70 +105,138 @@ bool Links_Resolve(MissingLink* missing);
 
 // ---- Values -----------------------------------------------------------------------------
 
+// The value operations are always inlined, whatever the caller's size: a copy left out
+// of line, or split in two by the compiler, takes its value's address and keeps the
+// value in memory.
+#define ZV_INLINE [[gnu::always_inline]] inline
+
 // A value owned by compiled code: released when it goes out of scope. Layout-compatible
 // with BkValue, so arrays of Values are argument arrays.
+//
+// A Value never hands its own address to out-of-line code: copies, releases and the
+// slow cases of its operators pass bits by value (compiled_slow_paths.h). So a local
+// that holds numbers (a loop counter, a sum) stays in registers, and the compiler sees
+// through `x = x + 1` as it sees through `x += 1`.
 class Value : public BkValue {
  public:
-  Value() { flags = 0; kind = KIND_UNDEFINED; bits = 0; }
-  Value(double d) { flags = 0; kind = KIND_REAL; real = d; }
-  Value(int i) { flags = 0; kind = KIND_REAL; real = i; }
-  Value(int64_t i) { flags = 0; kind = KIND_INT64; i64 = i; }
+  ZV_INLINE Value() { flags = 0; kind = KIND_UNDEFINED; real = 0.0; }
+  ZV_INLINE Value(double d) { flags = 0; kind = KIND_REAL; real = d; }
+  ZV_INLINE Value(int i) { flags = 0; kind = KIND_REAL; real = i; }
+  ZV_INLINE Value(int64_t i) { flags = 0; kind = KIND_INT64; i64 = i; }
   // Exactly bool: a text or pointer must not turn into `true` through the bool conversion.
   template <typename B, std::enable_if_t<std::is_same_v<B, bool>, int> = 0>
-  Value(B b) { flags = 0; kind = KIND_BOOL; real = b ? 1.0 : 0.0; }
-  Value(BkObjectBase* o) { flags = 0; kind = KIND_STRUCT; obj = o; }
+  ZV_INLINE Value(B b) { flags = 0; kind = KIND_BOOL; real = b ? 1.0 : 0.0; }
+  ZV_INLINE Value(BkObjectBase* o) { flags = 0; kind = KIND_STRUCT; obj = o; }
   // A new string holding a copy of the text. For literals use "text"_s, made once.
-  explicit Value(const char* text) { flags = 0; BkValue_ConstructCString(*this, text); }
-  Value(const BkValue& v) { BkValue_InitCopy(*this, v); }
-  Value(const Value& v) : BkValue() { BkValue_InitCopy(*this, v); }
-  Value(Value&& v) noexcept : BkValue(v) { v.kind = KIND_UNDEFINED; v.bits = 0; }
-  ~Value() { BkValue_Free(*this); }
+  ZV_INLINE explicit Value(const char* text) { flags = 0; BkValue_ConstructCString(*this, text); }
+  ZV_INLINE Value(const BkValue& v) { CopyFrom(v); }
+  ZV_INLINE Value(const Value& v) : BkValue() { CopyFrom(v); }
+  ZV_INLINE Value(Value&& v) noexcept { TakeFrom(v); }
+  ZV_INLINE ~Value() { Release(); }
 
-  Value& operator=(const BkValue& v) { BkValue_Assign(*this, v); return *this; }
-  Value& operator=(const Value& v) { BkValue_Assign(*this, v); return *this; }
-  Value& operator=(Value&& v) noexcept {
+  ZV_INLINE Value& operator=(const BkValue& v) { AssignFrom(v); return *this; }
+  ZV_INLINE Value& operator=(const Value& v) { AssignFrom(v); return *this; }
+  ZV_INLINE Value& operator=(Value&& v) noexcept {
     if (this != &v) {
-      BkValue_Free(*this);
-      static_cast<BkValue&>(*this) = v;
-      v.kind = KIND_UNDEFINED;
-      v.bits = 0;
+      Release();
+      TakeFrom(v);
     }
     return *this;
   }
-  Value& operator=(double d) { BkValue_AssignReal(*this, d); return *this; }
-  Value& operator=(int i) { BkValue_AssignReal(*this, i); return *this; }
+  // The typed assignments keep the flags word, as BkValue_AssignReal and the like do.
+  ZV_INLINE Value& operator=(double d) { Release(); kind = KIND_REAL; real = d; return *this; }
+  ZV_INLINE Value& operator=(int i) { return *this = static_cast<double>(i); }
   template <typename B, std::enable_if_t<std::is_same_v<B, bool>, int> = 0>
-  Value& operator=(B b) { BkValue_AssignBool(*this, b); return *this; }
+  ZV_INLINE Value& operator=(B b) { Release(); kind = KIND_BOOL; real = b ? 1.0 : 0.0; return *this; }
 
-  // Takes over a value the caller owns (a builtin's result), without a new count.
-  static Value Adopt(BkValue& v) {
-    Value out;
-    static_cast<BkValue&>(out) = v;
-    BkValue_SetUndefined(v);
+  // A number result that keeps what a counted copy of `like` would keep (its kind word
+  // and flags), as the value operators' number paths do.
+  ZV_INLINE static Value RealLike(const BkValue& like, double d) {
+    Value out(d);
+    out.flags = like.flags;
+    out.kind = like.kind;
     return out;
   }
 
-  uint32_t Kind() const { return BkValue_Kind(*this); }
-  bool IsUndefined() const { return Kind() == KIND_UNDEFINED; }
-  bool IsString() const { return Kind() == KIND_STRING; }
-  bool IsArray() const { return Kind() == KIND_ARRAY; }
-  bool IsStruct() const { return Kind() == KIND_STRUCT; }
-  BkObjectBase* Object() const { return Kind() == KIND_STRUCT ? obj : nullptr; }
-  const char* Text() const { return BkValue_StringText(*this); }
-  double Real() const { return BkValue_AsReal(*this); }
-  int32_t Int() const { return BkValue_ToInt32(*this); }
-  explicit operator bool() const { return BkValue_ToBool(*this); }
+  // Takes over a value the caller owns (a builtin's result), without a new count.
+  ZV_INLINE static Value Adopt(BkValue& v) {
+    Value out = Adopt(static_cast<const BkValue&>(v));
+    BkValue_SetUndefined(v);
+    return out;
+  }
+  // The same for bits that nothing else will release (a slow path's result).
+  ZV_INLINE static Value Adopt(const BkValue& v) {
+    Value out;
+    out.StoreBits(v);
+    return out;
+  }
+  ZV_INLINE static Value Adopt(slow::Bits b) {
+    Value out;
+    out.StoreBits(b);
+    return out;
+  }
 
-  // Compound assignments, in place.
-  Value& operator+=(const BkValue& o) { BkValue_AddAssign(*this, o); return *this; }
-  Value& operator+=(double d) { BkValue_AddAssignReal(*this, d); return *this; }
-  Value& operator+=(int i) { BkValue_AddAssignInt(*this, i); return *this; }
-  Value& operator-=(const BkValue& o) { BkValue_SubAssign(*this, o); return *this; }
-  Value& operator*=(const BkValue& o) { BkValue_MulAssign(*this, o); return *this; }
-  Value& operator/=(const BkValue& o) { BkValue_DivAssign(*this, o); return *this; }
-  Value& operator%=(const BkValue& o) { BkValue_ModAssign(*this, o); return *this; }
-  Value& operator++() { BkValue_Increment(*this); return *this; }
-  Value& operator--() { BkValue_Decrement(*this); return *this; }
+  ZV_INLINE uint32_t Kind() const { return BkValue_Kind(*this); }
+  ZV_INLINE bool IsUndefined() const { return Kind() == KIND_UNDEFINED; }
+  ZV_INLINE bool IsString() const { return Kind() == KIND_STRING; }
+  ZV_INLINE bool IsArray() const { return Kind() == KIND_ARRAY; }
+  ZV_INLINE bool IsStruct() const { return Kind() == KIND_STRUCT; }
+  ZV_INLINE BkObjectBase* Object() const { return Kind() == KIND_STRUCT ? obj : nullptr; }
+  ZV_INLINE const char* Text() const { return BkValue_StringText(*this); }
+  ZV_INLINE double Real() const { return Kind() == KIND_REAL ? real : slow::Converted<double, BkValue_ToReal>(slow::BitsOf(*this)); }
+  ZV_INLINE int32_t Int() const {
+    return Kind() == KIND_REAL ? Real_TruncateToInt32(real) : slow::Converted<int32_t, BkValue_ToInt32>(slow::BitsOf(*this));
+  }
+  ZV_INLINE explicit operator bool() const { return Kind() == KIND_REAL ? real > 0.5 : slow::Converted<bool, BkValue_ToBool>(slow::BitsOf(*this)); }
+
+  // Compound assignments, in place: two numbers here, everything else by the rules of
+  // the value operators.
+  ZV_INLINE Value& operator+=(const BkValue& o) {
+    if (BkValue_BothReal(*this, o)) [[likely]] real += o.real;
+    else ApplySlow<BkValue_AddAssignSlow>(o);
+    return *this;
+  }
+  ZV_INLINE Value& operator+=(double d) {
+    if (Kind() == KIND_REAL) [[likely]] real += d;
+    else StoreBits(slow::CompoundWith<double, BkValue_AddAssignRealSlow>(slow::BitsOf(*this), d));
+    return *this;
+  }
+  ZV_INLINE Value& operator+=(int i) {
+    if (Kind() == KIND_REAL) [[likely]] real += i;
+    else StoreBits(slow::CompoundWith<int32_t, BkValue_AddAssignIntSlow>(slow::BitsOf(*this), i));
+    return *this;
+  }
+  ZV_INLINE Value& operator-=(const BkValue& o) {
+    if (BkValue_BothReal(*this, o)) [[likely]] real -= o.real;
+    else ApplySlow<BkValue_SubAssignSlow>(o);
+    return *this;
+  }
+  ZV_INLINE Value& operator*=(const BkValue& o) {
+    if (BkValue_BothReal(*this, o)) [[likely]] real *= o.real;
+    else ApplySlow<BkValue_MulAssignSlow>(o);
+    return *this;
+  }
+  ZV_INLINE Value& operator/=(const BkValue& o) {
+    if (BkValue_BothReal(*this, o)) [[likely]] real /= o.real;
+    else ApplySlow<BkValue_DivAssignSlow>(o);
+    return *this;
+  }
+  ZV_INLINE Value& operator%=(const BkValue& o) {
+    double remainder;
+    if (BkValue_BothReal(*this, o) && Real_IntegralRemainder(real, o.real, &remainder)) [[likely]] real = remainder;
+    else ApplySlow<BkValue_ModAssign>(o);
+    return *this;
+  }
+  ZV_INLINE Value& operator++() {
+    if (Kind() == KIND_REAL) [[likely]] real += 1.0;
+    else StoreBits(slow::Step<BkValue_IncrementSlow>(slow::BitsOf(*this)));
+    return *this;
+  }
+  ZV_INLINE Value& operator--() {
+    if (Kind() == KIND_REAL) [[likely]] real -= 1.0;
+    else StoreBits(slow::Step<BkValue_DecrementSlow>(slow::BitsOf(*this)));
+    return *this;
+  }
 
   // Element `i` of the array this value holds.
   class Element operator[](int32_t index);
@@ -176,36 +245,158 @@ class Value : public BkValue {
   class Member operator[](const VarLink& variable) const;
   // A member by name (a string key) or an element (a numeric key), decided at run time.
   class Index operator[](const BkValue& key);
+
+ private:
+  // Field by field, never as one 16-byte block: the payload was most likely just stored
+  // as 8 bytes, and a wider load of it stalls until the store has left the core. The
+  // payload travels as the double it nearly always is, so a number kept in registers
+  // stays in a floating-point register (the copy is bit for bit whatever it holds).
+  ZV_INLINE void StoreBits(const BkValue& v) {
+    real = v.real;
+    flags = v.flags;
+    kind = v.kind;
+  }
+  ZV_INLINE void StoreBits(slow::Bits b) {
+    real = b.payload;
+    flags = b.flags;
+    kind = b.kind;
+  }
+  ZV_INLINE void TakeFrom(Value& v) {
+    StoreBits(v);
+    v.kind = KIND_UNDEFINED;
+    v.real = 0.0;
+  }
+  // BkValue_InitCopy, with the new reference taken by value. A struct is not counted:
+  // its copy only passes the write barrier, here.
+  ZV_INLINE void CopyFrom(const BkValue& v) {
+    StoreBits(v);
+    if (BkValue_HoldsReference(v)) [[unlikely]] AddReference(v);
+  }
+  ZV_INLINE static void AddReference(const BkValue& v) {
+    if (BkValue_Kind(v) == KIND_STRUCT) {
+      if (v.obj) GC_WriteBarrier(GCContextStack_Top(), v.obj);
+    } else {
+      slow::AddReference(slow::BitsOf(v));
+    }
+  }
+  // Releasing a struct does nothing; strings and arrays give up their count.
+  ZV_INLINE void Release() {
+    if (BkValue_HoldsReference(*this) && Kind() != KIND_STRUCT) [[unlikely]] slow::DropReference(slow::BitsOf(*this));
+  }
+  // BkValue_Assign: the source taken aside first (releasing this value may free the
+  // storage it lives in), then released, then copied; an undefined written over an
+  // array or struct tells the collector of the dropped reference.
+  ZV_INLINE void AssignFrom(const BkValue& v) {
+    if (this == &v) return;
+    BkValue aside;
+    aside.real = v.real;
+    aside.flags = v.flags;
+    aside.kind = v.kind;
+    const uint32_t oldKind = Kind();
+    const uint64_t oldBits = bits;
+    Release();
+    if (BkValue_HoldsReference(aside)) {
+      AddReference(aside);
+    } else if (BkValue_Kind(aside) == KIND_UNDEFINED &&
+               (oldKind == KIND_ARRAY || oldKind == KIND_STRUCT || oldKind == KIND_ACCESSOR)) {
+      BkValue_NoteDropped(oldKind, oldBits);
+    }
+    StoreBits(aside);
+  }
+  // A compound assignment's other cases. A bool on the left becomes a number first, as
+  // the operator would make it before anything can fail; the operator then works on a
+  // copy, which comes back changed.
+  template <void (*Op)(BkValue&, const BkValue&)>
+  ZV_INLINE void ApplySlow(const BkValue& o) {
+    if (kind == KIND_BOOL) kind = KIND_REAL;
+    StoreBits(slow::Compound<Op>(slow::BitsOf(*this), slow::BitsOf(o)));
+  }
 };
 static_assert(sizeof(Value) == sizeof(BkValue), "a Value is a BkValue");
 
 inline const Value undefined{};
 
 // ---- Binary operators and comparisons ---------------------------------------------
-inline Value operator+(const BkValue& a, const BkValue& b) { Value r; BkValue_Add(r, a, b); return r; }
-inline Value operator-(const BkValue& a, const BkValue& b) { Value r; BkValue_Subtract(r, a, b); return r; }
-inline Value operator*(const BkValue& a, const BkValue& b) { Value r; BkValue_Multiply(r, a, b); return r; }
-inline Value operator/(const BkValue& a, const BkValue& b) { Value r; BkValue_Divide(r, a, b); return r; }
-inline Value operator%(const BkValue& a, const BkValue& b) { Value r; BkValue_Modulo(r, a, b); return r; }
-inline Value operator+(const BkValue& a, double b) { Value r; BkValue_AddReal(r, a, b); return r; }
-inline Value operator-(const BkValue& a, double b) { Value r; BkValue_SubtractReal(r, a, b); return r; }
-inline Value operator*(const BkValue& a, double b) { Value r; BkValue_MultiplyReal(r, a, b); return r; }
-inline Value operator/(const BkValue& a, double b) { Value r; BkValue_DivideReal(r, a, b); return r; }
-inline Value operator+(double a, const BkValue& b) { Value r; BkValue_RealAdd(r, a, b); return r; }
-inline Value operator*(double a, const BkValue& b) { Value r; BkValue_RealMultiply(r, a, b); return r; }
+// Two numbers (and a number with a number constant) are computed here, inline, into a
+// result built field by field: `x = x + y` costs what `x += y` costs, and x stays in
+// registers. Every other pair of kinds goes, by value, to the value operators, which
+// apply the rules of the language and report what makes no sense.
+ZV_INLINE Value operator+(const BkValue& a, const BkValue& b) {
+  if (BkValue_BothReal(a, b)) [[likely]] return Value::RealLike(a, a.real + b.real);
+  return Value::Adopt(slow::Binary<BkValue_AddSlow>(slow::BitsOf(a), slow::BitsOf(b)));
+}
+ZV_INLINE Value operator-(const BkValue& a, const BkValue& b) {
+  if (BkValue_BothReal(a, b)) [[likely]] return Value::RealLike(a, a.real - b.real);
+  return Value::Adopt(slow::Binary<BkValue_SubtractSlow>(slow::BitsOf(a), slow::BitsOf(b)));
+}
+ZV_INLINE Value operator*(const BkValue& a, const BkValue& b) {
+  if (BkValue_BothReal(a, b)) [[likely]] return Value::RealLike(a, a.real * b.real);
+  return Value::Adopt(slow::Binary<BkValue_MultiplySlow>(slow::BitsOf(a), slow::BitsOf(b)));
+}
+ZV_INLINE Value operator/(const BkValue& a, const BkValue& b) {
+  if (BkValue_BothReal(a, b)) [[likely]] return Value::RealLike(a, a.real / b.real);
+  return Value::Adopt(slow::Binary<BkValue_DivideSlow>(slow::BitsOf(a), slow::BitsOf(b)));
+}
+ZV_INLINE Value operator%(const BkValue& a, const BkValue& b) {
+  double remainder;
+  if (BkValue_BothReal(a, b) && Real_IntegralRemainder(a.real, b.real, &remainder)) [[likely]] return Value::RealLike(a, remainder);
+  return Value::Adopt(slow::Binary<BkValue_Modulo>(slow::BitsOf(a), slow::BitsOf(b)));
+}
+ZV_INLINE Value operator+(const BkValue& a, double b) {
+  if (BkValue_Kind(a) == KIND_REAL) [[likely]] return Value::RealLike(a, a.real + b);
+  return Value::Adopt(slow::BinaryReal<BkValue_AddRealSlow>(slow::BitsOf(a), b));
+}
+ZV_INLINE Value operator-(const BkValue& a, double b) {
+  if (BkValue_Kind(a) == KIND_REAL) [[likely]] return Value::RealLike(a, a.real - b);
+  return Value::Adopt(slow::BinaryReal<BkValue_SubtractReal>(slow::BitsOf(a), b));
+}
+ZV_INLINE Value operator*(const BkValue& a, double b) {
+  if (BkValue_Kind(a) == KIND_REAL) [[likely]] return Value::RealLike(a, a.real * b);
+  return Value::Adopt(slow::BinaryReal<BkValue_MultiplyReal>(slow::BitsOf(a), b));
+}
+ZV_INLINE Value operator/(const BkValue& a, double b) {
+  if (BkValue_Kind(a) == KIND_REAL) [[likely]] return Value::RealLike(a, a.real / b);
+  return Value::Adopt(slow::BinaryReal<BkValue_DivideReal>(slow::BitsOf(a), b));
+}
+// `i % 1024`: with a constant divisor the integer remainder of the inline path is a
+// mask or a multiply, not a division.
+ZV_INLINE Value operator%(const BkValue& a, double b) {
+  double remainder;
+  if (BkValue_Kind(a) == KIND_REAL && Real_IntegralRemainder(a.real, b, &remainder)) [[likely]] return Value::RealLike(a, remainder);
+  return Value::Adopt(slow::Binary<BkValue_Modulo>(slow::BitsOf(a), slow::BitsOf(BkValue_MakeReal(b))));
+}
+ZV_INLINE Value operator+(double a, const BkValue& b) {
+  if (BkValue_Kind(b) == KIND_REAL) [[likely]] return Value(a + b.real);
+  return Value::Adopt(slow::RealBinary<BkValue_RealAdd>(a, slow::BitsOf(b)));
+}
+ZV_INLINE Value operator*(double a, const BkValue& b) {
+  if (BkValue_Kind(b) == KIND_REAL) [[likely]] return Value(a * b.real);
+  return Value::Adopt(slow::RealBinary<BkValue_RealMultiply>(a, slow::BitsOf(b)));
+}
 
-inline bool operator==(const BkValue& a, const BkValue& b) { return BkValue_Equals(a, b); }
-inline bool operator!=(const BkValue& a, const BkValue& b) { return BkValue_NotEquals(a, b); }
-inline bool operator<(const BkValue& a, const BkValue& b) { return BkValue_Less(a, b); }
-inline bool operator<=(const BkValue& a, const BkValue& b) { return BkValue_LessEqual(a, b); }
-inline bool operator>(const BkValue& a, const BkValue& b) { return BkValue_Greater(a, b); }
-inline bool operator>=(const BkValue& a, const BkValue& b) { return BkValue_GreaterEqual(a, b); }
-inline bool operator==(const BkValue& a, double b) { return BkValue_Equals(a, Value(b)); }
-inline bool operator!=(const BkValue& a, double b) { return BkValue_NotEquals(a, Value(b)); }
-inline bool operator<(const BkValue& a, double b) { return BkValue_LessReal(a, b); }
-inline bool operator<=(const BkValue& a, double b) { return BkValue_LessEqualReal(a, b); }
-inline bool operator>(const BkValue& a, double b) { return BkValue_GreaterReal(a, b); }
-inline bool operator>=(const BkValue& a, double b) { return !BkValue_LessReal(a, b) && BkValue_Compare(a, Value(b), g_CompareEpsilon, 1) != -2; }
+// The three-way comparison with the current epsilon (BkValue_Compare).
+ZV_INLINE int Compare(const BkValue& a, const BkValue& b, bool report) {
+  if (BkValue_BothReal(a, b)) [[likely]] return BkValue_CompareReals(a.real, b.real, g_CompareEpsilon);
+  return slow::Compare(slow::BitsOf(a), slow::BitsOf(b), g_CompareEpsilon, report);
+}
+ZV_INLINE bool operator==(const BkValue& a, const BkValue& b) { return Compare(a, b, false) == COMPARE_EQUAL; }
+ZV_INLINE bool operator!=(const BkValue& a, const BkValue& b) { return Compare(a, b, false) != COMPARE_EQUAL; }
+ZV_INLINE bool operator<(const BkValue& a, const BkValue& b) { return Compare(a, b, true) == COMPARE_LESS; }
+ZV_INLINE bool operator<=(const BkValue& a, const BkValue& b) {
+  const int c = Compare(a, b, true);
+  return c == COMPARE_LESS || c == COMPARE_EQUAL;
+}
+ZV_INLINE bool operator>(const BkValue& a, const BkValue& b) { return Compare(a, b, true) == COMPARE_GREATER; }
+ZV_INLINE bool operator>=(const BkValue& a, const BkValue& b) {
+  const int c = Compare(a, b, true);
+  return c == COMPARE_EQUAL || c == COMPARE_GREATER;
+}
+ZV_INLINE bool operator==(const BkValue& a, double b) { return a == BkValue_MakeReal(b); }
+ZV_INLINE bool operator!=(const BkValue& a, double b) { return a != BkValue_MakeReal(b); }
+ZV_INLINE bool operator<(const BkValue& a, double b) { return a < BkValue_MakeReal(b); }
+ZV_INLINE bool operator<=(const BkValue& a, double b) { return a <= BkValue_MakeReal(b); }
+ZV_INLINE bool operator>(const BkValue& a, double b) { return a > BkValue_MakeReal(b); }
+ZV_INLINE bool operator>=(const BkValue& a, double b) { return a >= BkValue_MakeReal(b); }
 
 // ---- String literals ------------------------------------------------------------------
 // "text"_s is a global string value made once at program start over the literal's own
@@ -237,29 +428,56 @@ const Value& operator""_s() {
 }
 
 // ---- Members ----------------------------------------------------------------------------
+// Stores into a member or an element that a write replaces in place, as the general
+// writers do once they have found it: the old value released, the new one copied, and
+// for a reference the container on the collector's context stack for the barrier.
+ZV_INLINE void StoreInPlace(BkValue& destination, const BkValue& v, BkObjectBase* container) {
+  if (BkValue_HoldsReference(v)) {
+    GCContextScope scope(container);
+    BkValue_Assign(destination, v);
+  } else {
+    BkValue_Assign(destination, v);
+  }
+}
+
 // A member of another struct or instance (`state.tier`). Structs are not counted, so a
 // struct target is held bitwise; other targets (an instance number) take a counted copy.
+//
+// Plain members are read and written here, inline: a member the struct (or, for a read,
+// its prototype chain) holds as a plain value. Everything else goes through the variable
+// reader and writer, which know the rest: instance builtins (an instance's `x`), setters
+// and getters ("Property" accessors), the rollback guard of instances, members that do
+// not exist yet, and targets that are instance numbers.
 class Member {
  public:
-  Member(const BkValue& target, int32_t id) : id_(id) {
-    if (BkValue_Kind(target) == KIND_STRUCT) {
-      target_ = target;
+  ZV_INLINE Member(const BkValue& target, int32_t id) : id_(id) {
+    target_.bits = target.bits;
+    target_.flags = target.flags;
+    target_.kind = target.kind;
+    if (BkValue_Kind(target) != KIND_STRUCT && BkValue_HoldsReference(target)) slow::AddReference(slow::BitsOf(target));
+  }
+  ZV_INLINE Member(const Member& m) : Member(m.target_, m.id_) {}
+  ZV_INLINE ~Member() {
+    if (BkValue_Kind(target_) != KIND_STRUCT && BkValue_HoldsReference(target_)) slow::DropReference(slow::BitsOf(target_));
+  }
+  ZV_INLINE operator Value() const { return Get(); }
+  ZV_INLINE Value Get() const {
+    if (const BkValue* plain = PlainForRead()) [[likely]] return Value(*plain);
+    return GetSlow();
+  }
+  ZV_INLINE Member& operator=(const BkValue& v) {
+    if (BkValue* plain = PlainForWrite()) [[likely]] {
+      StoreInPlace(*plain, v, target_.obj);
     } else {
-      BkValue_InitCopy(target_, target);
+      slow::SetMember(slow::BitsOf(target_), id_, slow::BitsOf(v));
     }
+    return *this;
   }
-  Member(const Member& m) : Member(m.target_, m.id_) {}
-  ~Member() {
-    if (BkValue_Kind(target_) != KIND_STRUCT) BkValue_Free(target_);
-  }
-  operator Value() const { return Get(); }
-  Value Get() const;
-  Member& operator=(const BkValue& v) { Variable_SetOnValue(target_, id_, ARRAY_INDEX_NONE, v); return *this; }
-  Member& operator=(const Member& m) { return *this = m.Get(); }
-  Member& operator=(double d) { return *this = Value(d); }
-  Member& operator=(int i) { return *this = Value(i); }
-  Member& operator+=(const BkValue& v) { Value x = Get(); x += v; return *this = x; }
-  Member& operator+=(double d) { Value x = Get(); x += d; return *this = x; }
+  ZV_INLINE Member& operator=(const Member& m) { return *this = m.Get(); }
+  ZV_INLINE Member& operator=(double d) { return *this = Value(d); }
+  ZV_INLINE Member& operator=(int i) { return *this = Value(i); }
+  ZV_INLINE Member& operator+=(const BkValue& v) { Value x = Get(); x += v; return *this = x; }
+  ZV_INLINE Member& operator+=(double d) { Value x = Get(); x += d; return *this = x; }
   Member operator[](const VarLink& variable) const { return Member(Get(), variable.id); }
   class Index operator[](const BkValue& key) const;
   Value operator[](int32_t index) const { return static_cast<const Value&>(Get())[index]; }
@@ -268,29 +486,42 @@ class Member {
   int32_t Int() const { return Get().Int(); }
 
  private:
+  // The ids a plain member may have on this object: any on a struct (a struct's `x` is
+  // a member like any other), script variables only on an instance.
+  ZV_INLINE bool PlainId() const {
+    return BkValue_Kind(target_) == KIND_STRUCT && target_.obj && id_ >= 0 &&
+           (id_ >= VARIABLE_ID_BASE || target_.obj->objectKind != OBJECT_KIND_INSTANCE);
+  }
+  ZV_INLINE static bool IsPlainValue(const BkValue& v) {
+    const uint32_t k = BkValue_Kind(v);
+    if (k == KIND_UNSET) return false;
+    return k != KIND_STRUCT || !v.obj || v.obj->objectKind != OBJECT_KIND_PROPERTY;
+  }
+  // The member a read finds: own first, then up the prototype chain, as the reader
+  // looks (an object without a prototype is left to it: it continues elsewhere).
+  ZV_INLINE const BkValue* PlainForRead() const {
+    if (!PlainId()) return nullptr;
+    const BkObjectBase* object = target_.obj;
+    const BkValue* member = object->FindSlot(id_);
+    if (!member) {
+      if (!object->prototype) return nullptr;
+      for (const BkObjectBase* link = object->prototype; link && !member; link = link->prototype) member = link->FindSlot(id_);
+      if (!member) return nullptr;
+    }
+    return IsPlainValue(*member) ? member : nullptr;
+  }
+  // The own member a write replaces; instances are left to the writer (the rollback
+  // guard and builtin setters watch their writes).
+  ZV_INLINE BkValue* PlainForWrite() const {
+    if (!PlainId() || target_.obj->objectKind == OBJECT_KIND_INSTANCE) return nullptr;
+    BkValue* member = target_.obj->FindSlot(id_);
+    return member && IsPlainValue(*member) ? member : nullptr;
+  }
+  ZV_INLINE Value GetSlow() const { return Value::Adopt(slow::GetMember(slow::BitsOf(target_), id_)); }
+
   BkValue target_;
   int32_t id_;
 };
-
-inline Value Member::Get() const {
-  Value out;
-  // Own plain members of a struct are read directly; everything else (prototype chain,
-  // accessors, arrays, builtin variables, instances by number) goes through the reader.
-  if (BkValue_Kind(target_) == KIND_STRUCT && target_.obj && id_ >= VARIABLE_ID_BASE) {
-    const BkValue* own = target_.obj->FindSlot(id_);
-    if (own) {
-      const uint32_t k = BkValue_Kind(*own);
-      if (k != KIND_ARRAY && k != KIND_STRUCT && k != KIND_UNSET) {
-        BkValue_InitCopy(out, *own);
-        return out;
-      }
-    }
-  }
-  BkValue_ConstructUnset(out);
-  if (!Variable_GetOnValue(target_, id_, ARRAY_INDEX_NONE, &out, false, false) || out.Kind() == KIND_UNSET)
-    BkValue_AssignUndefined(out);
-  return out;
-}
 
 inline Member Value::operator[](const VarLink& variable) const { return Member(*this, variable.id); }
 
@@ -302,7 +533,15 @@ class Index {
   // Through a temporary (the value read from a member): the temporary is kept here.
   Index(Value&& holder, const BkValue& key) : holder_(std::move(holder)), place_(nullptr), key_(key) {}
   Index(const Index& other) : holder_(other.holder_), place_(other.place_), key_(other.key_) {}
-  operator Value() const;
+  // A number key on an array in range is read here; everything else by the rules.
+  ZV_INLINE operator Value() const {
+    const BkValue& place = Place();
+    if (BkValue_Kind(key_) == KIND_REAL && BkValue_Kind(place) == KIND_ARRAY && place.arr) [[likely]] {
+      const int32_t index = Real_TruncateToInt32(key_.real);
+      if (static_cast<uint32_t>(index) < static_cast<uint32_t>(place.arr->length)) return Value(place.arr->elements[index]);
+    }
+    return Read();
+  }
   Index& operator=(const BkValue& v);
   Index& operator=(double d) { return *this = Value(d); }
   Index& operator=(const Index& other) { return *this = static_cast<Value>(other); }
@@ -313,6 +552,7 @@ class Index {
 
  private:
   BkValue& Place() const { return place_ ? *place_ : const_cast<Value&>(holder_); }
+  Value Read() const;
   Value holder_;
   BkValue* place_;
   Value key_;
@@ -321,16 +561,32 @@ class Index {
 inline Index Member::operator[](const BkValue& key) const { return Index(Get(), key); }
 inline Index Value::operator[](const BkValue& key) { return Index(*this, key); }
 
+// The element a write replaces in place: an array this code may write as it is (not
+// immutable, and not one that copy-on-write must copy first), the index inside it.
+// Null sends the write to the general path, which creates, copies or grows the array.
+ZV_INLINE BkValue* Array_ElementInPlace(BkValue& place, int32_t index) {
+  if (BkValue_Kind(place) != KIND_ARRAY || !place.arr) return nullptr;
+  ValueArray* array = place.arr;
+  if (array->flags & ARRAY_FLAG_IMMUTABLE) return nullptr;
+  if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(array->length)) return nullptr;
+  if (g_CopyOnWriteEnabled && g_CurrentArrayOwner != array->ownerTag && array->refCount != 1) return nullptr;
+  return &array->elements[index];
+}
+
 // An element of an array held in a place (a local, a member): writes make the array
 // writable first (created, grown or copied as copy-on-write requires).
 class Element {
  public:
   Element(BkValue& place, int32_t index) : place_(place), index_(index) {}
-  operator Value() const {
+  ZV_INLINE operator Value() const {
     BkValue* e = BkValue_ArrayAt(place_, index_);
     return e ? Value(*e) : Value();
   }
-  Element& operator=(const BkValue& v) {
+  ZV_INLINE Element& operator=(const BkValue& v) {
+    if (BkValue* e = Array_ElementInPlace(place_, index_)) [[likely]] {
+      StoreInPlace(*e, v, place_.arr->holder);
+      return *this;
+    }
     const Value aside(v);  // the source may live in the array being grown
     BkValue* e = BkValue_ArrayElementForWrite(place_, index_);
     if (e) {
@@ -368,6 +624,35 @@ inline Value Value::operator[](int32_t index) const {
   return e ? Value(*e) : Value();
 }
 
+// ---- Arrays -------------------------------------------------------------------------------
+// array_length(a): the element count, 0 for anything that is not an array.
+ZV_INLINE Value ArrayLength(const BkValue& array) {
+  return Value(BkValue_Kind(array) == KIND_ARRAY && array.arr ? array.arr->length : 0);
+}
+
+// array_push(a, value): appends to the array the value holds, as the builtin does (the
+// record the value points at grows, even when another owner shares it). An append into
+// room the array already has is made here; growing, and every case the builtin
+// reports, go to the builtin itself.
+void ArrayPush_Builtin(const BkValue& array, const BkValue& value);
+ZV_INLINE void ArrayPush(const BkValue& array, const Value& value) {
+  if (BkValue_Kind(array) == KIND_ARRAY && array.arr && BkValue_Kind(value) != KIND_ARRAY) [[likely]] {
+    ValueArray* a = array.arr;
+    if (!(a->flags & ARRAY_FLAG_IMMUTABLE) && a->length < a->capacity) {
+      BkValue& slot = a->elements[a->length];
+      // Storage past the end holds no value a store must respect (an accessor would
+      // take the write through its setter).
+      if (BkValue_Kind(slot) != KIND_STRUCT) {
+        a->flags |= ARRAY_FLAG_GROW_BY_HALF;
+        ++a->length;
+        StoreInPlace(slot, value, a->holder);
+        return;
+      }
+    }
+  }
+  ArrayPush_Builtin(array, value);
+}
+
 // ---- Self, other and the global object ----------------------------------------------
 // A variable of self or of the global object: read through the object's resolve-slot
 // operation (prototype chain), written through its own-slot operation with the object
@@ -375,8 +660,8 @@ inline Value Value::operator[](int32_t index) const {
 class Slot {
  public:
   Slot(BkObjectBase* object, int32_t id) : object_(object), id_(id) {}
-  operator const Value&() const { return static_cast<const Value&>(*object_->ResolveSlot(id_)); }
-  Value Get() const { return Value(*object_->ResolveSlot(id_)); }
+  operator const Value&() const { return static_cast<const Value&>(Resolved()); }
+  Value Get() const { return Value(Resolved()); }
   Slot& operator=(const BkValue& v) {
     GCContextScope scope(object_);
     BkValue_Assign(*object_->OwnSlot(id_), v);
@@ -415,6 +700,15 @@ class Slot {
   BkValue& Place() { return *object_->OwnSlot(id_); }
 
  private:
+  // An own plain member is what the resolve-slot operation finds first; anything else
+  // (the prototype chain, an accessor, a member to create) is left to it.
+  ZV_INLINE const BkValue& Resolved() const {
+    const BkValue* own = object_->FindSlot(id_);
+    if (own && !(BkValue_Kind(*own) == KIND_STRUCT && own->obj && own->obj->objectKind == OBJECT_KIND_PROPERTY)) [[likely]]
+      return *own;
+    return *object_->ResolveSlot(id_);
+  }
+
   BkObjectBase* object_;
   int32_t id_;
 };
@@ -570,13 +864,33 @@ Value Call(const FunctionLink& builtin, Self self, Other other, const A&... argu
   return result;
 }
 
-// Calls a method value or a function index held in a value.
+// The compiled body a method value runs, or null for every other callee (a function
+// index, a builtin, bytecode, an extension function, not a method at all).
+ZV_INLINE CScriptRef* Method_CompiledRef(const BkValue& callee) {
+  if (BkValue_Kind(callee) != KIND_STRUCT || !Object_IsMethod(callee.obj)) return nullptr;
+  auto* ref = static_cast<CScriptRef*>(callee.obj);
+  return ref->compiled ? ref : nullptr;
+}
+
+// Calls a method value or a function index held in a value. A method over a compiled
+// body is called here, directly, with the self and other the general call would give
+// it (a bound method runs on its struct); everything else goes to the general call.
 template <typename... A>
 Value CallValue(const BkValue& callee, Self self, Other other, const A&... arguments) {
   Value parts[sizeof...(A) > 0 ? sizeof...(A) : 1] = {Value(arguments)...};
   BkValue* pointers[sizeof...(A) > 0 ? sizeof...(A) : 1];
   for (size_t i = 0; i < sizeof...(A); ++i) pointers[i] = &parts[i];
   Value result;
+  if (CScriptRef* ref = Method_CompiledRef(callee)) [[likely]] {
+    BkObjectBase* callSelf = self;
+    BkObjectBase* callOther = other;
+    if (BkValue_Kind(ref->boundSelf) == KIND_STRUCT) {
+      callSelf = ref->boundSelf.obj;
+      if (g_BoundMethodOtherIsCallerSelf) callOther = self;
+    }
+    ref->compiled(callSelf, callOther, &result, static_cast<int>(sizeof...(A)), pointers);
+    return result;
+  }
   CallMethodValue(self, other, &result, static_cast<int>(sizeof...(A)), callee, pointers);
   return result;
 }
@@ -597,7 +911,11 @@ template <ScriptBody Body>
 BkValue* Compiled(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** argv) {
   Value value = Body(self, other, Args(argc, argv));
   BkValue_Free(*result);
-  *result = value;
+  // Field by field: the body built its result that way, and one 16-byte load of it
+  // would wait for those stores to leave the core.
+  result->bits = value.bits;
+  result->flags = value.flags;
+  result->kind = value.kind;
   value.kind = KIND_UNDEFINED;
   value.bits = 0;
   return result;

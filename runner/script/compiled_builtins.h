@@ -138,12 +138,22 @@ Value lengthdir_y(const L& length, const D& direction) {
 }
 
 // ---- Arrays -------------------------------------------------------------------------------
-// cc-speed: fast path
-template <ScriptArgument A> Value array_length(const A& array) { return CallBuiltin<"array_length">(array); }
-// cc-speed: fast path
+// Length and a one-value push take compiled.h's inline paths (which hand every case the
+// builtin reports to the builtin); a push of several values is the builtin's own call.
+template <ScriptArgument A> Value array_length(const A& array) {
+  if constexpr (std::is_base_of_v<BkValue, A>)
+    return ArrayLength(array);
+  else
+    return ArrayLength(Value(array));
+}
 template <ScriptArgument A, ScriptArgument... V>
 Value array_push(const A& array, const V&... values) {
-  return CallBuiltin<"array_push">(array, values...);
+  if constexpr (sizeof...(V) == 1 && std::is_base_of_v<BkValue, A>) {
+    (ArrayPush(array, Value(values)), ...);
+    return Value();
+  } else {
+    return CallBuiltin<"array_push">(array, values...);
+  }
 }
 template <ScriptArgument A> Value array_pop(const A& array) { return CallBuiltin<"array_pop">(array); }
 // array_create(size) or array_create(size, value)

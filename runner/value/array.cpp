@@ -56,9 +56,12 @@ void ValueArray_GrowLength(ValueArray* array, int32_t length, bool exactCapacity
   // Callers pass index + 1: the largest index wraps to a negative length.
   if (length < 0) throw std::bad_alloc();
   if (length > array->capacity) {
+    // Every growth that is not a resize to a size asked for takes half again, so that
+    // an array filled one element at a time (`a[array_length(a)] = v`, appends, pushes)
+    // is copied a logarithmic number of times, not once per element.
     int32_t capacity = length;
-    if (!exactCapacity && (array->flags & ARRAY_FLAG_GROW_BY_HALF))
-      capacity = std::max(length, static_cast<int32_t>(static_cast<int64_t>(array->capacity) * 3 / 2));
+    if (!exactCapacity)
+      capacity = static_cast<int32_t>(std::min<int64_t>(INT32_MAX, std::max<int64_t>(length, static_cast<int64_t>(array->capacity) * 3 / 2)));
     ValueArray_Reserve(array, capacity);
   }
   array->length = length;
@@ -180,7 +183,7 @@ void BkValue_ArrayAppend(BkValue& arrayValue, const BkValue& v) {
   ValueArray* array = arrayValue.arr;
   // Taken aside: the value may be an element that the growth moves.
   const BkValue aside = v;
-  ValueArray_GrowLength(array, array->length + 1, true);
+  ValueArray_GrowLength(array, array->length + 1, false);
   GCContextScope context(array->holder);
   BkValue_InitCopy(array->elements[array->length - 1], aside);
 }

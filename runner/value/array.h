@@ -16,7 +16,7 @@ class GCArrayThing;
 
 enum ArrayFlags : uint8_t {
   ARRAY_FLAG_IMMUTABLE = 1 << 0,
-  ARRAY_FLAG_GROW_BY_HALF = 1 << 1,  // set by array_push: amortised growth
+  ARRAY_FLAG_GROW_BY_HALF = 1 << 1,  // set by array_push (every append now grows by half again)
 };
 
 struct ValueArray {
@@ -57,7 +57,7 @@ ValueArray* ValueArray_Create();
 ValueArray* ValueArray_Clone(ValueArray* source, int64_t ownerTag, int32_t start, int32_t count);
 inline BkValue* ValueArray_At(ValueArray* array, int32_t index) { return &array->elements[index]; }
 inline int32_t ValueArray_Length(const ValueArray* array) { return array->length; }
-// Grows the length to index + 1 (and the storage as the growth flag says); contents kept, new part zero.
+// Grows the length (the storage by half again, at least to the length); contents kept, new part zero.
 void ValueArray_EnsureLength(ValueArray* array, int32_t length);
 void ValueArray_StoreElement(BkValue& arrayValue, const BkValue& source, BkObjectBase* self, int32_t index);
 

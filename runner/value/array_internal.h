@@ -8,8 +8,8 @@
 
 // Raises the capacity to at least `capacity`, the new part zero storage.
 void ValueArray_Reserve(ValueArray* array, int32_t capacity);
-// Raises the length; the storage grows to exactly the length, or by half again for a
-// record with the growth flag unless `exactCapacity`.
+// Raises the length; the storage grows by half again (at least to the length), or to
+// exactly the length with `exactCapacity` (a resize to a size the script asked for).
 void ValueArray_GrowLength(ValueArray* array, int32_t length, bool exactCapacity);
 // The length that makes `index` an element, without signed overflow: the largest index
 // gives a negative length, which the growth refuses.

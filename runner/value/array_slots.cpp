@@ -72,7 +72,7 @@ bool Slot_ReadIndexed(BkValue& destination, BkValue& slot, BkObjectBase* self, i
   if (array && array->ownerTag == 0) array->ownerTag = g_CurrentArrayOwner;
 
   if (index >= 0 && array && prepareForWrite && grow) {
-    if (index >= array->length) ValueArray_GrowLength(array, ValueArray_LengthFor(index), true);
+    if (index >= array->length) ValueArray_GrowLength(array, ValueArray_LengthFor(index), false);
     // A write is coming through another owner: it gets its own copy, shared or not.
     if (g_CopyOnWriteEnabled && array->ownerTag != g_CurrentArrayOwner) {
       array = ValueArray_Clone(array, g_CurrentArrayOwner, 0, INT32_MAX);

@@ -130,6 +130,19 @@ void BkValue_PostDecrement(BkValue& out, BkValue& v);
 // "|= 1" as compiled code folds it: int32 and int64 in place; a number through int64.
 void BkValue_OrAssignOne(BkValue& v);
 
+// The remainder of two integral reals that fit 32 bits, the divisor not zero: the
+// integer remainder is exact and equals fmod's, whose sign (a zero's too) is the
+// dividend's. Answers false for every other pair, which takes fmod and its reports.
+inline bool Real_IntegralRemainder(double l, double r, double* out) {
+  const double divisor = std::fabs(r);
+  if (!(l > -2147483649.0 && l < 2147483648.0 && divisor >= 1.0 && divisor < 2147483648.0)) return false;
+  const int32_t li = static_cast<int32_t>(l);
+  const int32_t ri = static_cast<int32_t>(divisor);
+  if (li != l || ri != divisor) return false;
+  *out = std::copysign(static_cast<double>(li % ri), l);
+  return true;
+}
+
 // ---- Binary operators: result is fresh storage, never an operand ------------------------
 void BkValue_AddSlow(BkValue& result, const BkValue& l, const BkValue& r);
 void BkValue_SubtractSlow(BkValue& result, const BkValue& l, const BkValue& r);

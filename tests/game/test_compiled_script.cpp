@@ -13,6 +13,14 @@
 //     return _upgrade.value;
 //   }
 //   function nameOf(_struct, _field) { return _struct[$ _field]; }
+//   function everyOtherTier(_upgrade) {
+//     var found = [];
+//     var values = _upgrade.tierValues;
+//     for (var i = 0; i < array_length(values); i++) {
+//       if (i % 2 == 0) array_push(found, values[i]);
+//     }
+//     return found;
+//   }
 //   function failInner() {                      // "abc" * 2 raises a runtime error
 //     var _text = "abc"; _text *= 2;
 //     return variable_struct_get(_text, "key");
@@ -90,6 +98,17 @@ Value nameOf(Self, Other, Args args) {
 }
 ZVK_SCRIPT(nameOf);
 
+Value everyOtherTier(Self, Other, Args args) {
+  FrameOf<everyOtherTier> frame(13);
+  Value found = NewArray();
+  Value values = args[0][v_tierValues];
+  for (Value i = 0; i < array_length(values); ++i) {
+    if (i % 2 == 0) array_push(found, values[i]);
+  }
+  return found;
+}
+ZVK_SCRIPT(everyOtherTier);
+
 Value failInner(Self, Other, Args) {
   FrameOf<failInner> frame(15);
   // A string times a number: the runtime error is raised before the builtin call.
@@ -151,6 +170,15 @@ TEST_F(CompiledScript, StructLiteralAndRunTimeKeys) {
   EXPECT_TRUE(static_cast<bool>(variable_struct_exists(s, "count"_s)));
   EXPECT_FALSE(static_cast<bool>(variable_struct_exists(s, "weight"_s)));
   EXPECT_EQ(struct_names_count(s).Real(), 2.0);
+}
+
+TEST_F(CompiledScript, CountedLoopOverAnArrayWithRemainderAndPush) {
+  Value up = New<Upgrade>(g_GlobalObject, "gold"_s, 10.0);
+  Value found = CallScript(everyOtherTier, g_GlobalObject, g_GlobalObject, up);
+  ASSERT_TRUE(found.IsArray());
+  ASSERT_EQ(array_length(found).Real(), 2.0);
+  EXPECT_EQ(Value(found[0]).Real(), 10.0);
+  EXPECT_EQ(Value(found[1]).Real(), 40.0);
 }
 
 TEST_F(CompiledScript, StringConcatenationMakesNewOwnedText) {

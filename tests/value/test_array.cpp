@@ -45,16 +45,24 @@ TEST_F(Arrays, WritingElementFiveOfAnEmptyArrayGivesSixElementsReadingZero) {
   BkValue_Free(slot);
 }
 
-TEST_F(Arrays, GrowthIsExactUnlessTheRecordAsksForHalfAgain) {
+// Regression: appending to a full array grew it to exactly the new length (unless
+// array_push had marked it), so filling an array one element at a time was quadratic.
+// Every growth now takes half again; a write far past the end still takes just the
+// length it needs.
+TEST_F(Arrays, GrowthTakesHalfAgainWhateverTheRecordsFlags) {
   BkValue a = NumbersArray({1, 2, 3, 4});
+  ASSERT_EQ(a.arr->capacity, 4);
   BkValue_ArrayAppend(a, RealValue(5));
   EXPECT_EQ(a.arr->length, 5);
-  EXPECT_EQ(a.arr->capacity, 5) << "appending to a full array grows it to exactly the new length";
+  EXPECT_EQ(a.arr->capacity, 6) << "appending to a full array grows it by half again";
+  BkValue_ArrayElementForWrite(a, 6);
+  EXPECT_EQ(a.arr->length, 7);
+  EXPECT_EQ(a.arr->capacity, 9);
 
   a.arr->flags |= ARRAY_FLAG_GROW_BY_HALF;
-  BkValue_ArrayElementForWrite(a, 5);
-  EXPECT_EQ(a.arr->length, 6);
-  EXPECT_EQ(a.arr->capacity, 7);
+  BkValue_ArrayElementForWrite(a, 40);
+  EXPECT_EQ(a.arr->length, 41);
+  EXPECT_EQ(a.arr->capacity, 41) << "half again is less than the length asked for";
   BkValue_Free(a);
 }
 

@@ -1,0 +1,153 @@
+// Members by slot in compiled code (compiled.h): plain members of a struct and its
+// prototype chain are read and written inline; accessors, members that are not there
+// and targets that are not structs go to the variable reader and writer. These tests
+// hold the inline paths to that boundary.
+#include <gtest/gtest.h>
+
+#include "runner/app/core_startup.h"
+#include "runner/script/compiled.h"
+#include "support/error_capture.h"
+
+using namespace zvk;
+
+namespace {
+
+VarLink v_cmGold{"cmGold"};
+VarLink v_cmLevel{"cmLevel"};
+VarLink v_cmMissing{"cmMissing"};
+VarLink v_cmMine{"cmMine"};
+// Names the builtin-variable table also knows: on a struct they are plain members.
+VarLink v_x{"x"};
+VarLink v_y{"y"};
+
+struct PropertyLog {
+  int gets = 0;
+  int sets = 0;
+  double lastSet = 0;
+};
+PropertyLog g_Log;
+
+void LevelGetter(BkValue& result, BkObjectBase*, BkObjectBase*, int, BkValue*) {
+  ++g_Log.gets;
+  BkValue_AssignReal(result, 42);
+}
+void LevelSetter(BkValue&, BkObjectBase*, BkObjectBase*, int, BkValue* args) {
+  ++g_Log.sets;
+  g_Log.lastSet = args[0].real;
+}
+
+class CompiledMembers : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CoreRuntime_Start());
+    store_ = NewStruct();
+    g_Log = {};
+  }
+  void TearDown() override { CoreRuntime_Stop(); }
+  Value store_;  // the accessor's self
+  Value LevelProperty() { return Value(PropertyObject_Create(store_.obj, LevelGetter, LevelSetter)); }
+};
+
+// Regression: members named like builtin variables took the general reader on every
+// access; on a struct they are plain members and read and write as such.
+TEST_F(CompiledMembers, MembersNamedLikeBuiltinVariablesArePlainMembersOfAStruct) {
+  ASSERT_LT(v_x.id, VARIABLE_ID_BASE) << "x is a builtin-variable id";
+  Value point = NewStruct({{&v_x, Value(3.0)}, {&v_y, Value(4.0)}});
+  EXPECT_EQ(Value(point[v_x]).Real(), 3.0);
+  point[v_y] = 9.0;
+  point[v_x] += 1.0;
+  EXPECT_EQ(Value(point[v_y]).Real(), 9.0);
+  EXPECT_EQ(Value(point[v_x]).Real(), 4.0);
+  EXPECT_EQ(point.obj->MemberCount(), 2);
+}
+
+TEST_F(CompiledMembers, ReadsFindOwnMembersThenThePrototypeChain) {
+  Value base = NewStruct({{&v_cmGold, Value(1.0)}, {&v_cmMine, Value("deep")}});
+  Value middle = NewStruct();
+  middle.obj->prototype = base.obj;
+  Value miner = NewStruct({{&v_cmLevel, Value(2.0)}});
+  miner.obj->prototype = middle.obj;
+
+  EXPECT_EQ(Value(miner[v_cmLevel]).Real(), 2.0);
+  EXPECT_EQ(Value(miner[v_cmGold]).Real(), 1.0) << "two links up";
+  EXPECT_STREQ(Value(miner[v_cmMine]).Text(), "deep");
+
+  // A write makes an own member; the prototype keeps its own.
+  miner[v_cmGold] = 5.0;
+  EXPECT_EQ(Value(miner[v_cmGold]).Real(), 5.0);
+  EXPECT_EQ(Value(base[v_cmGold]).Real(), 1.0);
+
+  // A member that exists but was never assigned reads as undefined.
+  BkValue_ConstructUnset(*miner.obj->OwnSlot(v_cmMissing.id));
+  EXPECT_TRUE(Value(miner[v_cmMissing]).IsUndefined());
+}
+
+TEST_F(CompiledMembers, AStructWithAnAccessorMemberGoesThroughItsGetterAndSetter) {
+  Value gauge = NewStruct({{&v_cmLevel, LevelProperty()}});
+  EXPECT_EQ(Value(gauge[v_cmLevel]).Real(), 42.0);
+  gauge[v_cmLevel] = 7.0;
+  EXPECT_EQ(g_Log.gets, 1);
+  EXPECT_EQ(g_Log.sets, 1);
+  EXPECT_EQ(g_Log.lastSet, 7.0);
+  const BkValue* held = gauge.obj->FindSlot(v_cmLevel.id);
+  ASSERT_NE(held, nullptr);
+  EXPECT_EQ(BkValue_Kind(*held), KIND_STRUCT) << "the member still holds the accessor";
+
+  // An accessor on the prototype takes the write of a member the struct lacks.
+  Value child = NewStruct();
+  child.obj->prototype = gauge.obj;
+  child[v_cmLevel] = 8.0;
+  EXPECT_EQ(g_Log.sets, 2);
+  EXPECT_EQ(g_Log.lastSet, 8.0);
+  EXPECT_EQ(child.obj->FindSlot(v_cmLevel.id), nullptr);
+  EXPECT_EQ(Value(child[v_cmLevel]).Real(), 42.0);
+}
+
+TEST_F(CompiledMembers, WritesReplaceTheMemberAndCountWhatTheyStore) {
+  Value miner = NewStruct({{&v_cmMine, Value("old")}});
+  Value text("new");
+  miner[v_cmMine] = text;
+  EXPECT_EQ(text.str->refCount, 2);
+  EXPECT_STREQ(Value(miner[v_cmMine]).Text(), "new");
+  miner[v_cmMine] = 1.0;
+  EXPECT_EQ(text.str->refCount, 1);
+
+  // A struct stored in a member is the same struct, not a copy.
+  Value inner = NewStruct();
+  miner[v_cmGold] = inner;
+  EXPECT_EQ(Value(miner[v_cmGold]).Object(), inner.obj);
+}
+
+TEST_F(CompiledMembers, AMemberOfWhatIsNoStructIsLeftToTheVariableReaderAndWriter) {
+  ErrorCapture errors;
+  Value notAStruct = Value("ore");
+  EXPECT_TRUE(Value(notAStruct[v_cmGold]).IsUndefined());
+  EXPECT_FALSE(errors.empty()) << "the reader reports what it cannot read";
+  Value nothing;
+  nothing[v_cmGold] = 1.0;
+  EXPECT_TRUE(nothing.IsUndefined()) << "the write went nowhere";
+}
+
+// A method read from a struct each time and called: the call runs the compiled body
+// on the struct (or on the struct it was bound to).
+Value Miner_gold(Self self, Other, Args args) {
+  Frame frame("zvk_Script_gold@Miner@CompiledMembers", 1);
+  return self[v_cmGold] + args[0];
+}
+
+TEST_F(CompiledMembers, AMethodReadFromAStructRunsOnThatStructOrTheOneItIsBoundTo) {
+  Value statics = NewStruct({{&v_cmMine, MakeMethod<Miner_gold>(nullptr)}});
+  Value miner = NewStruct({{&v_cmGold, Value(10.0)}});
+  miner.obj->prototype = statics.obj;
+  EXPECT_EQ(CallValue(miner[v_cmMine], miner.Object(), g_GlobalObject, 5.0).Real(), 15.0);
+
+  Value other = NewStruct({{&v_cmGold, Value(100.0)}});
+  other[v_cmMine] = MakeMethod<Miner_gold>(miner.obj);
+  EXPECT_EQ(CallValue(other[v_cmMine], other.Object(), g_GlobalObject, 1.0).Real(), 11.0) << "bound to miner";
+
+  ErrorCapture errors;
+  EXPECT_TRUE(CallValue(Value("ore"), miner.Object(), g_GlobalObject).IsUndefined());
+  EXPECT_EQ(errors.only(), "argument is not a method, unable to call");
+}
+
+}  // namespace
