@@ -3,7 +3,7 @@
 # the same machine reuse earlier builds. Sourced by the run and test scripts (and by a
 # developer's shell, so it leaves the shell's options alone).
 
-packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libsdl2-dev libssl-dev)
+packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libjpeg62-turbo-dev libgif-dev libbz2-dev libsdl2-dev libssl-dev)
 # A sourcing script may ask for more (the tests add an X server for the window tests).
 packages+=(${ZV_EXTRA_PACKAGES:-})
 missing=()
