@@ -18,8 +18,9 @@
 
 namespace {
 
-// 2048 x 2048: a whole texture page, and 16 MB of pixels at most.
-constexpr int64_t kHarnessMaxPixels = int64_t{2048} * 2048;
+// 512 x 512, 1 MB of pixels: an input that claims more is refused like a huge image, and
+// the fuzzer's time goes to the decoders rather than to filling large outputs.
+constexpr int64_t kHarnessMaxPixels = int64_t{512} * 512;
 // Results up to this many pixels also go through the bitmap layer.
 constexpr int64_t kBitmapPixels = 64 * 64;
 

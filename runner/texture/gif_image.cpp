@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "runner/base/console.h"
@@ -112,14 +113,34 @@ bool DrawImage(GifFileType* gif, const ColorMapObject* colours, int transparent,
 }
 
 void Bleed(uint8_t* pixels, int32_t width, int32_t height) {
+  const size_t pitch = static_cast<size_t>(width) * 4;
+  // The first and last opaque column of each row: only pixels within one of them, in a row
+  // within one, have anything to take, so a large screen around a small image costs one
+  // pass over its alpha.
+  std::vector<std::pair<int32_t, int32_t>> opaqueSpan(static_cast<size_t>(height), {width, -1});
   for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = pixels + static_cast<size_t>(y) * pitch;
+    auto& span = opaqueSpan[static_cast<size_t>(y)];
     for (int32_t x = 0; x < width; ++x) {
-      uint8_t* pixel = pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      if (row[static_cast<size_t>(x) * 4 + 3] == 0) continue;
+      span.first = std::min(span.first, x);
+      span.second = x;
+    }
+  }
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t top = std::max(y - 1, 0), bottom = std::min(y + 1, height - 1);
+    int32_t from = width, to = -1;
+    for (int32_t ny = top; ny <= bottom; ++ny) {
+      from = std::min(from, opaqueSpan[static_cast<size_t>(ny)].first - 1);
+      to = std::max(to, opaqueSpan[static_cast<size_t>(ny)].second + 1);
+    }
+    for (int32_t x = std::max(from, 0); x <= std::min(to, width - 1); ++x) {
+      uint8_t* pixel = pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4;
       if (pixel[3] != 0) continue;
       uint32_t r = 0, g = 0, b = 0, count = 0;
-      for (int32_t ny = std::max(y - 1, 0); ny <= std::min(y + 1, height - 1); ++ny) {
+      for (int32_t ny = top; ny <= bottom; ++ny) {
         for (int32_t nx = std::max(x - 1, 0); nx <= std::min(x + 1, width - 1); ++nx) {
-          const uint8_t* n = pixels + (static_cast<size_t>(ny) * static_cast<size_t>(width) + static_cast<size_t>(nx)) * 4;
+          const uint8_t* n = pixels + static_cast<size_t>(ny) * pitch + static_cast<size_t>(nx) * 4;
           if (n[3] == 0) continue;
           r += n[0];
           g += n[1];
