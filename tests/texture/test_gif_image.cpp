@@ -65,6 +65,24 @@ TEST(GifImage, BleedingGivesTransparentPixelsTheAverageOfTheirOpaqueNeighbours) 
   EXPECT_EQ(plain.At(1, 0), 0x00000000u) << "without bleeding the colour map's colour stays";
 }
 
+TEST(GifImage, BleedingReachesExactlyTheNeighboursOfAnOpaquePixelOnAWideScreen) {
+  images::GifLayout layout = Layout();
+  layout.screenWidth = layout.width = 20;
+  layout.screenHeight = layout.height = 5;
+  layout.indices.assign(100, 0);
+  layout.indices[2 * 20 + 10] = 2;
+  layout.transparent = 0;
+  Decoded decoded = Read(images::WriteGif(layout), true);
+  ASSERT_NE(decoded.pixels, nullptr);
+  for (int32_t y = 0; y < 5; ++y) {
+    for (int32_t x = 0; x < 20; ++x) {
+      const bool centre = x == 10 && y == 2;
+      const bool near = x >= 9 && x <= 11 && y >= 1 && y <= 3;
+      EXPECT_EQ(decoded.At(x, y), centre ? kRed : near ? 0x000000FFu : 0u) << x << "," << y;
+    }
+  }
+}
+
 TEST(GifImage, AnImageOffTheScreensCornerIsDrawnAtItsPlace) {
   images::GifLayout layout = Layout();
   layout.screenWidth = 6;
