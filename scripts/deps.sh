@@ -3,7 +3,7 @@
 # the same machine reuse earlier builds. Sourced by the run and test scripts (and by a
 # developer's shell, so it leaves the shell's options alone).
 
-packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libsdl2-dev libssl-dev)
+packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libjpeg62-turbo-dev libgif-dev libbz2-dev libsdl2-dev libssl-dev)
 # The graphics device: Mesa's OpenGL drivers (software rendering through EGL where there is
 # no display, as on SDL's offscreen driver).
 packages+=(libegl1 libegl-mesa0 libgl1-mesa-dri libgbm1)

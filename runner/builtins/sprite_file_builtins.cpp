@@ -30,7 +30,7 @@ ZV_RESOURCE_BUILTIN(sprite_save) {
   // A merged frame may be smaller than the sprite; never read past its pixels.
   const int32_t width = std::min(sprite->width, bitmap->GetWidth());
   const int32_t height = std::min(sprite->height, bitmap->GetHeight());
-  write_png_file(file, bitmap->GetPixelBuffer(), width, height, bitmap->GetWidth());
+  Bitmap32_WritePngFile(file, CBitmap32(*bitmap, 0, 0, width, height));
 }
 
 ZV_RESOURCE_BUILTIN(sprite_save_strip) {
@@ -59,8 +59,5 @@ ZV_RESOURCE_BUILTIN(sprite_save_strip) {
                   bitmap->GetPixelBuffer() + static_cast<size_t>(y) * static_cast<size_t>(bitmap->GetWidth()),
                   static_cast<size_t>(columns) * sizeof(uint32_t));
   }
-  std::unique_ptr<TBitmap> image = strip.ToTBitmap();
-  const uint32_t* pixels = image->Lock();
-  write_png_file(file, pixels, image->GetWidth(), image->GetHeight(), -1);
-  image->Unlock();
+  Bitmap32_WritePngFile(file, strip);
 }

@@ -103,7 +103,7 @@ void CSprite::SetAlphaFromSprite(CSprite* source) {
   }
   const size_t sourceFrames = source->frameBitmaps.size();
   for (size_t frame = 0; frame < frameBitmaps.size(); ++frame)
-    Bitmap_SetAlphaFromColours(*frameBitmaps[frame], *source->frameBitmaps[frame % sourceFrames]);
+    frameBitmaps[frame]->SetAlphaFromBitmap(source->frameBitmaps[frame % sourceFrames].get());
 }
 
 void CSprite::Merge(const CSprite* source) {
@@ -126,16 +126,10 @@ void CSprite::AddFrameFromBitmap(const CBitmap32& bitmap) {
   ComputeBoundingBox();
 }
 
-void CSprite::SetFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool /*smooth*/, int32_t originX,
+void CSprite::SetFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool smooth, int32_t originX,
                             int32_t originY) {
   auto frame = std::make_unique<CBitmap32>(bitmap);
-  if (removeBackground && frame->GetWidth() > 0 && frame->GetHeight() > 0) {
-    const uint32_t background = frame->PixelAt(0, frame->GetHeight() - 1);
-    uint32_t* pixels = frame->GetPixelBuffer();
-    const size_t count = static_cast<size_t>(frame->GetWidth()) * static_cast<size_t>(frame->GetHeight());
-    for (size_t i = 0; i < count; ++i)
-      if (pixels[i] == background) pixels[i] &= 0x00FFFFFF;
-  }
+  if (removeBackground) frame->RemoveBackground(smooth);
   frameBitmaps.clear();
   framePageEntries.clear();
   frameBitmaps.push_back(std::move(frame));

@@ -5,7 +5,7 @@
 
 #include "runner/sprite/sprite.h"
 #include "runner/texture/bitmap.h"
-#include "runner/texture/png_file.h"
+#include "runner/texture/image_file.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool IsWebAddress(const char* file) {
 // they fail like an unreadable file.
 std::unique_ptr<CBitmap32> ReadImage(const char* file) {
   if (!file || !*file || IsWebAddress(file)) return nullptr;
-  return Image_ReadPngFile(file);
+  return Image_ReadFile(file);
 }
 
 // Cuts the strip into `frames` frames (at least one; never more than the image is wide).

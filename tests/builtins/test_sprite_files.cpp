@@ -6,7 +6,7 @@
 #include <string>
 
 #include "asset_world.h"
-#include "runner/texture/png_file.h"
+#include "runner/texture/image_file.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ TEST_F(SpriteFiles, AStripSavedAndAddedAgainGivesTheSameFrames) {
 TEST_F(SpriteFiles, OneSavedFrameIsOneImage) {
   const std::string file = File("frame.png");
   Call("sprite_save", {Sprite(runtime), sw::Real(1), Str(file.c_str())});
-  std::unique_ptr<CBitmap32> image = Image_ReadPngFile(file.c_str());
+  std::unique_ptr<CBitmap32> image = Image_ReadFile(file.c_str());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->GetWidth(), 4);
   EXPECT_EQ(image->PixelAt(0, 0), 0xFFAABBCCu);
