@@ -259,6 +259,7 @@ TEST_F(Generations, AutomaticPassesAfterARequestedDeepCollectionStartAtGeneratio
     c.collect();
     SettleThread();
     EXPECT_EQ(GC_GetTargetGeneration(), 0);
+    GC_ClearDroppedReferenceMark();  // the last case's dropped list would deepen the pass
     RunAutomaticPass();
     EXPECT_EQ(GC_GetStats().generationCollected, 0);
     EXPECT_EQ(Value(global[v_list]).arr->length, 2000);
