@@ -286,6 +286,9 @@ ReleaseBatch& GC_GetReleaseBatch();
 struct GCMarkEntry {
   BkObjectBase* object;  // null once the object was freed while queued
   bool force;
+  // Above 0: the rest of a long array, from this element on, whose holder is marked
+  // already (see GCMarkList_PushElements).
+  int32_t firstElement;
 };
 struct GCMarkState {
   int32_t collectGeneration = GC_EVERY_GENERATION;
@@ -295,8 +298,14 @@ struct GCMarkState {
   int32_t count = 0;
   int32_t capacity = 0;
   int32_t resume = 0;
+  // Array elements looked at so far: with the list's entries, the work the pass's clock
+  // checks are paced by (an entry may stand for a thousand elements).
+  int64_t elementsScanned = 0;
 };
 extern GCMarkState g_GCMark;
+// Queues the elements of a marked array holder from `firstElement` on, to be scanned
+// after what is queued already; the holder counts as queued until they are.
+void GCMarkList_PushElements(BkObjectBase* holder, int32_t firstElement);
 // Takes the newest entry off the mark list (clearing its queued flag); false when empty.
 bool GCMarkList_Pop(GCMarkEntry* out);
 // Array values queue their holder, struct and accessor values their object.

@@ -17,6 +17,8 @@
 namespace {
 
 constexpr int32_t kContainerStartingCapacity = 8;
+// Elements an array holder scans before the rest of it waits on the mark list.
+constexpr int32_t kElementsPerMarkSlice = 512;
 
 bool HoldsStringOrArray(const BkValue& v) {
   const uint32_t kind = BkValue_Kind(v);
@@ -165,8 +167,18 @@ void GCArrayThing::ReleaseElements() {
 
 bool GCArrayThing::Mark(uint64_t* liveBitmap, int32_t bitmapLength) {
   if (!BkObjectBase::Mark(liveBitmap, bitmapLength)) return false;
-  for (int32_t i = 0; i < array.length; ++i) BkValue_MarkReferenced(array.elements[i], this);
+  MarkElementsFrom(0);
   return true;
+}
+
+// The length is read afresh for every slice: the program may shrink the array between
+// two steps of a pass. Elements stored meanwhile pass the write barrier, which queues
+// them since the holder is marked.
+void GCArrayThing::MarkElementsFrom(int32_t from) {
+  const int32_t end = array.length - from > kElementsPerMarkSlice ? from + kElementsPerMarkSlice : array.length;
+  for (int32_t i = from; i < end; ++i) BkValue_MarkReferenced(array.elements[i], this);
+  if (end > from) g_GCMark.elementsScanned += end - from;
+  if (end < array.length) GCMarkList_PushElements(this, end);
 }
 
 void GCArrayThing::Free(bool keepSmallTable) {

@@ -56,6 +56,9 @@ class GCArrayThing : public BkObjectBase {
   GCArrayThing();
   ~GCArrayThing() override;
   bool Mark(uint64_t* liveBitmap, int32_t bitmapLength) override;
+  // Queues what the elements from `from` on reference, a slice at a time: the rest goes
+  // back on the mark list, so a long array is marked between the pass's clock checks.
+  void MarkElementsFrom(int32_t from);
   void Free(bool keepSmallTable) override;
   void FreeOnCollectorThread(bool keepSmallTable, ReleaseBatch* batch) override;
   void ReleaseElements();

@@ -8,17 +8,32 @@
 GCMarkState g_GCMark;
 int32_t g_GCDisposeSlotId = -1;
 
-void BkObjectBase::PushToMarkList(BkObjectBase* object, bool force) {
-  if (!object) return;
-  if ((object->flags & OBJECT_FLAG_ON_MARK_LIST) || object->markStamp == g_GCPassNumber) return;
-  if (!force && object->generation > g_GCMark.collectGeneration) return;
-  object->flags |= OBJECT_FLAG_ON_MARK_LIST;
+namespace {
+
+void Append(const GCMarkEntry& entry) {
   if (g_GCMark.count == g_GCMark.capacity) {
     g_GCMark.capacity = g_GCMark.capacity == 0 ? 64 : g_GCMark.capacity * 2;
     g_GCMark.list = static_cast<GCMarkEntry*>(
         ZV_REALLOC(g_GCMark.list, sizeof(GCMarkEntry) * static_cast<size_t>(g_GCMark.capacity)));
   }
-  g_GCMark.list[g_GCMark.count++] = GCMarkEntry{object, force};
+  g_GCMark.list[g_GCMark.count++] = entry;
+}
+
+}  // namespace
+
+void BkObjectBase::PushToMarkList(BkObjectBase* object, bool force) {
+  if (!object) return;
+  if ((object->flags & OBJECT_FLAG_ON_MARK_LIST) || object->markStamp == g_GCPassNumber) return;
+  if (!force && object->generation > g_GCMark.collectGeneration) return;
+  object->flags |= OBJECT_FLAG_ON_MARK_LIST;
+  Append(GCMarkEntry{object, force, 0});
+}
+
+// The queued flag makes a holder freed at once meanwhile leave the list (its entry is
+// nulled), so the elements are never read from a freed holder.
+void GCMarkList_PushElements(BkObjectBase* holder, int32_t firstElement) {
+  holder->flags |= OBJECT_FLAG_ON_MARK_LIST;
+  Append(GCMarkEntry{holder, false, firstElement});
 }
 
 bool GCMarkList_Pop(GCMarkEntry* out) {

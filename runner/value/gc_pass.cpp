@@ -3,16 +3,19 @@
 // gc_compact.cpp).
 //
 // A budgeted pass marks until its deadline and returns with the pass state "marking";
-// the next step continues from the mark list's resume position. The clock is read only
-// every 32 objects and only after a minimum that follows the allocation rate (three
-// times the growth of the live count per step, smoothed), so marking outpaces the
-// program's allocation even when each step's budget is small. The sweep that follows
+// the next step continues from the mark list's resume position. The clock is read after
+// every 128 units of marking work (objects scanned and queued, array elements looked at:
+// a long array is scanned in slices), and only after a minimum that follows the
+// allocation rate (three times the growth of the live count per step, smoothed, rising
+// by a bounded amount per step), so marking outpaces the program's allocation even when each step's budget is
+// small. The sweep that follows
 // keeps to the same deadline, after a quota of dead objects that follows the program's
 // allocation too ("sweeping", gc_sweep.cpp). A pass whose allowance the program has
 // overdrawn (gc_pacing.cpp) keeps to no budget: that step ends it.
 #include <algorithm>
 #include <cstring>
 
+#include "runner/value/gc_classes.h"
 #include "runner/value/gc_context.h"
 #include "runner/value/gc.h"
 #include "runner/value/gc_internal.h"
@@ -22,7 +25,14 @@ GCPass g_GCPass;
 
 namespace {
 
-constexpr int32_t kClockCheckInterval = 32;  // a power of two
+// Units of marking work (see MarkWork) between two looks at the clock: a few
+// microseconds of marking, so a step ends close to its deadline.
+constexpr int64_t kWorkBetweenClockChecks = 128;
+// How much the growth estimate may rise in one step. One bulk allocation between frames
+// (a level's million objects) would otherwise make the next steps mark tens of thousands
+// of objects before their first look at the clock; a program that keeps allocating
+// still raises the estimate step after step until marking keeps up with it.
+constexpr float kMostEstimateRisePerStep = 2048.0f;
 constexpr float kEstimateGrowthFactor = 3.0f;
 constexpr float kEstimateWeight = 0.02f;
 constexpr int64_t kBudgetMarginMicroseconds = 2000;
@@ -129,29 +139,48 @@ int32_t MinimumBeforeClockCheck() {
   int32_t minimum = 0;
   if (g_GCPass.previousLiveCount >= 0) {
     const float growth = static_cast<float>(std::max(live - g_GCPass.previousLiveCount, 0));
-    g_GCPass.growthEstimate = growth * kEstimateGrowthFactor * kEstimateWeight + (1.0f - kEstimateWeight) * g_GCPass.growthEstimate;
+    const float smoothed = growth * kEstimateGrowthFactor * kEstimateWeight + (1.0f - kEstimateWeight) * g_GCPass.growthEstimate;
+    g_GCPass.growthEstimate = std::min(smoothed, g_GCPass.growthEstimate + kMostEstimateRisePerStep);
     minimum = static_cast<int32_t>(g_GCPass.growthEstimate);
   }
   g_GCPass.previousLiveCount = live;
   return minimum;
 }
 
+// Work done on the mark list so far: entries scanned, objects queued and array elements
+// looked at. Each grows by one for a unit of work of about the same cost, whatever the
+// shape of the graph, so a clock check comes after a bounded amount of it.
+int64_t MarkWork() { return int64_t{g_GCMark.resume} + g_GCMark.count + g_GCMark.elementsScanned; }
+
+// Scans one entry: an object to mark, or the rest of a marked array's elements.
+void ScanEntry(const GCMarkEntry& entry) {
+  // Cleared first: scanning a long array queues its rest, which sets the flag again.
+  entry.object->flags &= ~OBJECT_FLAG_ON_MARK_LIST;
+  if (entry.firstElement > 0) {
+    static_cast<GCArrayThing*>(entry.object)->MarkElementsFrom(entry.firstElement);
+    return;
+  }
+  g_GCMark.markRegardlessOfGeneration = entry.force;
+  entry.object->Mark(g_GCPass.markBitmap, g_GCPass.markBitmapWords);
+}
+
 // Scans the mark list from the resume position while it grows. Answers false
 // when the deadline passed first.
 bool DrainMarkList(bool unbudgeted, int32_t minimum, int64_t deadline, int32_t* processed) {
   int32_t count = 0;
+  int64_t nextClockCheck = MarkWork() + kWorkBetweenClockChecks;
   while (g_GCMark.resume < g_GCMark.count) {
-    const GCMarkEntry entry = g_GCMark.list[g_GCMark.resume++];  // Mark may grow the list
-    if (entry.object) {
-      g_GCMark.markRegardlessOfGeneration = entry.force;
-      entry.object->Mark(g_GCPass.markBitmap, g_GCPass.markBitmapWords);
-      entry.object->flags &= ~OBJECT_FLAG_ON_MARK_LIST;
-    }
+    const GCMarkEntry entry = g_GCMark.list[g_GCMark.resume++];  // scanning may grow the list
+    if (entry.object) ScanEntry(entry);
     ++count;
-    if (!unbudgeted && count >= minimum && (count & (kClockCheckInterval - 1)) == 0 && GC_Microseconds() > deadline) {
+    if (unbudgeted || count < minimum) continue;
+    const int64_t work = MarkWork();
+    if (work < nextClockCheck) continue;
+    if (GC_Microseconds() > deadline) {
       *processed = count;
       return false;
     }
+    nextClockCheck = work + kWorkBetweenClockChecks;
   }
   g_GCMark.markRegardlessOfGeneration = false;
   *processed = count;

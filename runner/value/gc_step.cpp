@@ -5,7 +5,8 @@
 // marked in at most 500 microseconds) goes back to 0; a pass whose survivors grew to more
 // than twice its base, or whose yield fell (fewer than 4 objects freed per object
 // marked), or whose time doubled against the generation below, escalates one generation,
-// up to 3. Generation 4 is collected only on request (GC_CollectAll, the end of a room).
+// up to 3. Generation 4 is collected only on request (GC_CollectAll, the end of a room);
+// after a requested pass over generation 3 or 4 the automatic passes start again at 0.
 #include <algorithm>
 
 #include "runner/value/gc.h"
@@ -62,7 +63,18 @@ bool ShouldEscalate(int32_t generation) {
   return false;
 }
 
-void ChooseNextTarget(int32_t generation) {
+// `requested`: the pass ran by request (GC_CollectAll, gc_collect, the room's end), not
+// by the automatic step.
+void ChooseNextTarget(int32_t generation, bool requested) {
+  // A requested pass over the deepest generations has just marked the whole old live set
+  // and promoted its survivors out of the young generations. Escalating from it would
+  // send the next automatic pass to generation 3, which marks that live set all over
+  // again for nothing (a million objects after a level loads); the automatic passes
+  // start from the young generations and escalate on their own statistics.
+  if (requested && generation >= kDeepestAutomaticTarget) {
+    g_GCCollector.target = 0;
+    return;
+  }
   if (!ShouldEscalate(generation)) {
     g_GCCollector.target = 0;
     return;
@@ -81,7 +93,7 @@ void FinishOutstandingBatch() {
 }
 
 // What the step does once the pass returned, by its state.
-void AfterPass() {
+void AfterPass(bool requested) {
   GCCollector& c = g_GCCollector;
   switch (c.state) {
     case GC_PASS_MARKING:
@@ -95,7 +107,7 @@ void AfterPass() {
       return;
     case GC_PASS_IDLE:
       c.generationCollected = g_GCPass.generation;
-      ChooseNextTarget(g_GCPass.generation);
+      ChooseNextTarget(g_GCPass.generation, requested);
       ++c.collectionFrame;
       return;
   }
@@ -133,13 +145,13 @@ void GC_Step(int32_t requested) {
 
   c.lastStepCompleted = false;
   GC_CollectPass(c.target, c.collectionFrame, unbudgeted);
-  AfterPass();
+  AfterPass(unbudgeted);
 }
 
 void GC_FinishSweepInProgress() {
   if (g_GCCollector.state != GC_PASS_SWEEPING) return;
   GC_CollectPass(g_GCPass.generation, g_GCCollector.collectionFrame, true);
-  AfterPass();
+  AfterPass(false);
 }
 
 void GC_CollectAll() {

@@ -232,6 +232,41 @@ TEST_F(Generations, ACheapPassSendsTheNextStepBackToGenerationZero) {
   EXPECT_EQ(GC_GetTargetGeneration(), 0);
 }
 
+// Regression guard: the statistics of a full collection that found the live set grown
+// escalated, so the next automatic pass went to generation 3 and marked the whole old
+// live set again over many frames, piling up garbage until it was finished at once.
+TEST_F(Generations, AutomaticPassesAfterARequestedDeepCollectionStartAtGenerationZero) {
+  struct Case {
+    const char* name;
+    void (*collect)();
+  };
+  const Case cases[] = {
+      {"full collection", [] { GC_CollectAll(); }},
+      {"the room's end", [] { GC_Step(GC_GENERATIONS - 1); }},
+      {"gc_collect", [] {
+         GC_RequestCollection();
+         GC_Step(-1);
+       }},
+  };
+  GC_SetTargetFrameTime(10000000);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GC_CollectAll();
+    Value list = NewArray();  // the live set grows far beyond what the last pass found
+    for (int i = 0; i < 2000; ++i) list[i] = NewStruct({{&v_n, Value(static_cast<double>(i))}});
+    global[v_list] = list;
+    list = Value();
+    c.collect();
+    SettleThread();
+    EXPECT_EQ(GC_GetTargetGeneration(), 0);
+    GC_ClearDroppedReferenceMark();  // the last case's dropped list would deepen the pass
+    RunAutomaticPass();
+    EXPECT_EQ(GC_GetStats().generationCollected, 0);
+    EXPECT_EQ(Value(global[v_list]).arr->length, 2000);
+    global[v_list] = Value();
+  }
+}
+
 TEST_F(Generations, ARequestedCollectionRunsUnbudgetedOverZeroToThreeEvenWhenDisabled) {
   GC_SetTargetFrameTime(0);
   GC_SetEnabled(false);

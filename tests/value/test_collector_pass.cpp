@@ -2,7 +2,10 @@
 // is paused, objects made during a pass, and "@@Dispose@@" members.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+
+#include "runner/base/timing.h"
 
 #include "collector_world.h"
 #include "runner/script/error_handler.h"
@@ -41,6 +44,22 @@ void FinishPass() {
   RunAutomaticPass();
 }
 
+// A clock that moves one microsecond each time it is read, so that how far a step gets
+// before its deadline depends on how often it looks, not on the machine.
+std::atomic<int64_t> g_ticks{0};
+int64_t TickingClock() { return g_ticks.fetch_add(1) + 1; }
+struct TickingClockScope {
+  TickingClockScope() { Timing_SetClock(TickingClock); }
+  ~TickingClockScope() { Timing_SetClock(nullptr); }
+};
+
+// A chain of structs, each holding the one made before it, rooted in a global.
+void RootAChain(int32_t length) {
+  Value chain;
+  for (int32_t i = 0; i < length; ++i) chain = NewStruct({{&v_n, Value(static_cast<double>(i))}, {&v_child, chain}});
+  global[v_keep] = chain;
+}
+
 // ---- Budget ---------------------------------------------------------------------------------
 
 TEST_F(Pass, TheBudgetDecidesWhetherAStepFinishesALargeGraph) {
@@ -67,6 +86,54 @@ TEST_F(Pass, TheBudgetDecidesWhetherAStepFinishesALargeGraph) {
     FinishPass();
   }
   GC_SetFrameTiming(0, false, -1);
+}
+
+// Regression guard: an array's elements were all queued by one mark-list entry, between
+// two looks at the clock, so one long array made a step overrun its budget many times.
+TEST_F(Pass, ALongArrayIsMarkedInSlicesOverSeveralBudgetedSteps) {
+  constexpr int32_t kLength = 100000;
+  Value list = NewArray();
+  for (int32_t i = kLength - 1; i >= 0; --i) list[i] = NewStruct({{&v_n, Value(static_cast<double>(i))}});
+  global[v_list] = list;
+  list = Value();
+
+  TickingClockScope clock;
+  GC_SetTargetFrameTime(20);
+  GC_Step(-1);
+  ASSERT_EQ(GC_GetPassState(), GC_PASS_MARKING);
+  EXPECT_LT(g_GCMark.count, kLength / 10) << "the first step queued only a slice of the array";
+  EXPECT_LT(g_GCMark.markedCount, kLength / 10);
+
+  int32_t steps = 1;
+  while (GC_GetPassState() == GC_PASS_MARKING) {
+    GC_Step(-1);
+    ++steps;
+  }
+  EXPECT_GE(steps, 10);
+  StepUntilThePassEnds();
+  SettleThread();
+  EXPECT_GE(GC_GetStats().objectsTouched, kLength + 1) << "every element was marked, and the holder";
+  const Value kept = global[v_list];
+  ASSERT_EQ(kept.arr->length, kLength);
+  for (int32_t i = 0; i < kLength; i += 997) ASSERT_EQ(Value(kept[i][v_n]).Real(), i);
+  EXPECT_EQ(Value(kept[kLength - 1][v_n]).Real(), kLength - 1);
+}
+
+// Regression guard: the growth estimate jumped after a bulk allocation between two
+// frames, and the next step marked thousands of objects before its first look at the
+// clock.
+TEST_F(Pass, ABulkAllocationBetweenStepsDoesNotDelayTheFirstLookAtTheClock) {
+  TickingClockScope clock;
+  GC_SetTargetFrameTime(0);
+  RunAutomaticPass();
+  RootAChain(50000);  // within the garbage allowance: the step keeps to its budget
+  GC_Step(-1);
+  ASSERT_EQ(GC_GetPassState(), GC_PASS_MARKING);
+  EXPECT_LE(g_GCMark.markedCount, 2048 + 128);
+  FinishPass();
+  int32_t length = 0;
+  for (Value link = global[v_keep]; link.IsStruct(); link = link[v_child]) ++length;
+  EXPECT_EQ(length, 50000);
 }
 
 TEST_F(Pass, AStoppedPassContinuesWhereItStoppedAndKeepsTheGraph) {
