@@ -7,8 +7,9 @@
 // Thread's release of the dead records). Target: at most 60 ns. Run with the GC Thread
 // as the machine schedules it (thread_held:0) and held back (thread_held:1), when the
 // main thread destroys the dead records itself, the worst a loaded machine can do.
-// Reported with it: objects_left, the objects the collector still holds at the end (the
-// garbage in flight), and grown_MB, what the pools grew by during the loop.
+// Reported with it: step_ns, the part of each literal's time spent in the collection step
+// (main thread); objects_left, the objects the collector still holds at the end (the
+// garbage in flight); and grown_MB, what the pools grew by during the loop.
 //
 // String concatenation: `s = a + b` of two 16-byte string values, the old `s` released on
 // each assignment. Target: at most 30 ns.
@@ -17,6 +18,8 @@
 // so that the collector's passes mark something and the struct records do not all sit
 // in one cache-warm block.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <string_view>
 
@@ -37,6 +40,14 @@ VarLink v_allocB{"allocBenchB"};
 VarLink v_allocC{"allocBenchC"};
 VarLink v_allocD{"allocBenchD"};
 VarLink v_allocLive{"allocBenchLive"};
+
+// The calling thread's processor time: what the loop costs the main thread, whatever
+// else runs on the machine.
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
+}
 
 double HeldMB() { return static_cast<double>(MemoryManager_GetStats().totalUsed) / (1024.0 * 1024.0); }
 
@@ -72,16 +83,21 @@ void BM_StructLiteralInFrameLoop(benchmark::State& state) {
   GC_CollectAll();
   GC_HoldThread(state.range(0) != 0);
   const double heldBefore = HeldMB();
+  double stepSeconds = 0.0;
   Value s;
   int inFrame = 0;
   for (auto _ : state) {
     s = NewStruct({{&v_allocA, Value(1)}, {&v_allocB, Value(2)}, {&v_allocC, Value(3)}, {&v_allocD, Value(4)}});
     if (++inFrame == kStructsPerFrame) {
       inFrame = 0;
+      const double stepStart = ThreadSeconds();
       GC_Step(-1);  // the frame loop's automatic collection step
+      stepSeconds += ThreadSeconds() - stepStart;
     }
   }
   benchmark::DoNotOptimize(s);
+  // The collection step's share of the main thread's time, in ns per literal.
+  state.counters["step_ns"] = 1e9 * stepSeconds / static_cast<double>(state.iterations());
   // What the loop leaves: objects the collector still holds, and memory the pools grew by.
   state.counters["objects_left"] = GCObjectTable_LiveCount() - kLiveStructs;
   state.counters["grown_MB"] = HeldMB() - heldBefore;
