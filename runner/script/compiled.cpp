@@ -123,7 +123,9 @@ Value NewStruct(std::initializer_list<std::pair<const VarLink*, Value>> members)
   BkObjectBase* object = result.obj;
   for (const auto& [variable, value] : members) {
     BkValue* slot = object->LiteralMemberSlot(variable->id);
-    if (BkValue_HoldsReference(value)) {
+    if (!BkValue_HoldsReference(value) && BkValue_Kind(*slot) == KIND_UNSET) {
+      *slot = value;  // a new member and a plain value: nothing to count, release or note
+    } else if (BkValue_HoldsReference(value)) {
       GCContextScope scope(object);
       BkValue_Assign(*slot, value);
     } else {

@@ -109,31 +109,40 @@ BkValue* BkObjectBase::OwnSlot(int32_t id) {
   return CreateOwnSlot(id);
 }
 
+namespace {
+
+// The general path of LiteralMemberSlot, kept out of line so that the common one needs no
+// saved registers.
+[[gnu::noinline]] BkValue* OwnSlotOfPlainRecord(BkObjectBase* object, int32_t id) { return object->BkObjectBase::OwnSlot(id); }
+
+}  // namespace
+
 BkValue* BkObjectBase::LiteralMemberSlot(int32_t id) {
   PropertyTable* table = properties;
-  // Only while the insert needs no growth; otherwise, and where a Robin Hood swap would
-  // be needed, the general path does it.
-  if (table && table->count <= table->growAt) {
-    const int32_t hash = (id + 1) & 0x7FFFFFFF;
-    const int32_t mask = table->mask;
-    int32_t position = hash & mask;
-    for (int32_t distance = 0;; ++distance) {
-      PropertyEntry& entry = table->entries[position];
-      if (entry.hash == hash) return entry.value;
-      if (entry.hash == 0) {
-        BkValue* slot = TakeSlotStorage();
-        slot->bits = 0;
-        slot->flags = 0;
-        slot->kind = defaultSlotKind;
-        entry = PropertyEntry{slot, hash};
-        ++table->count;
-        return slot;
-      }
-      if (((table->capacity + position - (entry.hash & mask)) & mask) < distance) break;
-      position = (position + 1) & mask;
+  // Only while the insert needs no growth and the record has room; otherwise, and where a
+  // Robin Hood swap would be needed, the general path does it.
+  if (!table || table->count > table->growAt || !inlineSlotsFree) return OwnSlotOfPlainRecord(this, id);
+  const int32_t hash = (id + 1) & 0x7FFFFFFF;
+  const int32_t mask = table->mask;
+  PropertyEntry* entries = table->entries;
+  int32_t position = hash & mask;
+  for (int32_t distance = 0;; ++distance) {
+    PropertyEntry& entry = entries[position];
+    if (entry.hash == hash) return entry.value;
+    if (entry.hash == 0) {
+      const int index = std::countr_zero(inlineSlotsFree);
+      inlineSlotsFree &= uint8_t(inlineSlotsFree - 1);
+      BkValue* slot = InlineSlots() + index;
+      slot->bits = 0;
+      slot->flags = 0;
+      slot->kind = defaultSlotKind;
+      entry = PropertyEntry{slot, hash};
+      ++table->count;
+      return slot;
     }
+    if (((mask + 1 + position - (entry.hash & mask)) & mask) < distance) return OwnSlotOfPlainRecord(this, id);
+    position = (position + 1) & mask;
   }
-  return BkObjectBase::OwnSlot(id);
 }
 
 BkValue* BkObjectBase::ResolveSlot(int32_t id) {
