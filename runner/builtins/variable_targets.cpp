@@ -53,7 +53,7 @@ void VariableAccess_RemoveOwn(BkObjectBase* object, int32_t id) {
   BkValue_Free(*slot);
   BkValue_SetUndefined(*slot);
   PropertyTable_Remove(object->properties, id);
-  SlotFreeList_Push(slot);
+  object->ReleaseSlotStorage(slot);
 }
 
 bool Struct_HasVariableNamed(BkObjectBase* object, const char* name) {

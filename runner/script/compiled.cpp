@@ -129,12 +129,24 @@ const char* ScriptName(int32_t index) {
   return record ? record->name : "<undefined>";
 }
 
+// The struct "@@NewZVKObject@@" makes for a literal, made here without the builtin call;
+// its first members land in the record's own room. A member that holds a reference is
+// written with the struct on the collector's context stack, for the write barrier.
 Value NewStruct(std::initializer_list<std::pair<const VarLink*, Value>> members) {
   Value result;
-  CallBuiltinByIndex(nullptr, nullptr, &result, 0, fn_NewZVKObject.index, nullptr);
+  StructPrototype_Init(result);
   BkObjectBase* object = result.obj;
-  GCContextScope scope(object);
-  for (const auto& [variable, value] : members) BkValue_Assign(*object->OwnSlot(variable->id), value);
+  for (const auto& [variable, value] : members) {
+    BkValue* slot = object->LiteralMemberSlot(variable->id);
+    if (!BkValue_HoldsReference(value) && BkValue_Kind(*slot) == KIND_UNSET) {
+      *slot = value;  // a new member and a plain value: nothing to count, release or note
+    } else if (BkValue_HoldsReference(value)) {
+      GCContextScope scope(object);
+      BkValue_Assign(*slot, value);
+    } else {
+      BkValue_Assign(*slot, value);
+    }
+  }
   return result;
 }
 

@@ -995,7 +995,8 @@ int32_t ScriptIndex() {
 }
 
 // ---- Structs, arrays, methods, constructors ---------------------------------------------
-// A struct literal: {a: 1, b: "x"}.
+// A struct literal: {a: 1, b: "x"}. The standard struct is made directly, not through
+// the "@@NewZVKObject@@" builtin, and a small one keeps its members in its own record.
 Value NewStruct(std::initializer_list<std::pair<const VarLink*, Value>> members = {});
 // An array literal: [1, 2, 3].
 Value NewArray(std::initializer_list<Value> elements = {});

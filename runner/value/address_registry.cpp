@@ -44,12 +44,18 @@ void AddressRegistry::Add(uintptr_t first, uintptr_t last) {
 }
 
 uintptr_t AddressRegistry::FindChunk(uintptr_t address) const {
+  uintptr_t last;
+  return FindChunkBounds(address, &last);
+}
+
+uintptr_t AddressRegistry::FindChunkBounds(uintptr_t address, uintptr_t* last) const {
   std::shared_lock guard(lock_);
   const uintptr_t* begin = bounds_;
   const uintptr_t* end = begin + 2 * count_;
   const uintptr_t* at = std::lower_bound(begin, end, address);
   const ptrdiff_t position = at - bounds_;
   if (at == end || (position & 1) == 0) return 0;
+  *last = bounds_[position];
   return bounds_[position - 1];
 }
 

@@ -23,6 +23,8 @@ class AddressRegistry {
   void Add(uintptr_t first, uintptr_t last);
   // The first byte of the chunk holding the address, or 0.
   uintptr_t FindChunk(uintptr_t address) const;
+  // The same, with the chunk's last byte in `last` when one holds the address.
+  uintptr_t FindChunkBounds(uintptr_t address, uintptr_t* last) const;
 
   int32_t Count() const;
   int32_t Capacity() const;

@@ -30,3 +30,9 @@ void* CBucket_AllocChunk(size_t bytes) { return TrackedHeap_Alloc(bytes, false);
 ZV_NO_SANITIZE_ADDRESS void* CBucket_ReadFreeLink(const void* element) {
   return *static_cast<void* const*>(element);
 }
+
+ZV_NO_SANITIZE_ADDRESS void CBucket_WriteFreeLink(void* element, void* link) { *static_cast<void**>(element) = link; }
+
+constinit thread_local bool t_CBucketOwnerThread = false;
+
+void CBucket_AdoptOwnerThread() { t_CBucketOwnerThread = true; }

@@ -64,9 +64,17 @@ void* MemoryManager_AllocAligned(size_t size, size_t alignment, const char* file
 
 void MemoryManager_FreeBlock(void* block, bool realloc) {
   if (block == nullptr) return;
+  // The lookup needs no stripe lock: chunks never go away and the registry has its own.
+  CBucketBase* pool = MemoryManager_FindPool(block);
+  // The owner thread gives an element of a registered pool back to its own quick list:
+  // nothing shared is touched, so there is nothing to serialise and no stripe lock.
+  if (pool != nullptr && CBucket_OnOwnerThread()) {
+    pool->Free(block);
+    return;
+  }
   std::unique_lock<SlimLock> stripe;
   if (!realloc) stripe = std::unique_lock(StripeLock(block));
-  if (CBucketBase* pool = MemoryManager_FindPool(block); pool != nullptr && pool->Free(block)) return;
+  if (pool != nullptr && pool->Free(block)) return;
   TrackedHeap_Free(block);
 }
 

@@ -20,6 +20,19 @@ constinit CBucket<16384, 262144, true> g_Pool16K;
 constinit CBucket<32768, 1048576, false> g_VMStackPool;
 
 constexpr size_t kLargestSizeClass = 512;
+
+// The chunks each thread found last, so that most frees find their pool without the
+// registry's lock and search. A hint never goes stale: chunks are never given back and
+// the registry only grows. Hints are placed by address (a chunk spans 128 KB or more), so
+// the blocks of the few pools a loop uses do not evict one another.
+struct ChunkHint {
+  uintptr_t first = UINTPTR_MAX;  // matches no address until filled
+  uintptr_t span = 0;             // last byte - first byte
+  CBucketBase* owner = nullptr;
+};
+constexpr int kHintShift = 17;
+constexpr uintptr_t kHintCount = 16;
+constinit thread_local ChunkHint t_ChunkHints[kHintCount];
 constexpr size_t kPagePoolSize = 16384;
 
 std::atomic<bool> g_PoolsEnabled{false};
@@ -28,7 +41,11 @@ std::atomic<bool> g_EnableRequested{false};
 }  // namespace
 
 void MemoryManager_EnablePools() {
-  if (!g_EnableRequested.exchange(true)) g_PoolsEnabled.store(true);
+  if (g_EnableRequested.exchange(true)) return;
+  // Start-up enables the pools on the thread that runs the game: its pool traffic, nearly
+  // all of it, goes through the unlocked quick lists from now on.
+  CBucket_AdoptOwnerThread();
+  g_PoolsEnabled.store(true);
 }
 
 bool MemoryManager_PoolsEnabled() { return g_PoolsEnabled.load(std::memory_order_relaxed); }
@@ -51,9 +68,15 @@ void* MemoryManager_PoolAlloc(size_t size, bool zero) {
 }
 
 CBucketBase* MemoryManager_FindPool(const void* block) {
-  const uintptr_t chunk = AddressRegistry_Global().FindChunk(reinterpret_cast<uintptr_t>(block));
+  const auto address = reinterpret_cast<uintptr_t>(block);
+  ChunkHint& hint = t_ChunkHints[(address >> kHintShift) % kHintCount];
+  if (address - hint.first <= hint.span) return hint.owner;
+  uintptr_t last = 0;
+  const uintptr_t chunk = AddressRegistry_Global().FindChunkBounds(address, &last);
   if (chunk == 0) return nullptr;
-  return reinterpret_cast<CBucketBase* const*>(chunk)[1];  // the chunk's owner word
+  auto* owner = reinterpret_cast<CBucketBase* const*>(chunk)[1];  // the chunk's owner word
+  hint = ChunkHint{chunk, last - chunk, owner};
+  return owner;
 }
 
 int64_t MemoryManager_PoolFreeBytes() {

@@ -6,6 +6,7 @@
 // releasing its value and giving the slot value back to the quick list.
 #include "runner/value/object.h"
 
+#include <bit>
 #include <typeinfo>
 
 #include "runner/value/array.h"
@@ -69,7 +70,7 @@ void BkObjectBase::DestructBase() {
       PropertyEntry& e = properties->entries[i];
       if (e.hash == 0) continue;
       ReleaseSlotValue(e.value);
-      SlotFreeList_Push(e.value);
+      ReleaseSlotStorage(e.value);
     }
     PropertyTable_Delete(properties);
     properties = nullptr;
@@ -84,9 +85,18 @@ void BkObjectBase::DestructBase() {
 
 // ---- Member lookup --------------------------------------------------------------------
 
+BkValue* BkObjectBase::TakeSlotStorage() {
+  if (inlineSlotsFree) {
+    const int index = std::countr_zero(inlineSlotsFree);
+    inlineSlotsFree &= uint8_t(inlineSlotsFree - 1);
+    return InlineSlots() + index;
+  }
+  return SlotPool_Alloc();
+}
+
 BkValue* BkObjectBase::CreateOwnSlot(int32_t id) {
   if (!properties) properties = PropertyTable_New(kStartingTableCapacity);
-  BkValue* slot = SlotPool_Alloc();
+  BkValue* slot = TakeSlotStorage();
   slot->bits = 0;
   slot->flags = 0;
   slot->kind = defaultSlotKind;
@@ -97,6 +107,42 @@ BkValue* BkObjectBase::CreateOwnSlot(int32_t id) {
 BkValue* BkObjectBase::OwnSlot(int32_t id) {
   if (BkValue* own = FindSlot(id)) return own;
   return CreateOwnSlot(id);
+}
+
+namespace {
+
+// The general path of LiteralMemberSlot, kept out of line so that the common one needs no
+// saved registers.
+[[gnu::noinline]] BkValue* OwnSlotOfPlainRecord(BkObjectBase* object, int32_t id) { return object->BkObjectBase::OwnSlot(id); }
+
+}  // namespace
+
+BkValue* BkObjectBase::LiteralMemberSlot(int32_t id) {
+  PropertyTable* table = properties;
+  // Only while the insert needs no growth and the record has room; otherwise, and where a
+  // Robin Hood swap would be needed, the general path does it.
+  if (!table || table->count > table->growAt || !inlineSlotsFree) return OwnSlotOfPlainRecord(this, id);
+  const int32_t hash = (id + 1) & 0x7FFFFFFF;
+  const int32_t mask = table->mask;
+  PropertyEntry* entries = table->entries;
+  int32_t position = hash & mask;
+  for (int32_t distance = 0;; ++distance) {
+    PropertyEntry& entry = entries[position];
+    if (entry.hash == hash) return entry.value;
+    if (entry.hash == 0) {
+      const int index = std::countr_zero(inlineSlotsFree);
+      inlineSlotsFree &= uint8_t(inlineSlotsFree - 1);
+      BkValue* slot = InlineSlots() + index;
+      slot->bits = 0;
+      slot->flags = 0;
+      slot->kind = defaultSlotKind;
+      entry = PropertyEntry{slot, hash};
+      ++table->count;
+      return slot;
+    }
+    if (((mask + 1 + position - (entry.hash & mask)) & mask) < distance) return OwnSlotOfPlainRecord(this, id);
+    position = (position + 1) & mask;
+  }
 }
 
 BkValue* BkObjectBase::ResolveSlot(int32_t id) {
@@ -161,7 +207,7 @@ void BkObjectBase::ReleaseMembers(bool keepSmallTable) {
     PropertyEntry& e = properties->entries[i];
     if (e.hash == 0) continue;
     ReleaseSlotValue(e.value);
-    SlotFreeList_Push(e.value);
+    ReleaseSlotStorage(e.value);
   }
   KeepOrDropTable(properties, keepSmallTable);
 }
@@ -174,18 +220,37 @@ void BkObjectBase::Free(bool keepSmallTable) {
 
 // On the collector thread strings and arrays are shared with live values on the main
 // thread, so their slot values go to the batch and are released there.
+//
+// An inline member value stays in the record: a recycled record waits on the batch's
+// recycle list until the main thread has finished the batch, so its value is released
+// there in time and the record is not reused before. A record the thread destroys takes
+// its room with it, so such a value moves to a slot value of the pool first.
 void BkObjectBase::FreePropertiesDeferred(bool keepSmallTable, ReleaseBatch* batch) {
   if (properties) {
     for (int32_t i = 0; i < properties->capacity; ++i) {
       PropertyEntry& e = properties->entries[i];
       if (e.hash == 0) continue;
       BkValue* slot = e.value;
+      const bool inlineSlot = IsInlineSlot(slot);
       if (batch && HoldsStringOrArray(*slot)) {
-        ReleaseBatch_AddValue(*batch, slot, true);
+        if (!inlineSlot) {
+          ReleaseBatch_AddValue(*batch, slot, true);
+        } else if (IsRecyclableRecord()) {
+          ReleaseBatch_AddValue(*batch, slot, false);
+          ReleaseSlotStorage(slot);
+        } else if (auto* moved = static_cast<BkValue*>(SlotPool_AllocFromPool())) {
+          *moved = *slot;
+          ReleaseBatch_AddValue(*batch, moved, true);
+          BkValue_SetUndefined(*slot);
+          ReleaseSlotStorage(slot);
+        }  // else no slot value can be made: the reference stays counted rather than be
+           // released on this thread
         continue;
       }
       ReleaseSlotValue(slot);
-      if (batch)
+      if (inlineSlot)
+        ReleaseSlotStorage(slot);
+      else if (batch)
         ReleaseBatch_PushSlot(*batch, slot);
       else
         SlotFreeList_Push(slot);

@@ -5,10 +5,18 @@
 // root container and the native classes other subsystems expose as structs.
 //
 // Members live in a property table keyed by variable slot id (never by name once the
-// program runs). The table does not hold the values themselves: each member is a
-// separate 16-byte value from the property-slot pool, so a member's address stays fixed
-// while the table grows, and compiled code may hold on to it for the length of a
-// statement. Reads that miss walk the prototype chain.
+// program runs). The table does not hold the values themselves: each member is a 16-byte
+// value of its own, so a member's address stays fixed while the table grows, and compiled
+// code may hold on to it for the length of a statement. Reads that miss walk the
+// prototype chain.
+//
+// Where member values live. A plain struct record (kind 0) is made with room for
+// kInlineSlotCount member values right after the record, in the same pool block. A
+// standard struct (literals, `new`, the standard set-up) keeps its first members there:
+// making and freeing a small struct then costs one block, and its members share the
+// record's cache lines. Members beyond the room, and every member of other objects (and
+// of records from StructObject_Alloc), are values from the property-slot pool. Which
+// store a member came from is told by its address, so it goes back where it came from.
 #pragma once
 
 #include <cstddef>
@@ -19,6 +27,8 @@
 
 class CWeakRef;
 struct ReleaseBatch;
+
+void SlotFreeList_Push(BkValue* slot);
 
 // Object kinds, tested by many builtins.
 enum ObjectKind : int32_t {
@@ -78,6 +88,12 @@ class BkObjectBase : public CObjInstanceBase {
   int32_t tableIndex = -1;
   int32_t objectKind = OBJECT_KIND_STRUCT;
   uint32_t defaultSlotKind = KIND_UNSET;
+  // Bit i set: inline member value i is free to take. Zero on every record without room,
+  // and on records whose members are all to come from the property-slot pool.
+  uint8_t inlineSlotsFree = 0;
+
+  // Member values a plain struct record has room for after itself (see the top).
+  static constexpr int32_t kInlineSlotCount = 8;
 
   BkObjectBase();
   ~BkObjectBase() override;
@@ -102,8 +118,28 @@ class BkObjectBase : public CObjInstanceBase {
   virtual void DetachWeakRefs();
   virtual BkValue* DisposeMember();
 
+  // ---- Member value storage ----------------------------------------------------------
+  // The first inline member value (meaningful for records made with room only).
+  BkValue* InlineSlots() { return reinterpret_cast<BkValue*>(reinterpret_cast<char*>(this) + kInlineSlotOffset); }
+  bool IsInlineSlot(const BkValue* slot) const {
+    const auto offset = reinterpret_cast<uintptr_t>(slot) - reinterpret_cast<uintptr_t>(this);
+    return offset - kInlineSlotOffset < uintptr_t(kInlineSlotCount) * sizeof(BkValue);
+  }
+  // Gives a member value that has left the table back to its store: an inline one to the
+  // record, any other to the main thread's quick list of the property-slot pool.
+  void ReleaseSlotStorage(BkValue* slot) {
+    if (IsInlineSlot(slot)) {
+      inlineSlotsFree |= uint8_t(1u << (slot - InlineSlots()));
+      return;
+    }
+    SlotFreeList_Push(slot);
+  }
+
   // ---- Lookup ---------------------------------------------------------------------------
   BkValue* GetOrCreateOwnSlot(int32_t id) { return OwnSlot(id); }
+  // BkObjectBase::OwnSlot for a record known to be a plain one (a struct literal being
+  // made): no virtual call, and one probe both looks the id up and finds its place.
+  BkValue* LiteralMemberSlot(int32_t id);
   BkValue* FindSlot(int32_t id) const { return properties ? PropertyTable_Find(properties, id) : nullptr; }
   BkValue* GetSlotByName(const char* name);
   BkValue* FindMemberByName(const char* name) const;
@@ -165,19 +201,33 @@ class BkObjectBase : public CObjInstanceBase {
   void SetupNativeClass(BkObjectBase** prototypeHolder, const char* className, const char* prototypeClassName,
                         const NativeMember* members, int memberCount);
 
+ public:
+  // The record's size with its room, and where the room starts.
+  static constexpr size_t kInlineSlotOffset = 128;
+  static constexpr size_t kRecordWithRoomBytes = kInlineSlotOffset + kInlineSlotCount * 16;
+
  protected:
   void DestructBase();
   BkValue* CreateOwnSlot(int32_t id);
+  // A fresh member value: an inline one while the record has one free, else from the pool.
+  BkValue* TakeSlotStorage();
 
  private:
   BkValue* AccessorRead(BkValue* member);
 };
 
+static_assert(sizeof(BkObjectBase) <= BkObjectBase::kInlineSlotOffset, "the room starts after the record");
+static_assert(BkObjectBase::kRecordWithRoomBytes == 256, "a record with its room fills one 256-byte pool element");
+static_assert(BkObjectBase::kInlineSlotCount <= 8, "one bit per inline member value");
+
 inline bool Object_IsInstance(const BkObjectBase* o) { return o && o->objectKind == OBJECT_KIND_INSTANCE; }
 inline bool Object_IsMethod(const BkObjectBase* o) { return o && o->objectKind == OBJECT_KIND_METHOD; }
 
-// Plain object records: kinds 0, 2 and 4 are recycled through per-kind free lists.
+// Plain object records: kinds 0, 2 and 4 are recycled through per-kind free lists. The
+// members of a record from StructObject_Alloc come from the property-slot pool; a
+// standard struct record (kind 0, unset default) keeps its first members in its room.
 BkObjectBase* StructObject_Alloc(int32_t memberCountHint, uint32_t defaultSlotKind, int32_t objectKind);
+BkObjectBase* StructObject_AllocStandard(int32_t memberCountHint);
 void StructObject_DrainFreeLists();
 
 // Records of kinds 0, 2 and 4 that wait for reuse, newest first (one list per kind).
@@ -189,7 +239,6 @@ void StructFreeList_Splice(int32_t objectKind, BkObjectBase* head, BkObjectBase*
 // Property slot values: an unlocked quick list on the main thread over the locked pool.
 // Free slot values are linked through their payload.
 BkValue* SlotPool_Alloc();
-void SlotFreeList_Push(BkValue* slot);
 void SlotQuickList_Splice(BkValue* head, BkValue* tail, int32_t count);
 int32_t SlotQuickList_Count();
 // Gives every waiting slot value back to the pool (teardown).

@@ -95,7 +95,9 @@ int32_t StructPrototype_LengthId() {
 
 void StructPrototype_Init(BkValue& v) {
   BkObjectBase* base = StructPrototype_GetBase();
-  BkValue_ConstructNewStruct(v);
+  // A standard struct keeps its first members in its own record (object.h).
+  v.kind = KIND_STRUCT;
+  v.obj = StructObject_AllocStandard(0);
   BkObjectBase* object = v.obj;
   object->prototype = base;
   GC_WriteBarrier(object, base);

@@ -422,6 +422,8 @@ void BkValue_OrAssignOne(BkValue& v) {
 // [SECTION] Binary operators.
 
 void BkValue_AddSlow(BkValue& result, const BkValue& l, const BkValue& r) {
+  // Two strings join straight into a new record, without a counted copy of the left one.
+  if (BkValue_Kind(l) == KIND_STRING && BkValue_Kind(r) == KIND_STRING) return BkValue_ConcatStrings(result, l, r);
   ApplyToCopy(result, l, [&](BkValue& v) { BkValue_AddAssign(v, r); });
 }
 void BkValue_SubtractSlow(BkValue& result, const BkValue& l, const BkValue& r) {

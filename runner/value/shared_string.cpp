@@ -1,7 +1,9 @@
 // Reference-counted strings and the small text utilities of the value code.
 #include "runner/value/shared_string.h"
 
+#include <climits>
 #include <cstring>
+#include <new>
 
 #include "runner/value/convert.h"
 #include "runner/value/memory.h"
@@ -19,10 +21,25 @@ SharedString* NewRecord(char* text, int32_t length) {
 
 }  // namespace
 
+// An owned text lives in the record's own block, right after the record: a string costs
+// one allocation and one free, and its text shares the record's cache line. The record's
+// text pointer still leads to it, so readers do not know the difference; only the
+// release frees the two together.
+SharedString* SharedString_CreateWithCapacity(int32_t n) {
+  const size_t bytes = sizeof(SharedString) + static_cast<size_t>(n) + 1;
+  auto* s = static_cast<SharedString*>(MemoryManager_Alloc(bytes, __FILE__, __LINE__, false));
+  if (!s) return nullptr;
+  s->text = reinterpret_cast<char*>(s + 1);
+  s->refCount = 1;
+  s->length = n;
+  s->text[n] = '\0';
+  return s;
+}
+
 void SharedString_Release(SharedString* s) {
   MemoryManager_Lock();
   if (--s->refCount == 0) {
-    if (s->length >= 0 && s->text) MemoryManager_Free(s->text);
+    // An owned text is part of the record's block; a literal's text is not ours.
     s->text = nullptr;
     s->length = 0;
     MemoryManager_Free(s);
@@ -30,15 +47,9 @@ void SharedString_Release(SharedString* s) {
   MemoryManager_Unlock();
 }
 
-SharedString* SharedString_CreateWithCapacity(int32_t n) {
-  char* text = static_cast<char*>(MemoryManager_Alloc(static_cast<size_t>(n) + 1, __FILE__, __LINE__, false));
-  text[n] = '\0';
-  return NewRecord(text, n);
-}
-
 SharedString* SharedString_CreateFromBytes(const char* bytes, int32_t n) {
   SharedString* s = SharedString_CreateWithCapacity(n);
-  if (n > 0) memcpy(s->text, bytes, static_cast<size_t>(n));
+  if (s && n > 0) memcpy(s->text, bytes, static_cast<size_t>(n));
   return s;
 }
 
@@ -71,18 +82,38 @@ void BkValue_AssignStringRecordCopy(BkValue& v, const SharedString* record) {
                                    : SharedString_CreateFromText(nullptr);
 }
 
+namespace {
+
+// A new record holding the texts of two string values (or of null records) one after the
+// other; null when it cannot be allocated.
+SharedString* JoinTexts(const SharedString* first, const SharedString* second) {
+  const int32_t l1 = SharedString_Length(first);
+  const int32_t l2 = SharedString_Length(second);
+  if (l1 > INT32_MAX - 1 - l2) throw std::bad_alloc();  // beyond what a record can hold
+  SharedString* joined = SharedString_CreateWithCapacity(l1 + l2);
+  if (!joined) return nullptr;
+  if (first && first->text) memcpy(joined->text, first->text, static_cast<size_t>(l1));
+  if (second && second->text) memcpy(joined->text + l1, second->text, static_cast<size_t>(l2));
+  return joined;
+}
+
+}  // namespace
+
 void BkValue_AppendString(BkValue& v, const BkValue& other) {
   SharedString* mine = v.str;
-  const SharedString* theirs = other.str;
-  const int32_t l1 = SharedString_Length(mine);
-  const int32_t l2 = SharedString_Length(theirs);
-  SharedString* joined = SharedString_CreateWithCapacity(l1 + l2);
-  if (mine && mine->text) memcpy(joined->text, mine->text, static_cast<size_t>(l1));
-  if (theirs && theirs->text) memcpy(joined->text + l1, theirs->text, static_cast<size_t>(l2));
+  SharedString* joined = JoinTexts(mine, other.str);
+  if (!joined) return;  // the failed allocation was reported; v keeps its text
   v.kind = KIND_STRING;
   v.str = joined;
   // Released last: `other` may be `v` itself, or share its record.
   if (mine) SharedString_Release(mine);
+}
+
+void BkValue_ConcatStrings(BkValue& result, const BkValue& left, const BkValue& right) {
+  result.kind = KIND_STRING;
+  result.flags = left.flags;  // as a copy of the left operand would carry
+  result.str = JoinTexts(left.str, right.str);
+  if (!result.str) BkValue_SetUndefined(result);  // the failed allocation was reported
 }
 
 char* DuplicateCString(const char* text) {

@@ -3,7 +3,8 @@
 // A string value points to a SharedString that many values share; the record frees
 // itself with its last count. Text is zero-terminated UTF-8, measured in bytes. String
 // literals of compiled code are made once at program start over text the record does
-// not own (top bit of the length), so a literal costs no allocation at run time.
+// not own (top bit of the length), so a literal costs no allocation at run time. An
+// owned text lies in the record's own block, right after the record (one allocation).
 //
 // Counts rise without a lock (copies happen on the main thread only) but drop under
 // "MemoryManagerMutex": the collector thread releases strings too.
@@ -14,7 +15,7 @@
 #include "runner/value/value.h"
 
 struct SharedString {
-  char* text;
+  char* text;  // an owned text: the bytes right after this record
   int32_t refCount;
   int32_t length;  // bytes in the low 31 bits; top bit set: the text is not owned
 };
@@ -28,7 +29,8 @@ inline bool SharedString_OwnsText(const SharedString* s) { return s->length >= 0
 inline const char* SharedString_Text(const SharedString* s) { return (s && s->text) ? s->text : ""; }
 
 void SharedString_Release(SharedString* s);
-// A new record with an owned, uninitialised block of n + 1 bytes (terminator written), count 1.
+// A new record with room for an owned text of n bytes, uninitialised (terminator written),
+// count 1; null when it cannot be allocated. The text lies in the record's own block.
 SharedString* SharedString_CreateWithCapacity(int32_t n);
 // A new record owning a copy of the text; a null text gives a record with no text.
 SharedString* SharedString_CreateFromText(const char* text);
@@ -39,6 +41,9 @@ void BkValue_MakeConstantString(BkValue& v, const char* text);
 void BkValue_AssignStringRecordCopy(BkValue& v, const SharedString* record);
 // The string part of `+=`: a new record holding v's text followed by other's.
 void BkValue_AppendString(BkValue& v, const BkValue& other);
+// The string part of `+`: `result` (fresh storage) becomes a new string holding left's
+// text followed by right's; neither operand's count is touched.
+void BkValue_ConcatStrings(BkValue& result, const BkValue& left, const BkValue& right);
 // Makes `v` (fresh storage) a string value over a record the caller created (count 1 taken over).
 inline void BkValue_ConstructStringRecord(BkValue& v, SharedString* record) {
   v.kind = KIND_STRING;

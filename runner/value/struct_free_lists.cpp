@@ -5,8 +5,15 @@
 // back to a free list of their kind instead of to the memory manager. A record keeps
 // its small property table and its largest member count hint across reuses; everything
 // else is reset when it is taken again.
+//
+// Every struct record (kind 0) is made with room for its first member values (see
+// object.h), so that any record on the kind's one free list can serve a standard struct.
+// Whether the room is used is decided each time a record is taken.
+#include <new>
+
 #include "runner/value/gc.h"
 #include "runner/value/gc_classes.h"
+#include "runner/value/memory.h"
 #include "runner/value/object.h"
 
 namespace {
@@ -38,6 +45,15 @@ void ResetRecycledRecord(BkObjectBase* record, int32_t memberCountHint, uint32_t
   record->defaultSlotKind = defaultSlotKind;
 }
 
+// A record made afresh; struct records with their room.
+BkObjectBase* NewRecord(int32_t objectKind) {
+  if (objectKind != OBJECT_KIND_STRUCT) return new BkObjectBase();
+  return ::new (MemoryManager_GlobalNew(BkObjectBase::kRecordWithRoomBytes)) BkObjectBase();
+}
+
+// The free slots mask of a record whose room is used: every inline member value.
+constexpr uint8_t kAllInlineSlotsFree = uint8_t((1u << BkObjectBase::kInlineSlotCount) - 1);
+
 }  // namespace
 
 BkObjectBase* StructObject_Alloc(int32_t memberCountHint, uint32_t defaultSlotKind, int32_t objectKind) {
@@ -46,14 +62,21 @@ BkObjectBase* StructObject_Alloc(int32_t memberCountHint, uint32_t defaultSlotKi
     record = PopFreeRecord(objectKind);
     ResetRecycledRecord(record, memberCountHint, defaultSlotKind);
   } else {
-    record = new BkObjectBase();
+    record = NewRecord(objectKind);
     record->memberCountHint = memberCountHint;
     record->largestMemberCountHint = memberCountHint;
     record->defaultSlotKind = defaultSlotKind;
   }
   record->objectKind = objectKind;
+  record->inlineSlotsFree = 0;  // members from the property-slot pool
   GC_RegisterNewObject(record);
   record->flags = OBJECT_FLAG_WRITABLE;
+  return record;
+}
+
+BkObjectBase* StructObject_AllocStandard(int32_t memberCountHint) {
+  BkObjectBase* record = StructObject_Alloc(memberCountHint, KIND_UNSET, OBJECT_KIND_STRUCT);
+  record->inlineSlotsFree = kAllInlineSlotsFree;
   return record;
 }
 

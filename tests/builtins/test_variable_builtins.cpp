@@ -205,6 +205,23 @@ TEST_F(VariableBuiltins, RemoveDeletesOwnMembersOnly) {
   EXPECT_TRUE(errors.empty());
 }
 
+// Regression guard: a removed member of a standard struct kept in the struct's own room
+// went to the quick list of pool slot values, and the next object to take one shared it
+// with the struct's next member.
+TEST_F(VariableBuiltins, RemovingAMemberKeptInTheStructsOwnRoomGivesThePlaceBackToTheStruct) {
+  BkObjectBase* object = NewStruct({{"gone", Str("text")}, {"kept", Real(2)}});
+  const BkValue* gone = Member(object, "gone");
+  ASSERT_TRUE(object->IsInlineSlot(gone));
+  const int32_t quickBefore = SlotQuickList_Count();
+  Call("struct_remove", {Struct(object), Str("gone")});
+  EXPECT_EQ(SlotQuickList_Count(), quickBefore);
+
+  object->SetMemberReal("later", 3, 7);
+  EXPECT_EQ(Member(object, "later"), gone) << "the freed place is the struct's to use again";
+  EXPECT_EQ(RealMember(object, "kept"), 2);
+  EXPECT_EQ(RealMember(object, "later"), 3);
+}
+
 TEST_F(VariableBuiltins, RemoveByNameOfABuiltinVariableFallsBackToTheScriptSlot) {
   BkObjectBase* object = NewStruct();
   object->SetSlotReal(xId, 1, 7);

@@ -181,6 +181,28 @@ TEST_F(CompiledScript, CountedLoopOverAnArrayWithRemainderAndPush) {
   EXPECT_EQ(Value(found[1]).Real(), 40.0);
 }
 
+// A literal is made without a builtin call, as the same standard struct that
+// "@@NewZVKObject@@" makes; a key written twice holds the later value.
+TEST_F(CompiledScript, AStructLiteralIsTheStandardStructOfTheLiteralBuiltin) {
+  Value literal = NewStruct({{&v_label, "ore"_s}, {&v_count, Value(3)}, {&v_label, "gold"_s}});
+  Value viaBuiltin = Call(fn_NewZVKObject, g_GlobalObject, g_GlobalObject);
+  BkObjectBase* made = literal.Object();
+  BkObjectBase* expected = viaBuiltin.Object();
+  ASSERT_NE(made, nullptr);
+  ASSERT_NE(expected, nullptr);
+  EXPECT_STREQ(made->className, expected->className);
+  EXPECT_EQ(made->prototype, expected->prototype);
+  EXPECT_EQ(made->getOwnMember, expected->getOwnMember);
+  EXPECT_EQ(made->deleteMember, expected->deleteMember);
+  EXPECT_EQ(made->putMember, expected->putMember);
+  EXPECT_EQ(made->flags, expected->flags);
+  EXPECT_EQ(made->objectKind, expected->objectKind);
+
+  EXPECT_EQ(made->MemberCount(), 2);
+  EXPECT_STREQ(Value(literal[v_label]).Text(), "gold");
+  EXPECT_EQ(Value(literal[v_count]).Real(), 3.0);
+}
+
 TEST_F(CompiledScript, StringConcatenationMakesNewOwnedText) {
   Value greeting = "dig"_s;
   const SharedString* literal = greeting.str;

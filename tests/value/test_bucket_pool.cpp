@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include "runner/value/bucket_pool.h"
+#include "runner/value/memory.h"
 #include "runner/value/memory_internal.h"
 
 namespace {
@@ -100,6 +102,49 @@ TEST(BucketPoolTest, RegisteredPoolIsFoundFromAnyOfItsElements) {
   }
   for (void* element : elements) EXPECT_TRUE(MemoryManager_FindPool(element)->Free(element));
   EXPECT_EQ(pool.UsedCount(), 0);
+}
+
+// The owner thread's quick list (the test's thread owns the pools once they are enabled):
+// the shared list is met once per batch, and a full quick list gives its older half back.
+TEST(BucketPoolTest, TheOwnerThreadMeetsTheSharedListOncePerBatch) {
+  MemoryManager_EnablePools();
+  ASSERT_TRUE(CBucket_OnOwnerThread());
+  using Pool = CBucket<64, 65536, true>;  // 1023 elements a chunk, quick batches of 64
+  ASSERT_EQ(Pool::kQuickBatch, 64);
+  Pool& pool = FreshPool<Pool>();
+
+  void* first = pool.Alloc(false);
+  EXPECT_EQ(pool.UsedCount(), 1);
+  EXPECT_EQ(pool.FreeCount(), 1022) << "the quick list's elements count as free";
+
+  // Another thread sees the shared list only: 1022 - 63 of them.
+  int32_t takenByOther = 0;
+  std::thread other([&] {
+    std::vector<void*> taken;
+    while (void* element = pool.Alloc(false)) {
+      taken.push_back(element);
+      if (taken.size() == 959) break;
+    }
+    takenByOther = int32_t(taken.size());
+    for (void* element : taken) EXPECT_TRUE(pool.Free(element));
+  });
+  other.join();
+  EXPECT_EQ(takenByOther, 959);
+  EXPECT_EQ(pool.FreeCount(), 1022);
+
+  // Freeing up to twice the batch keeps everything on the quick list; the last free gives
+  // the older half back, and the element freed last is the next one handed out.
+  std::vector<void*> elements{first};
+  for (int i = 1; i < 2 * Pool::kQuickBatch; ++i) elements.push_back(pool.Alloc(false));
+  for (void* element : elements) EXPECT_TRUE(pool.Free(element));
+  EXPECT_EQ(pool.UsedCount(), 0);
+  EXPECT_EQ(pool.FreeCount(), 1023);
+  EXPECT_EQ(pool.Alloc(false), elements.back());
+  pool.Free(elements.back());
+
+  const int64_t before = CBucket_VerifiedEntries();
+  pool.Verify();
+  EXPECT_EQ(CBucket_VerifiedEntries() - before, pool.FreeCount()) << "both lists, on the owner thread";
 }
 
 TEST(BucketPoolTest, VerifyCountsEveryFreeEntry) {

@@ -8,9 +8,11 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "collector_world.h"
 #include "runner/value/shared_string.h"
+#include "runner/value/memory_internal.h"
 #include "runner/base/console.h"
 
 using namespace zvk;
@@ -21,6 +23,12 @@ namespace {
 VarLink v_text{"threadText"};
 VarLink v_list{"threadList"};
 VarLink v_n{"threadN"};
+VarLink v_a{"threadA"};
+VarLink v_b{"threadB"};
+VarLink v_c{"threadC"};
+VarLink v_d{"threadD"};
+VarLink v_e{"threadE"};
+VarLink v_f{"threadF"};
 
 using CollectorThread = CollectorWorld;
 
@@ -198,6 +206,40 @@ TEST_F(CollectorThread, ManyRoundsOfGarbageLeaveNothingBehind) {
   GC_CollectAll();
   EXPECT_EQ(Live(), live);
   EXPECT_EQ(text.str->refCount, 1);
+}
+
+// The thread gives memory back to the pools (tables that outgrew their struct's room,
+// array records and their storage) while the main thread takes from the same pools
+// through its quick lists: no block may reach both, so every struct made keeps what was
+// written into it.
+TEST_F(CollectorThread, StructsMadeWhileTheThreadFreesIntoThePoolsKeepTheirMembers) {
+  GC_CollectAll();
+  const int32_t live = Live();
+  Value text("kept text");
+  const VarLink* extra[] = {&v_a, &v_b, &v_c, &v_d, &v_e, &v_f};
+  for (int frame = 0; frame < 30; ++frame) {
+    std::vector<Value> made;
+    for (int i = 0; i < 150; ++i) {
+      Value s = NewStruct({{&v_text, text}, {&v_n, Value(i)}});
+      for (int k = 0; k < 6; ++k) s[*extra[k]] = Value(i * 10 + k);  // nine members: past the room
+      s[v_list] = NewArray({text, Value(i)});
+      made.push_back(s);
+    }
+    for (int i = 0; i < 150; ++i) {
+      const Value& s = made[size_t(i)];
+      ASSERT_STREQ(Value(s[v_text]).Text(), "kept text") << frame << " " << i;
+      ASSERT_EQ(Value(s[v_n]).Real(), i);
+      for (int k = 0; k < 6; ++k) ASSERT_EQ(Value(s[*extra[k]]).Real(), i * 10 + k);
+      const Value list = s[v_list];
+      ASSERT_EQ(list[1].Real(), i);
+    }
+    made.clear();
+    GC_Step(-1);
+  }
+  GC_CollectAll();
+  EXPECT_EQ(Live(), live);
+  EXPECT_EQ(text.str->refCount, 1);
+  MemoryManager_VerifyPools();  // stops the process on a broken free list
 }
 
 struct ConsoleRecorder final : tagIConsole {

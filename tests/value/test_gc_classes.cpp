@@ -185,6 +185,60 @@ TEST_F(GCClasses, ADeadStructAndItsArrayHandTheirStringsToTheMainThread) {
   BkValue_Free(text);
 }
 
+// A standard struct keeps its members in its own record. The record goes back to its
+// free list only when the main thread finishes the batch, so a string member stays in it
+// until then and is released there; the record's room never reaches the slot list.
+TEST_F(GCClasses, ADeadStandardStructHandsAStringInItsOwnRoomToTheMainThread) {
+  BkValue text = StringValue("shared");
+  BkObjectBase* dead = StructObject_AllocStandard(0);
+  ASSERT_TRUE(dead->IsInlineSlot(dead->SetMemberValue("text", text, 7)));
+  dead->SetMemberReal("n", 1, 7);
+  ASSERT_EQ(text.str->refCount, 2);
+
+  GCObjectTable_Remove(dead);
+  ReleaseBatch batch;
+  BkObjectBase_ReleaseOnCollectorThread(dead, true, batch);
+  EXPECT_EQ(text.str->refCount, 2) << "nothing shared is released on the collector thread";
+  ASSERT_EQ(batch.valueCount, 1);
+  EXPECT_EQ(batch.valueIsSlot[0], 0) << "the member's value stays in the record";
+  EXPECT_EQ(batch.slotCount, 0);
+
+  const int32_t slotsBefore = SlotQuickList_Count();
+  ReleaseBatch_Finish(batch);
+  EXPECT_EQ(text.str->refCount, 1);
+  EXPECT_EQ(SlotQuickList_Count(), slotsBefore);
+  ASSERT_EQ(StructFreeList_Head(OBJECT_KIND_STRUCT), dead);
+  BkObjectBase* again = StructObject_AllocStandard(0);
+  ASSERT_EQ(again, dead);
+  EXPECT_TRUE(again->IsInlineSlot(again->OwnSlot(VariableName_GetOrAddId("text"))));
+  ReleaseBatch_FreeStorage(batch);
+  BkValue_Free(text);
+}
+
+// Regression guard: a record the collector thread destroys takes its room with it, so a
+// string kept there was released by the main thread from freed memory.
+TEST_F(GCClasses, ARecordTheCollectorThreadDestroysMovesItsStringOutOfItsRoomFirst) {
+  BkValue text = StringValue("shared");
+  BkObjectBase* dead = StructObject_AllocStandard(0);
+  dead->SetMemberValue("text", text, 7);
+  dead->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;  // a kind whose records are not recycled
+  ASSERT_FALSE(dead->IsRecyclableRecord());
+
+  GCObjectTable_Remove(dead);
+  ReleaseBatch batch;
+  BkObjectBase_ReleaseOnCollectorThread(dead, true, batch);  // destroys the record
+  ASSERT_EQ(batch.valueCount, 1);
+  EXPECT_EQ(batch.valueIsSlot[0], 1) << "moved to a slot value of the pool";
+  EXPECT_EQ(text.str->refCount, 2);
+
+  const int32_t slotsBefore = SlotQuickList_Count();
+  ReleaseBatch_Finish(batch);
+  EXPECT_EQ(text.str->refCount, 1);
+  EXPECT_EQ(SlotQuickList_Count(), slotsBefore + 1);
+  ReleaseBatch_FreeStorage(batch);
+  BkValue_Free(text);
+}
+
 TEST_F(GCClasses, WithoutABatchTheCollectorThreadFormReleasesEverythingAtOnce) {
   BkValue text = StringValue("elements");
   BkValue array;

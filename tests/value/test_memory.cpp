@@ -17,6 +17,7 @@
 #include "runner/value/bucket_pool.h"
 #include "runner/value/memory.h"
 #include "runner/value/memory_internal.h"
+#include "runner/value/object.h"
 
 namespace {
 
@@ -362,6 +363,27 @@ TEST_F(MemoryManagerTest, FailedAllocationReportsAndReturnsNull) {
   EXPECT_NE(console.text.find("Peak memory used = "), std::string::npos) << console.text;
 }
 
+// The statistics count what waits on the quick lists as free: the owner thread's lists
+// of the size-class pools and the slot values' quick list.
+TEST_F(MemoryManagerTest, FreeBytesCountTheOwnerThreadsQuickLists) {
+  std::vector<void*> blocks;
+  for (int i = 0; i < 300; ++i) blocks.push_back(ZV_ALLOC(48));
+  const int64_t before = MemoryManager_PoolFreeBytes();
+  for (void* block : blocks) ZV_FREE(block);
+  EXPECT_EQ(MemoryManager_PoolFreeBytes(), before + 300 * 64);
+  for (void*& block : blocks) block = ZV_ALLOC(48);
+  EXPECT_EQ(MemoryManager_PoolFreeBytes(), before);
+  for (void* block : blocks) ZV_FREE(block);
+
+  // Regression guard: the slot values waiting on the quick list were left out.
+  SlotFreeList_Push(SlotPool_Alloc());  // the quick list has one now
+  const int64_t slotsBefore = SlotPool_FreeBytes();
+  BkValue* slot = SlotPool_Alloc();
+  EXPECT_EQ(SlotPool_FreeBytes(), slotsBefore - 16);
+  SlotFreeList_Push(slot);
+  EXPECT_EQ(SlotPool_FreeBytes(), slotsBefore);
+}
+
 TEST_F(MemoryManagerTest, StatisticsFollowPoolAndHeapUse) {
   ZV_FREE(ZV_ALLOC(32));  // the 32-byte pool now has a free element
   const int64_t poolFreeBefore = MemoryManager_PoolFreeBytes();
@@ -429,9 +451,10 @@ TEST_F(MemoryManagerTest, SlotPoolServesSixteenByteSlotsOfItsOwn) {
   EXPECT_TRUE(SlotPool_FreeToPool(slot));
   EXPECT_EQ(SlotPool_PoolFreeBytes(), freeBefore + 16);
 
-  g_SlotQuickListLength.store(3);
+  // The length is the live quick list's own count: put it back afterwards.
+  const int32_t quickLength = g_SlotQuickListLength.exchange(3);
   EXPECT_EQ(SlotPool_FreeBytes(), SlotPool_PoolFreeBytes() + 48);
-  g_SlotQuickListLength.store(0);
+  g_SlotQuickListLength.store(quickLength);
 }
 
 TEST_F(MemoryManagerTest, StackBlockPoolServesAlignedBlocks) {
@@ -453,38 +476,38 @@ TEST_F(MemoryManagerTest, StackBlockPoolServesAlignedBlocks) {
   ZV_FREE(other);
 }
 
-TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
-  constexpr int kThreads = 8;
-  constexpr int kRounds = 4000;
-  const size_t sizes[] = {1, 8, 12, 16, 24, 40, 64, 100, 128, 200, 256, 400, 512, 513, 1500, 16384};
-  // Chunks are tracked blocks too and are never given back: make enough of them first, so
-  // that afterwards the tracked bytes tell whether every heap block was freed.
-  for (size_t size : sizes) {
-    std::vector<void*> warm(700);
-    for (void*& block : warm) block = ZV_ALLOC_UNZEROED(size);
-    for (void* block : warm) ZV_FREE(block);
+// Several threads allocating, writing, checking and freeing blocks of every size, some
+// of them freed by another thread than the one that allocated them.
+class ConcurrentAllocation {
+ public:
+  static constexpr int kRounds = 4000;
+
+  explicit ConcurrentAllocation(int threads) : faults_(size_t(threads)) {
+    // Chunks are tracked blocks too and are never given back: make enough of them first,
+    // so that afterwards the tracked bytes tell whether every heap block was freed.
+    for (size_t size : kSizes) {
+      std::vector<void*> warm(700);
+      for (void*& block : warm) block = ZV_ALLOC_UNZEROED(size);
+      for (void* block : warm) ZV_FREE(block);
+    }
+    trackedBefore_ = MemoryManager_TrackedBytes();
+    verifiedBefore_ = CBucket_VerifiedEntries();
   }
-  const int64_t trackedBefore = MemoryManager_TrackedBytes();
-  const int64_t verifiedBefore = CBucket_VerifiedEntries();
 
-  // Blocks handed from one thread to another, so frees also happen away from the allocator.
-  std::mutex handoverLock;
-  std::vector<std::pair<uint8_t*, size_t>> handover;
-  std::vector<std::string> faults(kThreads);
-
-  auto worker = [&](int id) {
+  // One thread's share; `id` numbers the thread (its blocks are filled with id + 1).
+  void Work(int id) {
     std::mt19937 random(uint32_t(id) * 7919u + 1);
     std::vector<std::pair<uint8_t*, size_t>> live;
     auto check = [&](const std::pair<uint8_t*, size_t>& block, uint8_t owner) {
-      if (!AllBytesAre(block.first, block.second, owner) && faults[size_t(id)].empty()) {
-        faults[size_t(id)] = "block " + std::to_string(block.second) + " bytes overwritten";
+      if (!AllBytesAre(block.first, block.second, owner) && faults_[size_t(id)].empty()) {
+        faults_[size_t(id)] = "block " + std::to_string(block.second) + " bytes overwritten";
       }
     };
     for (int round = 0; round < kRounds; ++round) {
-      const size_t size = sizes[random() % std::size(sizes)];
+      const size_t size = kSizes[random() % std::size(kSizes)];
       auto* block = static_cast<uint8_t*>(ZV_ALLOC_UNZEROED(size));
       if (block == nullptr) {
-        faults[size_t(id)] = "allocation failed";
+        faults_[size_t(id)] = "allocation failed";
         return;
       }
       std::memset(block, id + 1, size);
@@ -493,8 +516,8 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
         const size_t victim = random() % live.size();
         check(live[victim], uint8_t(id + 1));
         if (random() % 4 == 0) {
-          std::lock_guard guard(handoverLock);
-          handover.push_back(live[victim]);
+          std::lock_guard guard(handoverLock_);
+          handover_.push_back(live[victim]);
         } else {
           ZV_FREE(live[victim].first);
         }
@@ -502,27 +525,59 @@ TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
         live.pop_back();
       }
       if (round % 64 == 0) {
-        std::lock_guard guard(handoverLock);
-        for (auto& [foreign, foreignSize] : handover) ZV_FREE(foreign);
-        handover.clear();
+        std::lock_guard guard(handoverLock_);
+        for (auto& [foreign, foreignSize] : handover_) ZV_FREE(foreign);
+        handover_.clear();
       }
     }
     for (auto& block : live) {
       check(block, uint8_t(id + 1));
       ZV_FREE(block.first);
     }
-  };
+  }
 
+  // After every thread finished: nothing overwritten, every heap block freed, every free
+  // list sound.
+  void ExpectSound() {
+    for (auto& [block, size] : handover_) ZV_FREE(block);
+    handover_.clear();
+    for (size_t id = 0; id < faults_.size(); ++id) EXPECT_EQ(faults_[id], "") << "thread " << id;
+    EXPECT_EQ(MemoryManager_TrackedBytes() - trackedBefore_, 0);
+    MemoryManager_VerifyPools();  // stops the process on a broken free list
+    EXPECT_GT(CBucket_VerifiedEntries(), verifiedBefore_);
+    EXPECT_FALSE(CBucket_CorruptionFlagged());
+  }
+
+ private:
+  static constexpr size_t kSizes[] = {1, 8, 12, 16, 24, 40, 64, 100, 128, 200, 256, 400, 512, 513, 1500, 16384};
+  std::vector<std::string> faults_;
+  // Blocks handed from one thread to another, so frees also happen away from the allocator.
+  std::mutex handoverLock_;
+  std::vector<std::pair<uint8_t*, size_t>> handover_;
+  int64_t trackedBefore_ = 0;
+  int64_t verifiedBefore_ = 0;
+};
+
+TEST_F(MemoryManagerTest, ThreadsAllocateAndFreeConcurrently) {
+  constexpr int kThreads = 8;
+  ConcurrentAllocation run(kThreads);
   std::vector<std::thread> threads;
-  for (int id = 0; id < kThreads; ++id) threads.emplace_back(worker, id);
+  for (int id = 0; id < kThreads; ++id) threads.emplace_back([&run, id] { run.Work(id); });
   for (std::thread& thread : threads) thread.join();
-  for (auto& [block, size] : handover) ZV_FREE(block);
+  run.ExpectSound();
+}
 
-  for (int id = 0; id < kThreads; ++id) EXPECT_EQ(faults[size_t(id)], "") << "thread " << id;
-  EXPECT_EQ(MemoryManager_TrackedBytes() - trackedBefore, 0);
-  MemoryManager_VerifyPools();  // stops the process on a broken free list
-  EXPECT_GT(CBucket_VerifiedEntries(), verifiedBefore);
-  EXPECT_FALSE(CBucket_CorruptionFlagged());
+// The owner thread takes the pools' quick lists without a lock while the others use the
+// shared lists; blocks cross between them both ways.
+TEST_F(MemoryManagerTest, TheOwnerThreadAndOthersShareThePoolsWithoutSharingABlock) {
+  ASSERT_TRUE(CBucket_OnOwnerThread());
+  constexpr int kOthers = 3;
+  ConcurrentAllocation run(kOthers + 1);
+  std::vector<std::thread> threads;
+  for (int id = 1; id <= kOthers; ++id) threads.emplace_back([&run, id] { run.Work(id); });
+  run.Work(0);
+  for (std::thread& thread : threads) thread.join();
+  run.ExpectSound();
 }
 
 TEST(MemoryManagerMutexTest, SerialisesReleasesAcrossThreads) {

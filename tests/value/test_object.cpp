@@ -257,6 +257,53 @@ TEST_F(ObjectBase, KeepSmallTableRecyclesARecordWithItsEmptyTableForTheNextAlloc
   BkValue_Free(text);
 }
 
+// ---- Member storage of standard structs --------------------------------------------------
+
+bool InsideRecordBlock(const BkObjectBase* record, const BkValue* slot) {
+  const auto offset = reinterpret_cast<uintptr_t>(slot) - reinterpret_cast<uintptr_t>(record);
+  return offset >= sizeof(BkObjectBase) && offset + sizeof(BkValue) <= BkObjectBase::kRecordWithRoomBytes;
+}
+
+TEST_F(ObjectBase, AStandardStructKeepsItsFirstEightMembersInItsOwnBlockAndTheRestInThePool) {
+  BkObjectBase* s = StructObject_AllocStandard(0);
+  std::vector<BkValue*> slots;
+  for (int i = 0; i < 10; ++i) slots.push_back(s->SetSlotReal(100000 + i, i, 7));
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(InsideRecordBlock(s, slots[i]), i < BkObjectBase::kInlineSlotCount);
+    EXPECT_EQ(s->IsInlineSlot(slots[i]), i < BkObjectBase::kInlineSlotCount);
+  }
+  EXPECT_EQ(s->properties->capacity, 16);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(s->FindSlot(100000 + i), slots[i]) << "the table grew, the members stayed";
+    EXPECT_EQ(slots[i]->real, i);
+  }
+
+  // Only the two pool values go back to the quick list; the room stays with the record.
+  const int32_t quickBefore = SlotQuickList_Count();
+  s->FreeImmediately(true);
+  EXPECT_EQ(SlotQuickList_Count(), quickBefore + 2);
+}
+
+TEST_F(ObjectBase, ARecycledStructRecordHasItsRoomAgainButARecordFromStructObjectAllocUsesThePool) {
+  BkObjectBase* first = StructObject_AllocStandard(0);
+  BkValue text = StringValue("member");
+  first->SetMemberValue("a", text, 7);
+  first->SetMemberReal("b", 1, 7);
+  first->FreeImmediately(true);
+  EXPECT_EQ(text.str->refCount, 1);
+
+  BkObjectBase* again = StructObject_AllocStandard(0);
+  ASSERT_EQ(again, first);
+  for (int i = 0; i < BkObjectBase::kInlineSlotCount; ++i) EXPECT_TRUE(again->IsInlineSlot(again->OwnSlot(100000 + i))) << i;
+  again->FreeImmediately(true);
+
+  BkObjectBase* plain = StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT);
+  ASSERT_EQ(plain, first) << "one free list serves both";
+  EXPECT_FALSE(plain->IsInlineSlot(plain->OwnSlot(100000)));
+  BkValue_Free(text);
+}
+
 TEST_F(ObjectBase, FreeImmediatelyDropsTheTableWithoutKeepOrWhenItOutgrewEightEntries) {
   BkObjectBase* plain = NewStruct();
   BkObjectBase* big = NewStruct();
