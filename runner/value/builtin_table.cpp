@@ -31,14 +31,14 @@ HashMap& NameMap() {
 
 }  // namespace
 
-void Function_Add(const char* name, BuiltinFunction function, int32_t argumentCount, bool /*pure*/) {
+void Function_Add(const char* name, BuiltinFunction function, int32_t argumentCount, bool pure) {
   if (g_BuiltinCount >= g_Capacity) {
     g_Capacity += kGrowBy;
     g_BuiltinEntries = static_cast<BuiltinEntry*>(
         MemoryManager_Realloc(g_BuiltinEntries, sizeof(BuiltinEntry) * static_cast<size_t>(g_Capacity), __FILE__, __LINE__, true));
   }
   const int32_t index = g_BuiltinCount++;
-  g_BuiltinEntries[index] = BuiltinEntry{name, function, argumentCount};
+  g_BuiltinEntries[index] = BuiltinEntry{name, function, argumentCount, pure};
 
   HashMap& names = NameMap();
   if (HashMapEntry* existing = HashMap_Find(names, reinterpret_cast<uintptr_t>(name))) {
