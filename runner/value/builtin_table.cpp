@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/base/runtime_error.h"
+#include "runner/value/builtin_rows.h"
 #include "runner/value/extension_link.h"
 #include "runner/value/hashmap.h"
 #include "runner/value/memory.h"
@@ -48,6 +49,10 @@ void Function_Add(const char* name, BuiltinFunction function, int32_t argumentCo
     return;
   }
   HashMap_Insert(names, reinterpret_cast<uintptr_t>(DuplicateCString(name)), static_cast<uintptr_t>(index));
+}
+
+void Function_AddTable(BuiltinTable rows) {
+  for (const BuiltinRow& row : rows) Function_Add(row.name, row.function, row.argumentCount, row.pure);
 }
 
 void Function_ReplaceByName(const char* name, BuiltinFunction function) {

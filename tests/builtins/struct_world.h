@@ -1,6 +1,8 @@
 // A small runtime for the struct runtime and variable builtin tests: builtin variables,
-// variable tables, the collector's roots, a few objects and a room, the internal and
-// variable builtins registered, and helpers that call builtins by name. Everything is
+// variable tables, the collector's roots, a few objects and a room, the internal
+// builtins and the real miscellaneous and maths groups registered (the variable and
+// struct builtins, `method`, the maths, array and string builtins), and helpers that call
+// builtins by name. Everything is
 // torn down after each test, which must leave no object and no count behind.
 #pragma once
 
@@ -10,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/builtin_groups.h"
+#include "runner/builtins/math_builtins.h"
+#include "runner/builtins/misc_builtins.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/object_table.h"
@@ -97,8 +100,8 @@ class StructWorld : public ::testing::Test {
     g_GlobalObject->memberCountHint = 16;
     Function_ResetTable();
     InternalBuiltins_Register();
-    VariableBuiltins_Register();
-    MethodBuiltins_Register();
+    Function_Misc_Register();
+    Function_Math_Register();
     parentObject = Object_Add("oParent", OBJECT_NO_PARENT)->index;
     childObject = Object_Add("oChild", parentObject)->index;
     Room_BeginCurrent();

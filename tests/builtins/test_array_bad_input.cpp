@@ -57,7 +57,7 @@ bool MessageBelongsTo(const std::string& message, const std::string& name) {
 }
 
 TEST_F(ArrayBadInput, EveryBuiltinReportsOnlyItsOwnMessages) {
-  for (const ArrayBuiltinRow& row : ArrayBuiltinRows()) {
+  for (const BuiltinRow& row : ArrayBuiltinRows()) {
     SCOPED_TRACE(row.name);
     // Fresh values per builtin: the writing builtins change the arrays they are given.
     const std::vector<BkValue> awkward = AwkwardValues();

@@ -66,8 +66,8 @@ class AssetFuzz : public AssetWorld {
     Function_ResetTable();
     ResourceBuiltins_Register();
     InternalBuiltins_Register();
-    VariableBuiltins_Register();
-    MethodBuiltins_Register();
+    Function_Misc_Register();
+    Function_Math_Register();
     first = IndexOf("sprite_exists");
     // One asset of every kind at index 0, so index-0 readings go deep.
     Sprite_Add("spr_data", 4, 4, 2);
@@ -106,7 +106,7 @@ class AssetFuzz : public AssetWorld {
 TEST_F(AssetFuzz, EveryBuiltinOfTheGroupSurvivesAwkwardArguments) {
   const std::vector<BkValue> awkward = Awkward();
   const int32_t savedArgumentCount = ScriptArguments().count;
-  for (int32_t index = first; index < first + 193; ++index) {
+  for (int32_t index = first; index < first + static_cast<int32_t>(ResourceGroup_Builtins().size()); ++index) {
     const BuiltinEntry& entry = g_BuiltinEntries[index];
     SCOPED_TRACE(entry.name);
     const int maxArguments = entry.argumentCount < 0 ? 4 : entry.argumentCount + 1;

@@ -224,7 +224,7 @@ TEST_F(AssetWorld, TheGroupRegistersItsBuiltinsInTheirFixedOrder) {
     EXPECT_EQ(IndexOf(c.name), first + c.offset);
     EXPECT_EQ(g_BuiltinEntries[first + c.offset].argumentCount, c.argumentCount);
   }
-  EXPECT_EQ(g_BuiltinCount, first + 193);
+  EXPECT_EQ(g_BuiltinCount, first + static_cast<int32_t>(ResourceGroup_Builtins().size()));
   // The two spellings share one builtin that does nothing.
   EXPECT_EQ(g_BuiltinEntries[IndexOf("room_set_background_color")].function,
             g_BuiltinEntries[IndexOf("room_set_background_colour")].function);

@@ -12,7 +12,6 @@
 #include "runner/app/window.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
-#include "runner/builtins/platform_stub_names.h"
 #include "runner/script/runner_globals.h"
 #include "runner/draw/display_state.h"
 #include "runner/value/array.h"
@@ -78,22 +77,25 @@ TEST_F(PlatformBuiltins, NamesOfOneFunctionShareItsEntryPoint) {
 }
 
 TEST_F(PlatformBuiltins, EveryStubAnswersItsValueWhateverItIsGiven) {
-  using namespace platform_names;
-  struct Run {
-    std::span<const PlatformStubName> names;
+  const struct {
+    BuiltinFunction stub;
     double value;
-  } const runs[] = {{kPushLocalNames, 0},   {kClickableAddNames, 0},      {kAchievementLoginNames, 0},
-                    {kAnalyticsEventNames, 0}, {kExtensionStubfuncNames, 0}, {kPs4ShareNames, -1},
-                    {kPs4GamepadNames, -1}, {kSwitchGetNames, -1},        {kWin8LivetileNames, 0},
-                    {kUwpLivetileNames, 0}};
+  } stubs[] = {{PlatformStub_Zero, 0}, {PlatformStub_MinusOne, -1}, {PlatformStub_Windows8, 0}, {PlatformStub_Uwp, 0}};
   sw::ConsoleRecorder console;
-  for (const Run& run : runs) {
-    for (const PlatformStubName& stub : run.names) {
-      SCOPED_TRACE(stub.name);
-      const sw::Owned result = CallRaw(FunctionOf(stub.name), {Str("anything"), sw::Real(3), sw::Undefined()});
-      EXPECT_EQ(RealOf(result), run.value);
+  int32_t stubbed = 0;
+  for (const BuiltinTable table : {PlatformGroup_Builtins(), Win8UwpStubs_Builtins()}) {
+    for (const BuiltinRow& row : table) {
+      for (const auto& s : stubs) {
+        if (row.function != s.stub) continue;
+        SCOPED_TRACE(row.name);
+        ++stubbed;
+        EXPECT_EQ(FunctionOf(row.name), s.stub);
+        const sw::Owned result = CallRaw(FunctionOf(row.name), {Str("anything"), sw::Real(3), sw::Undefined()});
+        EXPECT_EQ(RealOf(result), s.value);
+      }
     }
   }
+  EXPECT_GT(stubbed, 0);
   EXPECT_NE(console.text.find("Windows8 functionality not supported\n"), std::string::npos);
   EXPECT_NE(console.text.find("Windows UWP functionality not supported\n"), std::string::npos);
   EXPECT_TRUE(errors.empty()) << errors.only();
