@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the build needs on Debian 12 and sets ccache up so that fresh clones on
-# the same machine reuse earlier builds. Sourced by the run and test scripts.
-set -euo pipefail
+# the same machine reuse earlier builds. Sourced by the run and test scripts (and by a
+# developer's shell, so it leaves the shell's options alone).
 
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libsdl2-dev libssl-dev)
-# A sourcing script may ask for more (the tests add clang for the fuzz target).
+# A sourcing script may ask for more (the tests add an X server for the window tests).
 packages+=(${ZV_EXTRA_PACKAGES:-})
 missing=()
 for p in "${packages[@]}"; do

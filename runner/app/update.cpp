@@ -26,7 +26,7 @@ struct UpdateScan {
 
 std::vector<CObjInstance*> ActiveSnapshot() {
   RoomInstanceList* list = Room_GetActiveInstances();
-  return list ? list->instances : std::vector<CObjInstance*>{};
+  return list ? list->instances.ToVector() : std::vector<CObjInstance*>{};
 }
 
 void EnterStage(int32_t stage) {

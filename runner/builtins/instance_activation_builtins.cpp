@@ -63,7 +63,7 @@ void F_instance_deactivate_object(BkValue&, BkObjectBase* self, BkObjectBase* ot
   const int32_t space = SpaceArgument(self, argc, args, 1);
   std::vector<CObjInstance*> targets;
   InstanceIterator it;
-  it.Init(id, self, other);
+  it.Start(id, self, other);
   for (; BkObjectBase* current = it.Current(); it.Advance()) {
     CObjInstance* instance = Instance_Cast(current);
     if (instance && instance->IsActive() && Instance_InCollisionSpace(instance, space)) targets.push_back(instance);
@@ -79,7 +79,7 @@ void F_instance_deactivate_region(BkValue&, BkObjectBase* self, BkObjectBase*, i
   const int32_t space = SpaceArgument(self, argc, args, 6);
   RoomInstanceList* room = Room_GetActiveInstances();
   if (!room) return;
-  std::vector<CObjInstance*> candidates = room->instances;
+  std::vector<CObjInstance*> candidates = room->instances.ToVector();
   // Instances activated this step still sit in the deactivated list.
   if (!Instance_Collections().set.empty())
     candidates.insert(candidates.end(), room->deactivated.begin(), room->deactivated.end());

@@ -101,7 +101,7 @@ void Instance_DestroyById(BkObjectBase* self, BkObjectBase* other, int32_t id, b
   // may create or destroy instances: collect first.
   std::vector<CObjInstance*> targets;
   InstanceIterator it;
-  it.Init(id, self, other);
+  it.Start(id, self, other);
   for (; BkObjectBase* current = it.Current(); it.Advance())
     if (CObjInstance* instance = Instance_Cast(current)) targets.push_back(instance);
   for (CObjInstance* instance : targets) {

@@ -46,7 +46,7 @@ void F_instance_find(BkValue& result, BkObjectBase* self, BkObjectBase* other, i
   int32_t n = BkGI32(a.data(), 1);
   if (n < 0) return;
   InstanceIterator it;
-  it.Init(id, self, other);
+  it.Start(id, self, other);
   for (; BkObjectBase* current = it.Current(); it.Advance()) {
     const CObjInstance* instance = Instance_Cast(current);
     if (!instance || !instance->IsActive()) continue;
@@ -106,7 +106,7 @@ void F_distance_to_object(BkValue& result, BkObjectBase* self, BkObjectBase* oth
   if (!caller) return;
   float best = 1000000.0f;
   InstanceIterator it;
-  it.Init(id, self, other);
+  it.Start(id, self, other);
   for (; BkObjectBase* current = it.Current(); it.Advance()) {
     CObjInstance* instance = Instance_Cast(current);
     if (!instance || instance == caller || !instance->IsActive()) continue;

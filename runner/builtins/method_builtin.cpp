@@ -191,7 +191,7 @@ void F_method(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc
   } else if (selfKind != KIND_UNDEFINED) {
     const int32_t id = BkValue_ToInt32(a[0]);
     InstanceIterator it;
-    it.Init(id, self, other);
+    it.Start(id, self, other);
     boundSelf = it.Current();
     if (!boundSelf && id != kUnboundSelfId) {
       ShowRuntimeError("Unable to find instance for id %d", id);

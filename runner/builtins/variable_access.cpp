@@ -23,7 +23,7 @@ bool AnyTargetHas(const BkValue& target, BkObjectBase* self, BkObjectBase* other
   if (BkValue_Kind(target) == KIND_STRUCT) return VariableAccess_Exists(target.obj, id);
   BkValue number = target;
   InstanceIterator iterator;
-  iterator.Init(BkGI32(&number, 0), self, other);
+  iterator.Start(BkGI32(&number, 0), self, other);
   for (; BkObjectBase* object = iterator.Current(); iterator.Next()) {
     if (CObjInstance* instance = Instance_Cast(object); instance && !instance->IsActive()) continue;
     if (VariableAccess_Exists(object, id)) return true;

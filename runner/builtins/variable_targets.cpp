@@ -12,7 +12,7 @@ BkObjectBase* VariableTarget_First(const BkValue& target, BkObjectBase* self, Bk
   if (BkValue_Kind(target) == KIND_STRUCT) return target.obj;
   BkValue number = target;  // bitwise: the reader takes no count
   InstanceIterator iterator;
-  iterator.Init(BkGI32(&number, 0), self, other);
+  iterator.Start(BkGI32(&number, 0), self, other);
   return iterator.Current();
 }
 

@@ -28,7 +28,7 @@ void F_weak_ref_create(BkValue& result, BkObjectBase* self, BkObjectBase* other,
     target = a[0].obj;
   } else {
     InstanceIterator it;
-    it.Init(BkValue_ToInt32(a[0]), self, other);
+    it.Start(BkValue_ToInt32(a[0]), self, other);
     target = it.Current();
   }
   if (!target) {

@@ -123,7 +123,7 @@ void RunManagedPairs() {
     ObjectRecord* second = Object_GetRecord(int32_t(key >> 32));
     if (!first || !second || !(first->managed || second->managed)) continue;
     // Copies: the events may create or destroy instances of these objects.
-    const std::vector<CObjInstance*> firsts = first->instances, seconds = second->instances;
+    const std::vector<CObjInstance*> firsts = first->instances.ToVector(), seconds = second->instances.ToVector();
     for (CObjInstance* e : firsts) {
       for (CObjInstance* f : seconds) {
         if (!e->IsActive() || !f->IsActive()) continue;

@@ -25,17 +25,17 @@ RTree* g_Trees[kSpaceCount] = {nullptr, nullptr, nullptr};
 uint32_t g_TreeGeneration = 1;
 
 // Head of an intrusive list; the link member of the instance is chosen per list.
-struct InstanceList {
+struct SpatialList {
   CObjInstance* head = nullptr;
   InstanceListLink CollisionMembership::* member;
 };
 
-InstanceList g_PendingBounds{nullptr, &CollisionMembership::pendingBounds};
-InstanceList g_Moved{nullptr, &CollisionMembership::moved};
+SpatialList g_PendingBounds{nullptr, &CollisionMembership::pendingBounds};
+SpatialList g_Moved{nullptr, &CollisionMembership::moved};
 
-InstanceListLink& LinkOf(CObjInstance* instance, const InstanceList& list) { return instance->collision.*list.member; }
+InstanceListLink& LinkOf(CObjInstance* instance, const SpatialList& list) { return instance->collision.*list.member; }
 
-void Unlink(InstanceList& list, CObjInstance* instance) {
+void Unlink(SpatialList& list, CObjInstance* instance) {
   InstanceListLink& link = LinkOf(instance, list);
   if (link.list != &list) return;
   if (link.prev)
@@ -47,7 +47,7 @@ void Unlink(InstanceList& list, CObjInstance* instance) {
 }
 
 // Re-inserting an instance first unlinks it, so it moves to the head.
-void PushHead(InstanceList& list, CObjInstance* instance) {
+void PushHead(SpatialList& list, CObjInstance* instance) {
   Unlink(list, instance);
   InstanceListLink& link = LinkOf(instance, list);
   link.next = list.head;
@@ -57,7 +57,7 @@ void PushHead(InstanceList& list, CObjInstance* instance) {
   list.head = instance;
 }
 
-void Clear(InstanceList& list) {
+void Clear(SpatialList& list) {
   while (list.head) Unlink(list, list.head);
 }
 
@@ -194,16 +194,22 @@ void Collision_RebuildTrees(bool clearOnDemandFlags) {
   RoomInstanceList* room = Room_GetActiveInstances();
   if (!room) return;
   const uint32_t excluded = Collision_TreeExclusionMask();
-  // A copy: a box error raised while recomputing may run code that changes the list.
-  for (CObjInstance* instance : std::vector<CObjInstance*>(room->instances)) {
+  // A cursor: a box error raised while recomputing may run code that changes the list.
+  InstanceListCursor cursor(&room->instances);
+  for (CObjInstance* instance = cursor.Current(); instance; cursor.Advance(), instance = cursor.Current()) {
     instance->instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
     instance->instanceFlags |= INSTANCE_FLAG_BBOX_DIRTY;
     const ObjectRecord* object = instance->object;
-    if (object && ((object->flags & kObjectTreeFlags) || (instance->instanceFlags & INSTANCE_FLAG_SOLID))) {
+    const bool kept = object && ((object->flags & kObjectTreeFlags) || (instance->instanceFlags & INSTANCE_FLAG_SOLID));
+    if (kept) {
       PushHead(g_PendingBounds, instance);
       if (object->flags & OBJECT_RECORD_HAS_COLLISION_EVENTS) PushHead(g_Moved, instance);
     }
-    if (!(instance->instanceFlags & excluded)) instance->ComputeBoundingBox(true);
+    // Only what enters a tree needs its box now; the others stay marked out of date and
+    // are recomputed when read, so a rebuild costs little for a room of instances that
+    // never collide.
+    if ((kept || g_CollisionAllInstancesMode) && !(instance->instanceFlags & excluded))
+      instance->ComputeBoundingBox(true);
   }
   for (CObjInstance* instance : room->deactivated) instance->instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
 }
@@ -216,6 +222,13 @@ void Collision_ResetTrees() {
 }
 
 void Collision_DestroyTrees() { DiscardTrees(); }
+
+bool Collision_TreesHoldEntries() {
+  if (g_PendingBounds.head) return true;
+  for (const RTree* tree : g_Trees)
+    if (tree && tree->RootBranchCount() > 0) return true;
+  return false;
+}
 
 // ---- For the pair pass (collision_spatial.h) --------------------------------------------
 

@@ -72,6 +72,9 @@ uint32_t Collision_TreeExclusionMask();
 RTree* Collision_GetTree(int32_t space);
 // Brings every pending instance's box and tree entry up to date; queries call it first.
 void Collision_FlushPending();
+// Whether any tree holds an entry or any box waits to enter one: without either, taking
+// instances out of the trees costs nothing and a rebuild would change nothing.
+bool Collision_TreesHoldEntries();
 // Destroys and re-makes the three trees and re-enters the current room's instances; with
 // `clearOnDemandFlags` objects lose their kept-in-trees flag first.
 void Collision_RebuildTrees(bool clearOnDemandFlags);

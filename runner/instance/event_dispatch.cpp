@@ -126,17 +126,20 @@ void EventDispatch_Install() { Room_SetEventHandler(Event_PerformOnRoomInstance)
 namespace {
 
 // Objects made by code get handlers after they are linked, so what each object inherits
-// is recomputed: every map keeps the entries the object defined itself, then inherits.
+// is recomputed, as loading computes it: every map is rebuilt from the handlers the
+// object defined itself (in the order it defined them: a key given twice keeps the later
+// one), then inherits, then has its Collision handlers expanded to the descendants of the
+// objects they name. Dispatch and the collision pass then find every handler with one
+// lookup, whichever way it was set.
 void RecomputeInheritance() {
   Object_ForEach([](ObjectRecord* record) {
-    std::vector<std::pair<uint64_t, CEvent*>> own;
-    record->events.ForEach([&](uint64_t key, CEvent* handler) {
-      if (handler->owner == record->index) own.emplace_back(key, handler);
-    });
     record->events.Clear();
-    for (const auto& [key, handler] : own) record->events.Insert(key, handler);
+    for (size_t i = 0; i < record->ownEvents.size(); ++i)
+      record->events.Insert(record->ownKeys[i], record->ownEvents[i].get());
+    record->flags &= ~OBJECT_RECORD_COLLISIONS_EXPANDED;
   });
   Object_ForEach([](ObjectRecord* record) { record->InheritEvents(); });
+  Object_ForEach([](ObjectRecord* record) { record->ExpandCollisionEvents(); });
 }
 
 }  // namespace
@@ -152,5 +155,6 @@ void ObjectEvents_Clear() {
   Object_ForEach([](ObjectRecord* record) {
     record->events.Clear();
     record->ownEvents.clear();
+    record->ownKeys.clear();
   });
 }

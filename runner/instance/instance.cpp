@@ -1,10 +1,11 @@
 // Instance records: creation, the id map, teardown.
 #include "runner/instance/instance.h"
 
-#include <unordered_map>
 #include <vector>
 
 #include "runner/instance/instance_collections.h"
+#include "runner/instance/instance_id_map.h"
+#include "runner/instance/instance_list.h"
 #include "runner/instance/instance_services.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
@@ -18,8 +19,8 @@ int32_t LastInstanceId = INSTANCE_ID_BASE - 1;
 namespace {
 
 // Never destroyed: instances still listed at exit stay reachable.
-std::unordered_map<int32_t, CObjInstance*>& InstanceIdMap() {
-  static auto* map = new std::unordered_map<int32_t, CObjInstance*>;
+InstanceIdMap& IdMap() {
+  static auto* map = new InstanceIdMap;
   return *map;
 }
 
@@ -29,12 +30,10 @@ std::unordered_map<int32_t, CObjInstance*>& InstanceIdMap() {
 
 }  // namespace
 
-void InstanceIdMap_Add(CObjInstance* instance) { InstanceIdMap()[instance->instanceId] = instance; }
+void InstanceIdMap_Add(CObjInstance* instance) { IdMap().Insert(instance->instanceId, instance); }
 
 void InstanceIdMap_Remove(CObjInstance* instance) {
-  auto& map = InstanceIdMap();
-  auto it = map.find(instance->instanceId);
-  if (it != map.end() && it->second == instance) map.erase(it);
+  IdMap().Remove(instance->instanceId, instance);
 }
 
 CObjInstance::CObjInstance(float x_, float y_, int32_t id, int32_t index, bool link) : x(x_), y(y_) {
@@ -72,6 +71,9 @@ void CObjInstance::PreFree() {
     Object_RemoveInstance(Object_GetRecord(state.pendingOldObject), this);
     state.pendingOldObject = -1;
   }
+  // Whatever list still holds it (a room that is not the current one, the list of an
+  // ancestor an object lost since) must not keep a freed instance.
+  InstanceLinks_LeaveAll(this);
 }
 
 void CObjInstance::DetachWeakRefs() {
@@ -93,7 +95,7 @@ void CObjInstance::FreeOnCollectorThread(bool keepSmallTable, ReleaseBatch* batc
 CObjInstance* Instance_NewInRoom(int32_t objectIndex, float x, float y) {
   const int32_t id = ++LastInstanceId;
   auto* instance = new CObjInstance(x, y, id, objectIndex, true);
-  InstanceIdMap()[id] = instance;
+  IdMap().Insert(id, instance);
   if (RoomInstanceList* room = Room_GetActiveInstances()) room->instances.push_back(instance);
   GC_AddRootObject(instance);
   return instance;
@@ -106,18 +108,16 @@ CObjInstance* Instance_Create(int32_t objectIndex, float x, float y) {
 }
 
 CObjInstance* Instance_FindById(int32_t id) {
-  const auto& map = InstanceIdMap();
-  auto it = map.find(id);
-  return it == map.end() ? nullptr : it->second;
+  return IdMap().Find(id);
 }
 
 void Instance_RemoveFromGlobalLists(CObjInstance* instance) {
   InstanceCollections& collections = Instance_Collections();
-  if (!collections.set.empty()) std::erase(collections.set, instance);
+  collections.set.Remove(instance);
   // The room's list must never hold a freed instance, whatever the set held.
   if (RoomInstanceList* room = Room_GetActiveInstances()) room->Remove(instance);
   DepthChangedList_Remove(instance);
-  if (!collections.array.empty()) std::erase(collections.array, instance);
+  collections.array.Remove(instance);
 }
 
 void Instance_RemoveFromRoom(CObjInstance* instance) {
@@ -130,11 +130,10 @@ void Instance_RemoveFromRoom(CObjInstance* instance) {
 }
 
 void Instance_DestroyAll() {
-  std::vector<CObjInstance*> instances;
-  for (const auto& [id, instance] : InstanceIdMap()) instances.push_back(instance);
+  const std::vector<CObjInstance*> instances = IdMap().Instances();
   for (CObjInstance* instance : instances) {
     GC_RemoveRootObject(instance);
     instance->Free(false);
   }
-  InstanceIdMap().clear();
+  IdMap().Clear();
 }

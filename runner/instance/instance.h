@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "runner/value/object.h"
@@ -109,6 +110,8 @@ enum InstanceFlags : uint32_t {
   // Collision space 2: on a screen-space user-interface layer (set with space 1).
   INSTANCE_FLAG_COLLISION_SPACE_2 = 0x4000000,
 };
+// The bits of the collision space, set by the layer the instance is on.
+constexpr uint32_t INSTANCE_COLLISION_SPACE_FLAGS = INSTANCE_FLAG_COLLISION_SPACE_1 | INSTANCE_FLAG_COLLISION_SPACE_2;
 // The three bits an instance made for a sequence's track carries together.
 constexpr uint32_t INSTANCE_SEQUENCE_OWNED_MASK =
     INSTANCE_FLAG_SEQUENCE_OWNED | INSTANCE_FLAG_IN_SEQUENCE | INSTANCE_FLAG_SEQUENCE_OWNED_2;
@@ -127,6 +130,35 @@ struct InstanceListLink {
   CObjInstance* next = nullptr;
   CObjInstance* prev = nullptr;
   const void* list = nullptr;
+};
+
+// The instance lists (instance_list.h) an instance can be on, one set of links per kind.
+class InstanceList;
+enum class InstanceListKind : uint8_t {
+  Room,              // the active or the deactivated list of its room
+  Object,            // its object's own list
+  Family,            // a list with descendants: its object's and each ancestor's
+  PendingChange,     // the instances whose change of object waits for the deferred step
+  ActivationChange,  // the instances whose activation changed this step
+};
+// Where an instance stands in one list: the list and its slot there.
+struct InstanceListNode {
+  InstanceList* list = nullptr;  // null: on no list of this node
+  int32_t slot = -1;
+};
+// An instance's places in the lists it is on. Walks read the lists' own arrays, so these
+// are touched only when the instance joins or leaves a list.
+struct InstanceLinks {
+  InstanceListNode room;
+  InstanceListNode object;
+  InstanceListNode pendingChange;
+  InstanceListNode activationChange;
+  // One node per list with descendants the instance is on: its object's and its parent's
+  // inline, those of further ancestors in `moreFamily`, made when first needed (an
+  // instance is made for every bullet; its size is kept to what most need).
+  static constexpr int kInlineFamily = 2;
+  InstanceListNode family[kInlineFamily];
+  std::unique_ptr<std::vector<InstanceListNode>> moreFamily;
 };
 
 // An instance's place in the collision trees and in the two lists that defer their work
@@ -157,6 +189,8 @@ class CObjInstance : public BkObjectBase {
   float x = 0.0f;
   float y = 0.0f;
   InstanceState state;
+  // Mutable: list bookkeeping, not instance state.
+  mutable InstanceLinks links;
 
   // Starts with the drawn-by-sequence flag, then takes the object's template
   // (SetObjectIndex with `link`); -1 as object index reads back as 0, with no record.
@@ -284,6 +318,13 @@ class CObjInstance : public BkObjectBase {
   // Sets or clears deactivated without recording it (layer-wide and all-instance
   // activation record the instances themselves).
   void SetDeactivated(bool deactivated);
+  // Sets the two collision-space bits (INSTANCE_COLLISION_SPACE_FLAGS) to `flags`; a change
+  // marks the cached activation lists, which are kept per space, out of date.
+  void SetCollisionSpaceFlags(uint32_t flags);
+
+  // The node this instance uses for `list` (of `kind`): the one node of a
+  // single-membership kind, or for a Family list the node on it (null when none).
+  InstanceListNode* ListNode(InstanceListKind kind, const InstanceList* list) const;
 
   bool IsActive() const { return (instanceFlags & INSTANCE_INACTIVE_MASK) == 0; }
   bool IsGone() const { return (instanceFlags & INSTANCE_GONE_MASK) != 0; }
@@ -303,6 +344,22 @@ class CObjInstance : public BkObjectBase {
   // Stores a scale or the angle: the simple-draw flag, the bounds and the tree follow.
   void SetDrawTransform(float& field, float value);
 };
+
+inline InstanceListNode* CObjInstance::ListNode(InstanceListKind kind, const InstanceList* list) const {
+  switch (kind) {
+    case InstanceListKind::Room: return &links.room;
+    case InstanceListKind::Object: return &links.object;
+    case InstanceListKind::PendingChange: return &links.pendingChange;
+    case InstanceListKind::ActivationChange: return &links.activationChange;
+    case InstanceListKind::Family: break;
+  }
+  for (InstanceListNode& node : links.family)
+    if (node.list == list) return &node;
+  if (links.moreFamily)
+    for (InstanceListNode& node : *links.moreFamily)
+      if (node.list == list) return &node;
+  return nullptr;
+}
 
 inline CObjInstance* Instance_Cast(BkObjectBase* object) {
   return Object_IsInstance(object) ? static_cast<CObjInstance*>(object) : nullptr;

@@ -32,6 +32,13 @@ void CObjInstance::Deactivate() {
   if (!wasDeactivated) MarkListsChanged();
 }
 
+void CObjInstance::SetCollisionSpaceFlags(uint32_t flags) {
+  flags &= INSTANCE_COLLISION_SPACE_FLAGS;
+  if ((instanceFlags & INSTANCE_COLLISION_SPACE_FLAGS) == flags) return;
+  instanceFlags = (instanceFlags & ~INSTANCE_COLLISION_SPACE_FLAGS) | flags;
+  MarkListsChanged();
+}
+
 void CObjInstance::SetDeactivated(bool deactivated) {
   const bool wasDeactivated = (instanceFlags & INSTANCE_FLAG_DEACTIVATED) != 0;
   if (wasDeactivated == deactivated) return;

@@ -8,24 +8,23 @@
 // object's own list, so a changed or re-activated instance is found under its new state.
 #pragma once
 
-#include <vector>
-
-class CObjInstance;
+#include "runner/instance/instance_list.h"
 
 struct InstanceCollections {
-  std::vector<CObjInstance*> array;  // pending object changes
-  std::vector<CObjInstance*> set;    // activation changes
+  InstanceList array{InstanceListKind::PendingChange};  // pending object changes
+  InstanceList set{InstanceListKind::ActivationChange};  // activation changes
 };
 
 InstanceCollections& Instance_Collections();
 void InstanceCollections_AddToArray(CObjInstance* instance);
-// Adds once; a second add keeps the first position.
+// Adds once; a second add keeps the first position. Constant time, as every membership
+// test and removal of both collections.
 void InstanceCollections_AddToSet(CObjInstance* instance);
 // Takes the instance out of both collections.
 void InstanceCollections_Remove(CObjInstance* instance);
 // The first instance of the collection that is active and whose object is or descends
 // from the object index, null when none.
-CObjInstance* InstanceCollection_FirstActiveOf(const std::vector<CObjInstance*>& collection, int objectIndex);
+CObjInstance* InstanceCollection_FirstActiveOf(const InstanceList& collection, int objectIndex);
 
 // The pending-object-change list under its own name: appended once per instance.
 void PendingObjectChanges_Add(CObjInstance* instance);

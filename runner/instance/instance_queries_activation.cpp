@@ -1,8 +1,10 @@
 // The instance lists the activation builtins walk, and activation by id or region.
 //
-// The two lists keep their buffers from call to call, but are refilled on every call:
-// creating an instance or changing rooms does not raise the lists-changed marks, so a
-// list reused on the marks alone would miss new instances or hold freed ones.
+// The two lists are kept between calls and reused while nothing they depend on has
+// changed: the room's lists (their change count moves whenever an instance joins or
+// leaves either), the flags that filter them (activation, destruction and collision
+// space raise the instance-lists-changed marks) and the space asked for. A call that
+// finds all three as it left them answers without walking the room.
 #include "runner/instance/collision_primitives.h"
 #include "runner/instance/collision_tree.h"
 #include "runner/instance/instance_collections.h"
@@ -15,7 +17,21 @@ namespace {
 struct CachedList {
   std::vector<CObjInstance*> items;
   int32_t space = -1;
+  // The room lists it was built from and their change count then; null: not reusable.
+  const RoomInstanceList* lists = nullptr;
+  uint64_t changeCount = 0;
   CachedList() { items.reserve(32); }
+
+  bool ReusableFor(const RoomInstanceList* room, int32_t wanted, bool marked) const {
+    return lists && room == lists && wanted == space && !marked && room->ChangeCount() == changeCount;
+  }
+  // Starts a rebuild, keyed on the lists as they are before the visits.
+  void Restart(const RoomInstanceList* room, int32_t wanted) {
+    items.clear();
+    space = wanted;
+    lists = room;
+    changeCount = room ? room->ChangeCount() : 0;
+  }
 };
 
 CachedList& ActiveCache() {
@@ -35,12 +51,15 @@ bool IsOnlyDeactivated(const CObjInstance* instance) {
 
 const std::vector<CObjInstance*>& Instance_ListActiveInSpace(int32_t space, InstanceVisitor callback) {
   CachedList& cache = ActiveCache();
-  const bool activationChanged = !Instance_Collections().set.empty();
-  cache.items.clear();
-  cache.space = space;
-  InstanceLists_Changed().activeChanged = false;
   RoomInstanceList* room = Room_GetActiveInstances();
+  bool& marked = InstanceLists_Changed().activeChanged;
+  if (!callback && cache.ReusableFor(room, space, marked)) return cache.items;
+  const bool activationChanged = !Instance_Collections().set.empty();
+  cache.Restart(room, space);
+  marked = false;
   if (!room) return cache.items;
+  // A list handed to a callback is not kept: the callback took the instances.
+  if (callback) cache.lists = nullptr;
   auto visit = [&](CObjInstance* instance) {
     if (!instance->IsActive() || !Instance_InCollisionSpace(instance, space)) return;
     if (callback)
@@ -49,19 +68,20 @@ const std::vector<CObjInstance*>& Instance_ListActiveInSpace(int32_t space, Inst
       cache.items.push_back(instance);
   };
   // The visits may change activation: walk copies of the room's lists.
-  for (CObjInstance* instance : std::vector<CObjInstance*>(room->instances)) visit(instance);
+  for (CObjInstance* instance : room->instances.ToVector()) visit(instance);
   if (activationChanged)
-    for (CObjInstance* instance : std::vector<CObjInstance*>(room->deactivated)) visit(instance);
+    for (CObjInstance* instance : room->deactivated.ToVector()) visit(instance);
   return cache.items;
 }
 
 const std::vector<CObjInstance*>& Instance_ListDeactivatedInSpace(int32_t space, InstanceVisitor callback) {
   CachedList& cache = DeactivatedCache();
-  const bool activationChanged = !Instance_Collections().set.empty();
-  cache.items.clear();
-  cache.space = space;
-  InstanceLists_Changed().deactivatedChanged = false;
   RoomInstanceList* room = Room_GetActiveInstances();
+  bool& marked = InstanceLists_Changed().deactivatedChanged;
+  if (!callback && cache.ReusableFor(room, space, marked)) return cache.items;
+  const bool activationChanged = !Instance_Collections().set.empty();
+  cache.Restart(room, space);
+  marked = false;
   if (!room) return cache.items;
   auto visit = [&](CObjInstance* instance) {
     if (!IsOnlyDeactivated(instance) || !Instance_InCollisionSpace(instance, space)) return;
@@ -69,14 +89,14 @@ const std::vector<CObjInstance*>& Instance_ListDeactivatedInSpace(int32_t space,
     cache.items.push_back(instance);
   };
   if (activationChanged)
-    for (CObjInstance* instance : std::vector<CObjInstance*>(room->instances)) visit(instance);
-  for (CObjInstance* instance : std::vector<CObjInstance*>(room->deactivated)) visit(instance);
+    for (CObjInstance* instance : room->instances.ToVector()) visit(instance);
+  for (CObjInstance* instance : room->deactivated.ToVector()) visit(instance);
   return cache.items;
 }
 
 void Instance_ResetActivationLists() {
-  ActiveCache().items.clear(), ActiveCache().space = -1;
-  DeactivatedCache().items.clear(), DeactivatedCache().space = -1;
+  ActiveCache().Restart(nullptr, -1);
+  DeactivatedCache().Restart(nullptr, -1);
 }
 
 namespace {
@@ -98,10 +118,11 @@ void Instance_ActivateById(BkObjectBase* self, BkObjectBase* other, int32_t targ
     return;
   }
   if (targetId != -3 && targetId < 0) return;
-  // The list is the cache: copy it, activation refills nothing but may be re-entered.
-  const std::vector<CObjInstance*> list = Instance_ListDeactivatedInSpace(space, nullptr);
-  for (CObjInstance* instance : list)
-    if (Query_MatchesTarget(instance, targetId)) ActivateIfDeactivated(instance);
+  // The list is the cache, walked in place: activation runs no script and rebuilds no
+  // list, and should a rebuild ever happen meanwhile, the walk by position stays in bounds.
+  const std::vector<CObjInstance*>& list = Instance_ListDeactivatedInSpace(space, nullptr);
+  for (size_t i = 0; i < list.size(); ++i)
+    if (Query_MatchesTarget(list[i], targetId)) ActivateIfDeactivated(list[i]);
 }
 
 ActivationRegion& Instance_ActivationRegion() {

@@ -45,7 +45,7 @@ bool Instance_ExistsById(BkObjectBase* self, BkObjectBase* other, int32_t target
 
 bool Instance_AnyLive(BkObjectBase* self, BkObjectBase* other, int32_t targetId) {
   InstanceIterator it;
-  it.Init(targetId, self, other);
+  it.Start(targetId, self, other);
   for (; BkObjectBase* current = it.Current(); it.Advance()) {
     const CObjInstance* instance = Instance_Cast(current);
     if (instance && instance->IsActive()) return true;
@@ -59,11 +59,9 @@ namespace {
 // of equal distances the first in list order wins.
 CObjInstance* FindExtreme(float x, float y, int32_t targetId, bool nearest) {
   if (targetId >= OBJECT_INDEX_LIMIT) return nullptr;
-  const QueryCandidates candidates = Query_Candidates(targetId);
   CObjInstance* best = nullptr;
   float bestDistance = nearest ? FLT_MAX : -1.0f;
-  for (size_t i = 0; i < candidates.count; ++i) {
-    CObjInstance* c = candidates.items[i];
+  for (QueryCandidates candidates(targetId); CObjInstance* c = candidates.Current(); candidates.Advance()) {
     if (!c->IsActive()) continue;
     const float dx = c->x - x, dy = c->y - y;
     const float d = dx * dx + dy * dy;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_list.h"
 #include "runner/instance/instance_queries.h"
 
 struct RTreeRect;
@@ -15,13 +16,24 @@ bool Query_MatchesTarget(const CObjInstance* instance, int32_t targetId);
 
 // The candidates a target names, live or not (callers filter): the current room's active
 // list for -3, the instance for an id (when it exists), the object's list with
-// descendants for an object index. Empty when there is no current room.
-struct QueryCandidates {
-  CObjInstance* const* items = nullptr;
-  size_t count = 0;
-  CObjInstance* single = nullptr;  // storage for the instance-id case
+// descendants for an object index. Empty when there is no current room. A walk over the
+// lists themselves, which stays valid should a test run code that changes them.
+class QueryCandidates {
+ public:
+  explicit QueryCandidates(int32_t targetId);
+  CObjInstance* Current() const { return walksList_ ? cursor_.Current() : single_; }
+  void Advance() {
+    if (walksList_)
+      cursor_.Advance();
+    else
+      single_ = nullptr;
+  }
+
+ private:
+  InstanceListCursor cursor_;
+  CObjInstance* single_ = nullptr;  // the instance-id case
+  bool walksList_ = false;
 };
-QueryCandidates Query_Candidates(int32_t targetId);
 
 // Where a query puts its hits: every hit into the list when there is one, else the first
 // hit ends the query.

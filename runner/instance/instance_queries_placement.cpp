@@ -32,9 +32,8 @@ bool OfferFromTree(CObjInstance* c, void* user) {
 
 void WalkOneByOne(PlaceQuery& q) {
   const int32_t space = Instance_GetCollisionSpace(q.self);
-  const QueryCandidates candidates = Query_Candidates(q.targetId);
-  for (size_t i = 0; i < candidates.count && !q.stopped; ++i) {
-    CObjInstance* c = candidates.items[i];
+  for (QueryCandidates candidates(q.targetId); !q.stopped && candidates.Current(); candidates.Advance()) {
+    CObjInstance* c = candidates.Current();
     if (q.Counts(c) && Instance_InCollisionSpace(c, space) && q.self->CollidesWithInstance(c, true)) q.Take(c);
   }
 }

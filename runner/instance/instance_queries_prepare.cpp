@@ -24,24 +24,20 @@ bool Query_MatchesTarget(const CObjInstance* instance, int32_t targetId) {
   return instance->instanceId == targetId;
 }
 
-QueryCandidates Query_Candidates(int32_t targetId) {
-  QueryCandidates out;
+QueryCandidates::QueryCandidates(int32_t targetId) {
   RoomInstanceList* room = Room_GetActiveInstances();
-  if (!room) return out;
+  if (!room) return;
   if (targetId == -3) {
-    out.items = room->instances.data();
-    out.count = room->instances.size();
+    walksList_ = true;
+    cursor_.Reset(&room->instances);
   } else if (targetId >= OBJECT_INDEX_LIMIT) {
-    out.single = Instance_FindById(targetId);
-    out.items = &out.single;
-    out.count = out.single ? 1 : 0;
+    single_ = Instance_FindById(targetId);
   } else if (targetId >= 0) {
     if (const ObjectRecord* object = Object_GetRecord(targetId)) {
-      out.items = object->instancesWithDescendants.data();
-      out.count = object->instancesWithDescendants.size();
+      walksList_ = true;
+      cursor_.Reset(&object->instancesWithDescendants);
     }
   }
-  return out;
 }
 
 namespace {

@@ -40,9 +40,8 @@ struct ShapeQuery : QueryHits {
 bool OfferFromTree(CObjInstance* c, void* user) { return static_cast<ShapeQuery*>(user)->Offer(c); }
 
 CObjInstance* WalkOneByOne(ShapeQuery& q) {
-  const QueryCandidates candidates = Query_Candidates(q.targetId);
-  for (size_t i = 0; i < candidates.count; ++i)
-    if (!q.Offer(candidates.items[i])) break;
+  for (QueryCandidates candidates(q.targetId); CObjInstance* c = candidates.Current(); candidates.Advance())
+    if (!q.Offer(c)) break;
   return q.list ? nullptr : q.first;
 }
 

@@ -28,8 +28,10 @@ namespace {
 // ---- Reading ----------------------------------------------------------------------------
 bool GetOnObjectIndex(int32_t objectIndex, int32_t id, int32_t arrayIndex, BkValue* out, bool createArray, bool grow) {
   CObjInstance* found = nullptr;
+  // The object's list with descendants: an instance of a child object answers for its
+  // parent, without a walk over the other objects.
   if (ObjectRecord* record = Object_GetRecord(objectIndex)) {
-    for (CObjInstance* instance : record->instances) {
+    for (CObjInstance* instance : record->instancesWithDescendants) {
       if (instance->IsActive()) {
         found = instance;
         break;
@@ -139,6 +141,16 @@ std::vector<CObjInstance*> Room_ActiveSnapshot() {
   return result;
 }
 
+// The active instances of an object and its descendants (its list with descendants),
+// taken before writing for the same reason.
+std::vector<CObjInstance*> Object_ActiveSnapshot(const ObjectRecord* record) {
+  std::vector<CObjInstance*> result;
+  if (record)
+    for (CObjInstance* instance : record->instancesWithDescendants)
+      if (instance->IsActive()) result.push_back(instance);
+  return result;
+}
+
 bool SetOnNumber(int32_t number, int32_t id, int32_t arrayIndex, const BkValue& value) {
   bool result = false;
   if (number == TARGET_ALL) {
@@ -158,17 +170,13 @@ bool SetOnNumber(int32_t number, int32_t id, int32_t arrayIndex, const BkValue& 
     return instance->SetVariable(id, arrayIndex, value);
   }
   bool found = false;
-  if (ObjectRecord* record = Object_GetRecord(number)) {
-    const std::vector<CObjInstance*> own = record->instances;
-    for (CObjInstance* instance : own) {
-      if (!instance->IsActive()) continue;
-      found = true;
-      result = instance->SetVariable(id, arrayIndex, value);
-    }
+  for (CObjInstance* instance : Object_ActiveSnapshot(Object_GetRecord(number))) {
+    found = true;
+    result = instance->SetVariable(id, arrayIndex, value);
   }
   const InstanceCollections& collections = Instance_Collections();
-  for (const std::vector<CObjInstance*>* collection : {&collections.array, &collections.set}) {
-    const std::vector<CObjInstance*> members = *collection;
+  for (const InstanceList* collection : {&collections.array, &collections.set}) {
+    const std::vector<CObjInstance*> members = collection->ToVector();
     for (CObjInstance* instance : members) {
       if (!Object_IsOrDescendsFrom(instance->objectIndex, number)) continue;
       // A matching instance that is not active counts as found but is not written.
@@ -191,11 +199,9 @@ bool SetOnNumberDirect(int32_t number, int32_t id, int32_t arrayIndex, const BkV
     if (instance && !instance->IsGone()) Instance_WriteOwnSlot(instance, id, arrayIndex, value);
     return true;
   }
-  // The object's own list, then the array collection; the set collection is not searched.
-  std::vector<CObjInstance*> targets;
-  if (ObjectRecord* record = Object_GetRecord(number))
-    for (CObjInstance* instance : record->instances)
-      if (instance->IsActive()) targets.push_back(instance);
+  // The object's list with descendants, then the array collection; the set collection
+  // is not searched.
+  std::vector<CObjInstance*> targets = Object_ActiveSnapshot(Object_GetRecord(number));
   for (CObjInstance* instance : Instance_Collections().array)
     if (instance->IsActive() && Object_IsOrDescendsFrom(instance->objectIndex, number)) targets.push_back(instance);
   for (CObjInstance* instance : targets) Instance_WriteOwnSlot(instance, id, arrayIndex, value);
@@ -206,7 +212,7 @@ BkObjectBase* FindByIdOrObject(int32_t number) {
   if (number >= 0 && number < INSTANCE_ID_BASE) {
     if (ObjectRecord* record = Object_GetRecord(number)) {
       CObjInstance* result = nullptr;
-      for (CObjInstance* instance : record->instances) {
+      for (CObjInstance* instance : record->instancesWithDescendants) {
         if (instance->IsActive()) {
           result = instance;
           break;
@@ -232,7 +238,7 @@ bool IsLive(const CObjInstance* instance) {
   return (instance->instanceFlags & INSTANCE_FLAG_LIVE) != 0 && (instance->instanceFlags & INSTANCE_INACTIVE_MASK) == 0;
 }
 
-void AppendLive(std::vector<BkObjectBase*>& gathered, const std::vector<CObjInstance*>& instances) {
+void AppendLive(std::vector<BkObjectBase*>& gathered, const InstanceList& instances) {
   for (CObjInstance* instance : instances)
     if (IsLive(instance)) gathered.push_back(instance);
 }
@@ -245,32 +251,19 @@ void AppendOrMoveToEnd(std::vector<BkObjectBase*>& gathered, CObjInstance* insta
   gathered.push_back(instance);
 }
 
-void AppendMatchingFromCollection(std::vector<BkObjectBase*>& gathered, const std::vector<CObjInstance*>& collection,
+void AppendMatchingFromCollection(std::vector<BkObjectBase*>& gathered, const InstanceList& collection,
                                   int32_t objectIndex) {
   for (CObjInstance* instance : collection)
     if (IsLive(instance) && Object_IsOrDescendsFrom(instance->objectIndex, objectIndex))
       AppendOrMoveToEnd(gathered, instance);
 }
 
-// The live instances of an object and of the objects derived from it, in creation
-// order, then the matching ones of the instance manager's array and set.
+// The live instances of an object and of the objects derived from it, in the order of the
+// object's list with descendants (the order they were linked), then the matching ones of
+// the pending object changes and the activation changes. The object's own list with
+// descendants holds exactly its family: no other object is looked at.
 void GatherObject(std::vector<BkObjectBase*>& gathered, const ObjectRecord& object) {
-  AppendLive(gathered, object.instances);
-  // Each object lists only its own instances; those of derived objects join them in
-  // creation order (instance ids grow with creation).
-  bool derivedAdded = false;
-  for (int32_t index = 0; index < Object_TableSize(); ++index) {
-    const ObjectRecord* record = Object_GetRecord(index);
-    if (!record || index == object.index || record->instances.empty()) continue;
-    if (!Object_IsOrDescendsFrom(index, object.index)) continue;
-    AppendLive(gathered, record->instances);
-    derivedAdded = true;
-  }
-  if (derivedAdded)
-    std::stable_sort(gathered.begin(), gathered.end(),
-                     [](const BkObjectBase* a, const BkObjectBase* b) {
-                       return static_cast<const CObjInstance*>(a)->instanceId < static_cast<const CObjInstance*>(b)->instanceId;
-                     });
+  AppendLive(gathered, object.instancesWithDescendants);
   const InstanceCollections& collections = Instance_Collections();
   AppendMatchingFromCollection(gathered, collections.array, object.index);
   AppendMatchingFromCollection(gathered, collections.set, object.index);
@@ -299,7 +292,7 @@ BkObjectBase* LiveInstance(int32_t id) {
 // ---- What only an instance knows ----------------------------------------------------------
 BkObjectBase* FirstInstance(BkObjectBase* self, BkObjectBase* other, int32_t target) {
   InstanceIterator iterator;
-  iterator.Init(target, self, other);
+  iterator.Start(target, self, other);
   return iterator.Current();
 }
 
@@ -316,7 +309,7 @@ void PerformOnActiveInstances(int32_t type, int32_t number, RoomEventHandler han
   RoomInstanceList* room = Room_GetActiveInstances();
   if (!room) return;
   // A handler may create or destroy instances: walk a copy.
-  const std::vector<CObjInstance*> instances = room->instances;
+  const std::vector<CObjInstance*> instances = room->instances.ToVector();
   for (CObjInstance* instance : instances)
     if (instance->IsActive()) handler(instance, type, number);
 }

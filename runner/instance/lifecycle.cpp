@@ -12,6 +12,7 @@
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
+#include "runner/instance/instance_list.h"
 #include "runner/instance/object_table.h"
 #include "runner/instance/room_instances.h"
 #include "runner/room/room.h"
@@ -79,21 +80,19 @@ CObjInstance* CreateOnLayer(int32_t objectIndex, float x, float y, RoomLayer* la
   return FinishCreation(instance, sequenceInstance, variables, true);
 }
 
-// Until the precise mask tests exist, the bounding box stands for the mask.
-bool CoversPoint(CObjInstance* instance, float x, float y) {
-  if (instance->instanceFlags & INSTANCE_GONE_MASK) return false;
-  if (instance->instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) instance->ComputeBoundingBox(false);
-  const InstanceState& s = instance->state;
-  return x >= s.bboxLeft && x <= s.bboxRight && y >= s.bboxTop && y <= s.bboxBottom;
-}
+// The precise point test: the instance's mask (turned box, ellipse or box) covers the
+// point. Dead instances and instances waiting for a deferred destroy never match, nor do
+// instances without a sprite or mask.
+bool CoversPoint(CObjInstance* instance, float x, float y) { return instance->CollidesWithPoint(x, y, true); }
 
-// Walks a copy of the current room's list: handlers may create instances meanwhile.
+// Walks the current room's active list, reading each instance's successor before the
+// action runs; the cursor keeps that successor valid whatever the action's events do.
 template <typename F>
 void ForEachCoveringPoint(float x, float y, F&& action) {
   RoomInstanceList* room = Room_GetActiveInstances();
   if (!room) return;
-  const std::vector<CObjInstance*> instances = room->instances;
-  for (CObjInstance* instance : instances)
+  InstanceListCursor cursor(&room->instances);
+  while (CObjInstance* instance = cursor.Take())
     if (CoversPoint(instance, x, y)) action(instance);
 }
 
@@ -112,6 +111,9 @@ CObjInstance* Instance_CreateAtDepth(int32_t objectIndex, float x, float y, int3
   if (ObjectMissing(objectIndex, "Creating instance for non-existing object: ")) return nullptr;
   CObjInstance* instance = Instance_NewInRoom(objectIndex, x, y);
   instance->state.depth = static_cast<float>(depth);
+  // Every instance of a room sits on a layer: the layer builtins find it there, and a
+  // later change of its depth moves it between layers.
+  if (CRoom* room = CurrentRoom_Get()) room->PlaceInstanceOnLayer(instance);
   return FinishCreation(instance, sequenceInstance, variables, false);
 }
 

@@ -22,11 +22,6 @@ int32_t g_InternalIndex = -1;
 // Parent chains of objects made by code may loop; a walk must not hang.
 constexpr int kMaxParentDepth = 1000;
 
-void EraseFirst(std::vector<CObjInstance*>& list, CObjInstance* instance) {
-  auto it = std::find(list.begin(), list.end(), instance);
-  if (it != list.end()) list.erase(it);
-}
-
 }  // namespace
 
 bool g_ObjectsAnyManaged = false;
@@ -44,6 +39,7 @@ void ObjectRecord::Reset() {
   children.Clear();
   events.Clear();
   ownEvents.clear();
+  ownKeys.clear();
   physicsVertices.clear();
   usesPhysics = sensor = awake = kinematic = false;
   physicsShape = collisionGroup = 0;
@@ -60,6 +56,7 @@ void ObjectRecord::Reset() {
 
 CEvent* ObjectRecord::AddEvent(int32_t type, int32_t subtype) {
   ownEvents.push_back(std::make_unique<CEvent>(index));
+  ownKeys.push_back(Event_Key(type, subtype));
   CEvent* handler = ownEvents.back().get();
   events.Insert(Event_Key(type, subtype), handler);
   return handler;
@@ -174,22 +171,22 @@ bool Object_IsOrDescendsFrom(int32_t objectIndex, int32_t ancestorIndex) {
 }
 
 void Object_AddInstance(ObjectRecord* object, CObjInstance* instance) {
-  if (!object) return;
-  object->instances.push_back(instance);
+  if (!object || !instance) return;
+  object->instances.PushBack(instance);
   ObjectRecord* record = object;
   for (int depth = 0; record && depth < kMaxParentDepth; ++depth) {
-    record->instancesWithDescendants.push_back(instance);
+    record->instancesWithDescendants.PushBack(instance);
     record = record->parent;
     if (record == object) break;
   }
 }
 
 void Object_RemoveInstance(ObjectRecord* object, CObjInstance* instance) {
-  if (!object) return;
-  EraseFirst(object->instances, instance);
+  if (!object || !instance) return;
+  object->instances.Remove(instance);
   ObjectRecord* record = object;
   for (int depth = 0; record && depth < kMaxParentDepth; ++depth) {
-    EraseFirst(record->instancesWithDescendants, instance);
+    record->instancesWithDescendants.Remove(instance);
     record = record->parent;
     if (record == object) break;
   }

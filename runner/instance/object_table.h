@@ -18,6 +18,7 @@
 #include "runner/instance/event_handler.h"
 #include "runner/instance/event_map.h"
 #include "runner/instance/event_types.h"
+#include "runner/instance/instance_list.h"
 
 class CObjInstance;
 
@@ -60,8 +61,8 @@ struct ObjectRecord {
   float friction = 0.0f;
   // Live instances whose object is this one, and those of this object and of every
   // descendant, each in the order they were linked (Object_AddInstance).
-  std::vector<CObjInstance*> instances;
-  std::vector<CObjInstance*> instancesWithDescendants;
+  InstanceList instances{InstanceListKind::Object};
+  InstanceList instancesWithDescendants{InstanceListKind::Family};
   int32_t flags = OBJECT_RECORD_VISIBLE;
   int32_t spriteIndex = -1;
   int32_t depth = 0;
@@ -69,8 +70,11 @@ struct ObjectRecord {
   int32_t maskIndex = -1;
   int32_t index = -1;
   bool managed = false;  // its instances are managed by rollback sessions
-  // The handler records this object's data defined (the map may point at an ancestor's).
+  // The handler records this object's data defined (the map may point at an ancestor's),
+  // and beside each the key it was defined under (the expansion of Collision handlers
+  // enters a record under further keys).
   std::vector<std::unique_ptr<CEvent>> ownEvents;
+  std::vector<uint64_t> ownKeys;
 
   ObjectRecord() = default;
   ~ObjectRecord();
@@ -130,7 +134,8 @@ bool Object_HasAncestor(const ObjectRecord* record, int32_t ancestorIndex);
 bool Object_IsOrDescendsFrom(int32_t objectIndex, int32_t ancestorIndex);
 
 // Instance lists: the record's own list, then the with-descendants lists of the record
-// and of every ancestor.
+// and of every ancestor. Both are constant time per list; an instance already on a list
+// keeps its place.
 void Object_AddInstance(ObjectRecord* object, CObjInstance* instance);
 void Object_RemoveInstance(ObjectRecord* object, CObjInstance* instance);
 

@@ -11,9 +11,10 @@ bool g_OwnedHere = false;  // made by Room_BeginCurrent rather than lent by a ro
 }  // namespace
 
 void RoomInstanceList::Remove(CObjInstance* instance) {
-  std::erase(instances, instance);
-  std::erase(deactivated, instance);
+  if (!instances.Remove(instance)) deactivated.Remove(instance);
 }
+
+uint64_t RoomInstanceList::ChangeCount() const { return std::max(instances.Version(), deactivated.Version()); }
 
 RoomInstanceList* Room_GetActiveInstances() { return g_CurrentRoom; }
 

@@ -3,15 +3,25 @@
 // this is the part instances need.
 #pragma once
 
-#include <vector>
+#include <cstdint>
 
-class CObjInstance;
+#include "runner/instance/instance_list.h"
 
+// An instance is on at most one of the two lists: joining one leaves the other. An
+// instance belongs to one room, so a copy of the lists (a room copied from its asset,
+// which holds none) starts empty.
 struct RoomInstanceList {
-  std::vector<CObjInstance*> instances;    // active, in creation order
-  std::vector<CObjInstance*> deactivated;  // moved here when their deactivation is applied
+  RoomInstanceList() = default;
+  RoomInstanceList(const RoomInstanceList&) {}
+  RoomInstanceList& operator=(const RoomInstanceList&) { return *this; }
+
+  InstanceList instances{InstanceListKind::Room};    // active, in creation order
+  InstanceList deactivated{InstanceListKind::Room};  // moved here when their deactivation is applied
   // Takes the instance out of whichever list holds it.
   void Remove(CObjInstance* instance);
+  // Changes whenever an instance joins or leaves either list; never repeats, so a cache
+  // keyed on it and on the lists' address cannot mistake new lists for old ones.
+  uint64_t ChangeCount() const;
 };
 
 // The current room's instance lists, null while no room is current.

@@ -3,6 +3,7 @@
 
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/instance.h"
+#include "runner/instance/instance_list.h"
 #include "runner/instance/object_lists.h"
 #include "runner/instance/object_table.h"
 
@@ -12,11 +13,10 @@ void EventPass_ForEachInstance(int32_t type, int32_t subtype, uint64_t passStamp
   for (int32_t k = 0; k < objects.count; ++k) {
     ObjectRecord* record = Object_GetRecord(objects.objects[k]);
     if (!record) continue;
-    // By position: handlers may append instances (skipped by their stamp) while the
-    // list is walked; removal waits for the room's removal pass.
-    for (size_t i = 0; i < record->instances.size(); ++i) {
-      CObjInstance* instance = record->instances[i];
+    // Handlers may append instances (skipped by their stamp) or take them out of the
+    // list while it is walked: the cursor stays on the list either way.
+    InstanceListCursor cursor(&record->instances);
+    for (CObjInstance* instance = cursor.Current(); instance; cursor.Advance(), instance = cursor.Current())
       if (EventPass_Visits(instance, passStamp)) visit(instance);
-    }
   }
 }

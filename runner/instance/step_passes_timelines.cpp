@@ -91,8 +91,8 @@ void EventPass_Timelines() {
   const uint64_t stamp = EventPass_NewStamp();
   RoomInstanceList* room = Room_GetActiveInstances();
   if (!room) return;
-  for (size_t i = 0; i < room->instances.size(); ++i) {
-    CObjInstance* instance = room->instances[i];
+  InstanceListCursor cursor(&room->instances);
+  for (CObjInstance* instance = cursor.Current(); instance; cursor.Advance(), instance = cursor.Current()) {
     if (!EventPass_Visits(instance, stamp) || !(instance->instanceFlags & INSTANCE_FLAG_TIMELINE_RUNNING)) continue;
     PathTimelineState* state = instance->state.pathTimeline;
     if (!state || state->timelineIndex < 0) continue;

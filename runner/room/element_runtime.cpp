@@ -57,8 +57,8 @@ void CRoom::ReleaseElementRuntime(CRoom* /*room*/, LayerElement* element) {
   if (!element || !element->runtimeBuilt) return;
   if (element->type == LAYER_ELEMENT_INSTANCE) {
     if (CObjInstance* instance = Instance_FindById(element->instanceId)) {
-      instance->instanceFlags &=
-          ~(INSTANCE_FLAG_ON_LAYER | INSTANCE_FLAG_COLLISION_SPACE_1 | INSTANCE_FLAG_COLLISION_SPACE_2);
+      instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
+      instance->SetCollisionSpaceFlags(0);
       instance->state.layerId = -1;
     }
   }

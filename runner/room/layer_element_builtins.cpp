@@ -118,8 +118,8 @@ ZV_LAYER_BUILTIN_IMPL(layer_element_move) {
   if (instance) {
     instance->state.layerId = to->id;
     instance->instanceFlags |= INSTANCE_FLAG_ON_LAYER;
-    instance->SetFlag(INSTANCE_FLAG_COLLISION_SPACE_1, to->kind != 1);
-    instance->SetFlag(INSTANCE_FLAG_COLLISION_SPACE_2, to->kind == 4);
+    instance->SetCollisionSpaceFlags((to->kind != 1 ? INSTANCE_FLAG_COLLISION_SPACE_1 : 0u) |
+                                     (to->kind == 4 ? INSTANCE_FLAG_COLLISION_SPACE_2 : 0u));
   }
   room->InsertElement(*to, element, false);
   if (instance) PlaceByActivation(*to, element.id, *instance);

@@ -141,7 +141,8 @@ ZV_LAYER_BUILTIN_IMPL(layer_destroy_instances) {
     CObjInstance* instance = BoundInstance(*element);
     room->RemoveElement(elementId, false);
     if (!instance) continue;
-    instance->instanceFlags &= ~(INSTANCE_FLAG_ON_LAYER | INSTANCE_FLAG_COLLISION_SPACE_1 | INSTANCE_FLAG_COLLISION_SPACE_2);
+    instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
+    instance->SetCollisionSpaceFlags(0);
     instance->state.layerId = -1;
     CObjInstance::DestroyWithEvents(instance);
   }

@@ -172,7 +172,8 @@ bool CRoom::DestroyLayer(int32_t layerId) {
   for (int32_t id : boundInstances) {
     CObjInstance* instance = Instance_FindById(id);
     if (!instance || instance->state.layerId != layerId) continue;
-    instance->instanceFlags &= ~(INSTANCE_FLAG_ON_LAYER | INSTANCE_FLAG_COLLISION_SPACE_1 | INSTANCE_FLAG_COLLISION_SPACE_2);
+    instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
+    instance->SetCollisionSpaceFlags(0);
     instance->state.layerId = -1;
     CObjInstance::DestroyWithEvents(instance);
   }

@@ -15,13 +15,18 @@ void BindElement(LayerElement& element, const RoomLayer& layer, CObjInstance* in
   element.instanceId = instance->instanceId;
   instance->instanceFlags |= INSTANCE_FLAG_ON_LAYER;
   instance->state.layerId = layer.id;
-  instance->SetFlag(INSTANCE_FLAG_COLLISION_SPACE_1, layer.kind != 1);
-  instance->SetFlag(INSTANCE_FLAG_COLLISION_SPACE_2, layer.kind == 4);
+  instance->SetCollisionSpaceFlags((layer.kind != 1 ? INSTANCE_FLAG_COLLISION_SPACE_1 : 0u) |
+                                   (layer.kind == 4 ? INSTANCE_FLAG_COLLISION_SPACE_2 : 0u));
 }
 
 int32_t TruncatedDepth(const CObjInstance* instance) { return static_cast<int32_t>(instance->state.depth); }
 
-// The element that holds this instance (bound), null when none.
+bool HoldsInstance(const LayerElement& element, int32_t instanceId) {
+  return element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt && element.instanceId == instanceId;
+}
+
+// The element that holds this instance (bound), null when none. The layer the instance
+// names is searched first: it is where the element is unless a layer change lost track.
 LayerElement* BoundElementOf(CRoom& room, const CObjInstance* instance, RoomLayer** layerOut) {
   for (RoomLayer& layer : room.layers) {
     auto found = layer.elements.FindInstance(instance->instanceId);
@@ -82,10 +87,18 @@ void CRoom::PlaceInstanceOnLayer(CObjInstance* instance) {
 }
 
 void CRoom::RemoveInstanceFromLayer(CObjInstance* instance) {
-  if (!instance) return;
+  // An instance on no layer has no element to look for.
+  if (!instance || !(instance->instanceFlags & INSTANCE_FLAG_ON_LAYER)) return;
   RoomLayer* layer = nullptr;
   if (LayerElement* element = BoundElementOf(*this, instance, &layer)) RemoveElement(element->id);
-  instance->instanceFlags &= ~(INSTANCE_FLAG_ON_LAYER | INSTANCE_FLAG_COLLISION_SPACE_1 | INSTANCE_FLAG_COLLISION_SPACE_2);
+  instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
+  instance->SetCollisionSpaceFlags(0);
+}
+
+void CRoom::RemoveInstancesFromLayers(const std::vector<CObjInstance*>& instances) {
+  // Each layer finds an instance's element through its index by instance id, so one
+  // removal per instance walks no layer's elements.
+  for (CObjInstance* instance : instances) RemoveInstanceFromLayer(instance);
 }
 
 void CRoom::StartLayers() {
@@ -103,8 +116,8 @@ void CRoom::StartLayers() {
     RoomLayer* layer = nullptr;
     if (LayerElement* element = FindInstanceElement(id, &layer)) BindElement(*element, *layer, instance);
   }
-  for (std::vector<CObjInstance*>* list : {&instanceLists.instances, &instanceLists.deactivated})
-    for (CObjInstance* instance : std::vector<CObjInstance*>(*list)) PlaceInstanceOnLayer(instance);
+  for (InstanceList* list : {&instanceLists.instances, &instanceLists.deactivated})
+    for (CObjInstance* instance : list->ToVector()) PlaceInstanceOnLayer(instance);
 
   // Placed elements whose instance never came are dropped.
   std::vector<int32_t> unbound;

@@ -30,18 +30,21 @@ void TakeOut(CRoom& room, CObjInstance* instance, bool unregister, bool offLayer
   if (unregister) GC_RemoveRootObject(instance);
 }
 
-// Removes the dead instances of one list, in list order; false once none is left to find.
-void SweepList(CRoom& room, const std::vector<CObjInstance*>& list, int32_t& deadCount) {
-  for (CObjInstance* instance : std::vector<CObjInstance*>(list)) {
-    if (deadCount <= 0) return;
-    if (!(instance->instanceFlags & INSTANCE_FLAG_DESTROYED)) continue;
-    TakeOut(room, instance, true, true);
-    --deadCount;
-  }
+// Up to `deadCount` dead instances of the active, then the deactivated list, in list
+// order: the order in which the sweep takes them out.
+std::vector<CObjInstance*> DeadInstances(const RoomInstanceList& lists, int32_t deadCount) {
+  std::vector<CObjInstance*> dead;
+  for (const InstanceList* list : {&lists.instances, &lists.deactivated})
+    for (CObjInstance* instance : *list) {
+      if (static_cast<int32_t>(dead.size()) >= deadCount) return dead;
+      if (instance->instanceFlags & INSTANCE_FLAG_DESTROYED) dead.push_back(instance);
+    }
+  return dead;
 }
 
-void RemoveAll(CRoom& room, std::vector<CObjInstance*>& list, bool keepUi) {
-  for (CObjInstance* instance : std::vector<CObjInstance*>(list)) {
+void RemoveAll(CRoom& room, InstanceList& list, bool keepUi) {
+  InstanceListCursor cursor(&list);
+  while (CObjInstance* instance = cursor.Take()) {
     if (keepUi && (instance->instanceFlags & INSTANCE_FLAG_COLLISION_SPACE_1)) continue;
     TakeOut(room, instance, true, true);
   }
@@ -60,9 +63,9 @@ void CRoom::RemoveDeactivatedInstances(bool keepUi) { RemoveAll(*this, instanceL
 void CRoom::RemoveAllInstances(bool (*movesOn)(const CObjInstance*)) {
   // The lists are emptied at once instead of instance by instance (taken first, so that
   // nothing below can change the list being walked).
-  for (std::vector<CObjInstance*>* list : {&instanceLists.instances, &instanceLists.deactivated}) {
-    std::vector<CObjInstance*> taken;
-    taken.swap(*list);
+  for (InstanceList* list : {&instanceLists.instances, &instanceLists.deactivated}) {
+    const std::vector<CObjInstance*> taken = list->ToVector();
+    list->Clear();
     for (CObjInstance* instance : taken) {
       if (movesOn && movesOn(instance)) {
         // It keeps its object and stays a root: it moves to the next room.
@@ -78,14 +81,14 @@ void CRoom::RemoveAllInstances(bool (*movesOn)(const CObjInstance*)) {
 }
 
 void CRoom::RunPersistentCleanUp() {
-  for (CObjInstance* instance : std::vector<CObjInstance*>(instanceLists.instances))
+  for (CObjInstance* instance : instanceLists.instances.ToVector())
     if (instance->instanceFlags & INSTANCE_FLAG_PERSISTENT) Instance_PerformEventSafe(instance, instance, kEventCleanUp, 0);
 }
 
 void CRoom::RemoveDeadInstances(int64_t dueFrame) {
   LifecycleState& life = Lifecycle();
   if (life.deferredCount > 0) {
-    for (CObjInstance* instance : std::vector<CObjInstance*>(instanceLists.instances)) {
+    for (CObjInstance* instance : instanceLists.instances.ToVector()) {
       if (!(instance->instanceFlags & INSTANCE_FLAG_DEFERRED_DESTROY) || instance->state.destroyFrame >= dueFrame)
         continue;
       instance->instanceFlags &= ~INSTANCE_FLAG_DEFERRED_DESTROY;
@@ -99,32 +102,40 @@ void CRoom::RemoveDeadInstances(int64_t dueFrame) {
       --life.deferredCount;
     }
   }
-  // Many removals cost more one by one than one rebuild of the trees afterwards.
-  const bool rebuildTrees = life.deadCount > kDeadCountForTreeRebuild;
+  // Many removals cost more one by one than one rebuild of the trees afterwards; trees
+  // that hold nothing lose nothing by the removals and need no rebuild.
+  const bool rebuildTrees = life.deadCount > kDeadCountForTreeRebuild && Collision_TreesHoldEntries();
   if (rebuildTrees) Collision_DestroyTrees();
-  if (life.deadCount > 0) SweepList(*this, instanceLists.instances, life.deadCount);
-  // An instance destroyed and deactivated in one step already sits in the deactivated list.
-  if (life.deadCount > 0) SweepList(*this, instanceLists.deactivated, life.deadCount);
+  if (life.deadCount > 0) {
+    // Found in one walk over both lists (an instance destroyed and deactivated in one step
+    // already sits in the deactivated list). Off their layers first, all at once: one
+    // pass over each layer instead of one per instance; then each leaves the room, which
+    // runs no script.
+    const std::vector<CObjInstance*> dead = DeadInstances(instanceLists, life.deadCount);
+    RemoveInstancesFromLayers(dead);
+    for (CObjInstance* instance : dead) TakeOut(*this, instance, true, true);
+  }
   if (rebuildTrees) Collision_RebuildTrees(false);
   life.deadCount = 0;
 }
 
 void CRoom::ApplyActivationChanges() {
   RoomInstanceList& lists = instanceLists;
-  for (CObjInstance* instance : std::vector<CObjInstance*>(lists.deactivated)) {
+  // Each walk reads the successor before the instance moves to the other list.
+  InstanceListCursor waking(&lists.deactivated);
+  while (CObjInstance* instance = waking.Take()) {
     if (instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED) continue;
-    std::erase(lists.deactivated, instance);
-    lists.instances.push_back(instance);
+    lists.instances.PushBack(instance);  // leaves the deactivated list
     instance->instanceFlags &= ~INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     if (instance->object) Object_AddInstance(instance->object, instance);
     RoomLayer* layer = nullptr;
     if (LayerElement* element = FindInstanceElement(instance->instanceId, &layer))
       layer->elements.move(layer->elements.begin(), layer->elements.Locate(element));
   }
-  for (CObjInstance* instance : std::vector<CObjInstance*>(lists.instances)) {
+  InstanceListCursor sleeping(&lists.instances);
+  while (CObjInstance* instance = sleeping.Take()) {
     if (!(instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED)) continue;
-    std::erase(lists.instances, instance);
-    lists.deactivated.push_back(instance);
+    lists.deactivated.PushBack(instance);  // leaves the active list
     if (instance->object) Object_RemoveInstance(instance->object, instance);
     instance->instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
     RoomLayer* layer = nullptr;

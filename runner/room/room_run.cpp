@@ -65,8 +65,8 @@ void FreeRunRoom(int32_t index, CRoom& room) {
   Room_Current().index = index;
   Room_Current().record = &room;
   Room_SetCurrentInstances(&room.instanceLists);
-  for (std::vector<CObjInstance*>* list : {&room.instanceLists.instances, &room.instanceLists.deactivated})
-    for (CObjInstance* instance : std::vector<CObjInstance*>(*list)) {
+  for (InstanceList* list : {&room.instanceLists.instances, &room.instanceLists.deactivated})
+    for (CObjInstance* instance : list->ToVector()) {
       if (instance->instanceFlags & kNoCleanUp) continue;
       instance->instanceFlags |= INSTANCE_FLAG_DESTROY_STARTED;
       Instance_PerformEventSafe(instance, instance, kEventCleanUp, 0);
@@ -242,7 +242,7 @@ void RoomRun_ApplyDepthChanges() {
 
 std::vector<CObjInstance*> RoomRun_DeactivatedInstances() {
   const CRoom* room = CurrentRoom();
-  return room ? room->instanceLists.deactivated : std::vector<CObjInstance*>{};
+  return room ? room->instanceLists.deactivated.ToVector() : std::vector<CObjInstance*>{};
 }
 
 std::string RoomRun_StaticLayerNameOf(CObjInstance* instance) {
@@ -264,7 +264,7 @@ void RoomRun_PlaceCarriedInstance(CObjInstance* instance, const std::string& lay
   CRoom* room = CurrentRoom();
   if (!room || !instance) return;
   room->instanceLists.Remove(instance);
-  room->instanceLists.instances.insert(room->instanceLists.instances.begin(), instance);
+  room->instanceLists.instances.PushFront(instance);
   instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
   RoomLayer* named = nullptr;
   for (RoomLayer& layer : room->layers)

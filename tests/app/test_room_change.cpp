@@ -143,7 +143,7 @@ TEST_F(RoomChange, LeavingAPersistentRoomSetsItsInstancesAsideUntilItIsEnteredAg
   datafile::GameDescription game = AppGameDescription({1, 0});
   game.rooms[0].persistent = true;
   ASSERT_TRUE(Start(game));
-  CObjInstance* runner = Room_GetActiveInstances()->instances.at(0);
+  CObjInstance* runner = Room_GetActiveInstances()->instances.front();
   const int32_t id = runner->instanceId;
   runner->SetAlarm(0, 2);
   Room_RequestGoto(1, 0);

@@ -279,9 +279,15 @@ TEST_F(WithBlocks, VisitsGoFromTheLastGatheredToTheFirst) {
   EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oEnemy)), (List{c, b, a}));
   // Derived objects' instances join in creation order.
   EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oActor)), (List{c, b, actor, a}));
+  // The order is the object's list with descendants: an instance linked again (its
+  // object's lists left and rejoined, as a deactivation and re-activation do) comes last,
+  // whatever its id.
+  Object_RemoveInstance(b->object, b);
+  Object_AddInstance(b->object, b);
+  EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oActor)), (List{b, c, actor, a}));
   // An instance that the instance manager's set also holds is gathered last, so it runs first.
   InstanceCollections_AddToSet(a);
-  EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oEnemy)), (List{a, c, b}));
+  EXPECT_EQ(Objects(CallScript(visitOrder, g_GlobalObject, g_GlobalObject, oEnemy)), (List{a, b, c}));
 }
 
 TEST_F(WithBlocks, InstancesCreatedByTheBlockAreNotVisitedByIt) {
@@ -292,7 +298,7 @@ TEST_F(WithBlocks, InstancesCreatedByTheBlockAreNotVisitedByIt) {
   CallScript(spawnWhileVisiting, g_GlobalObject, g_GlobalObject);
   EXPECT_EQ(Get(a, v_visits).Real(), 1.0);
   EXPECT_EQ(Get(b, v_visits).Real(), 1.0);
-  const std::vector<CObjInstance*>& enemies = Object_GetRecord(oEnemy)->instances;
+  const std::vector<CObjInstance*> enemies = Object_GetRecord(oEnemy)->instances.ToVector();
   ASSERT_EQ(enemies.size(), 4u);
   EXPECT_FALSE(Has(enemies[2], v_visits));
   EXPECT_FALSE(Has(enemies[3], v_visits));

@@ -60,12 +60,10 @@ class CollisionPairs_ : public LifecycleWorld {
     return sprite->index;
   }
 
-  // Collision handlers as the loader leaves them: a handler naming an object also
-  // answers for its descendants; the flags follow.
+  // Collision handlers set as the loader would: a handler naming an object also answers
+  // for its descendants (the setting expands it); the flags follow.
   void HandleCollisions(std::initializer_list<std::pair<int32_t, int32_t>> pairs) {
     for (const auto& [self, other] : pairs) ObjectEvents_SetHandler(self, EVENT_COLLISION, other, RecordCollision);
-    Object_ForEach([](ObjectRecord* record) { record->flags &= ~OBJECT_RECORD_COLLISIONS_EXPANDED; });
-    Object_ForEach([](ObjectRecord* record) { record->ExpandCollisionEvents(); });
     ObjectLists_Build();
   }
 

@@ -1,5 +1,7 @@
 // The query commands below the builtins: the line-box test that steers line searches,
 // touching boxes in tree searches, result lists, and the activation lists.
+#include <functional>
+
 #include "runner/instance/instance_queries_tilemap.h"
 #include "runner/room/tileset.h"
 #include "tests/instance/query_world.h"
@@ -131,6 +133,49 @@ TEST_F(InstanceQueries_, TheActivationListsFollowEveryChange) {
   // Activated this stage, still in the room's deactivated list: already listed as active.
   EXPECT_EQ(Instance_ListActiveInSpace(0, nullptr), (std::vector<CObjInstance*>{b, a}));
   EXPECT_TRUE(Instance_ListDeactivatedInSpace(0, nullptr).empty());
+}
+
+// The lists are kept between calls: each change they depend on must show in the next
+// call, whether it moved the room's lists, a flag that filters them or the room itself.
+TEST_F(InstanceQueries_, TheActivationListsAreRebuiltAfterEveryChangeTheyDependOn) {
+  RoomLayer& uiLayer = room->layers[1];
+  const struct {
+    const char* what;
+    std::function<void(CObjInstance* changed)> change;
+    bool stillListed;  // in the active list of space 0
+  } cases[] = {
+      {"nothing", [](CObjInstance*) {}, true},
+      {"destroyed", [](CObjInstance* i) { CObjInstance::DestroyWithEvents(i); }, false},
+      {"taken out of the room", [&](CObjInstance* i) { room->DeleteInstance(i, true, true); }, false},
+      {"moved to a user-interface layer",
+       [&](CObjInstance* i) {
+         uiLayer.kind = 2;
+         room->AddInstanceToLayer(&uiLayer, i, 0);
+       },
+       false},
+      {"deactivated by its layer", [](CObjInstance* i) { i->SetDeactivated(true); }, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CObjInstance* kept = Place(objCoin, 0, 0);
+    CObjInstance* changed = Place(objCoin, 0, 0);
+    EXPECT_EQ(Instance_ListActiveInSpace(0, nullptr), (std::vector<CObjInstance*>{kept, changed}));
+    c.change(changed);
+    const std::vector<CObjInstance*> expected =
+        c.stillListed ? std::vector<CObjInstance*>{kept, changed} : std::vector<CObjInstance*>{kept};
+    EXPECT_EQ(Instance_ListActiveInSpace(0, nullptr), expected);
+    room->RemoveActiveInstances(false);
+    room->RemoveDeactivatedInstances(false);
+    uiLayer.kind = 1;
+  }
+  // Another room's lists, even with the same change count history, are another list.
+  RoomInstanceList elsewhere;
+  Room_SetCurrentInstances(&elsewhere);
+  EXPECT_TRUE(Instance_ListActiveInSpace(0, nullptr).empty());
+  CObjInstance* there = Place(objCoin, 0, 0);
+  EXPECT_EQ(Instance_ListActiveInSpace(0, nullptr), (std::vector<CObjInstance*>{there}));
+  elsewhere.Remove(there);
+  Room_SetCurrentInstances(&room->instanceLists);
 }
 
 TEST_F(InstanceQueries_, BoxDistanceIsLargeForMissingOrSameInstances) {

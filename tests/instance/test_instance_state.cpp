@@ -141,7 +141,7 @@ TEST_F(InstanceState_, AnInstanceTakesItsObjectsTemplate) {
   EXPECT_TRUE(a->instanceFlags & INSTANCE_FLAG_ROLLBACK_MANAGED);
   EXPECT_TRUE(a->instanceFlags & INSTANCE_FLAG_DRAWN_BY_SEQUENCE);
   ASSERT_EQ(record->instances.size(), 1u);
-  EXPECT_EQ(record->instances[0], a);
+  EXPECT_EQ(record->instances.front(), a);
 }
 
 TEST_F(InstanceState_, ObjectIndexMinusOneReadsAsZeroWithoutARecord) {

@@ -4,10 +4,37 @@
 #include "runner/value/gc_classes.h"
 #include "runner/value/struct_runtime.h"
 #include "runner/value/variables.h"
+#include "runner/instance/collision_primitives.h"
 #include "runner/script/calls.h"
+#include "runner/sprite/sprite.h"
 #include "tests/instance/lifecycle_world.h"
 
 using Lines = std::vector<std::string>;
+
+namespace {
+
+// The masks the point commands are tried on: a sprite box (left, top, right, bottom),
+// its origin and its mask kind; none gives the instance no sprite at all.
+struct PointMask {
+  bool none;
+  float right, bottom;
+  int32_t xOrigin, yOrigin;
+  int32_t maskSetting;
+};
+constexpr PointMask kBox16{false, 15, 15, 0, 0, SPRITE_MASK_RECTANGLE};
+constexpr PointMask kTurned10{false, 9, 9, 5, 5, SPRITE_MASK_ROTATED_RECTANGLE};
+constexpr PointMask kNoMask{true, 0, 0, 0, 0, 0};
+
+void GiveMask(std::initializer_list<CObjInstance*> instances, const PointMask& mask) {
+  if (mask.none) return;
+  CSprite* sprite = Sprite_Add(("sPoint" + std::to_string(Sprite_Count())).c_str(), 32, 32, 1);
+  sprite->bboxLeft = 0, sprite->bboxTop = 0, sprite->bboxRight = mask.right, sprite->bboxBottom = mask.bottom;
+  sprite->xOrigin = mask.xOrigin, sprite->yOrigin = mask.yOrigin;
+  sprite->maskSetting = mask.maskSetting;
+  for (CObjInstance* instance : instances) instance->SetSpriteIndex(sprite->index);
+}
+
+}  // namespace
 
 // [SECTION] Creation
 
@@ -27,7 +54,7 @@ TEST_F(LifecycleWorld, CreationRunsPreCreateThenCreateWithTheCreatedFlagSetOnlyF
   EXPECT_EQ(made->state.depth, -5.0f);
   EXPECT_EQ(made->objectIndex, objA);
   ASSERT_EQ(Room_GetActiveInstances()->instances.size(), 1u);
-  EXPECT_EQ(Room_GetActiveInstances()->instances[0], made);
+  EXPECT_EQ(Room_GetActiveInstances()->instances.front(), made);
 }
 
 TEST_F(LifecycleWorld, CreationForAMissingObjectReportsAndMakesNothing) {
@@ -176,9 +203,43 @@ TEST_F(LifecycleWorld, ChangeAndDestroyOfSomethingThatIsNoInstanceReportIt) {
 TEST_F(LifecycleWorld, DestroyAtPointDestroysOnlyTheInstancesThere) {
   CObjInstance* here = Instance_CreateAtDepth(objA, 5, 5, 0, nullptr, nullptr);
   CObjInstance* there = Instance_CreateAtDepth(objA, 50, 5, 0, nullptr, nullptr);
+  GiveMask({here, there}, kBox16);
   Instance_DestroyAtPoint(5, 5);
   EXPECT_FALSE(here->IsActive());
   EXPECT_TRUE(there->IsActive());
+}
+
+// Regression: the point commands tested the bounding box, so the corners of a turned
+// box and instances without any mask were hit.
+TEST_F(LifecycleWorld, PointCommandsHitOnlyWhatThePreciseTestHits) {
+  const struct {
+    const char* what;
+    PointMask mask;
+    float angle;
+    float px, py;  // relative to the instance's position
+    bool hit;
+  } cases[] = {
+      {"inside a box mask", kBox16, 0, 3, 3, true},
+      {"beside a box mask", kBox16, 0, 30, 3, false},
+      {"inside a turned box", kTurned10, 45, 0, 0, true},
+      {"in a turned box's bounding box, outside the box", kTurned10, 45, -6, -6, false},
+      {"at the position of an instance without a mask", kNoMask, 0, 0, 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool destroy : {true, false}) {
+      CObjInstance* instance = Instance_CreateAtDepth(objA, 100, 100, 0, nullptr, nullptr);
+      GiveMask({instance}, c.mask);
+      instance->SetImageAngle(c.angle);
+      if (destroy)
+        Instance_DestroyAtPoint(100 + c.px, 100 + c.py);
+      else
+        Instance_ChangeAtPoint(100 + c.px, 100 + c.py, objQuiet, false);
+      const bool hit = destroy ? (instance->instanceFlags & INSTANCE_FLAG_DESTROYED) != 0 : instance->objectIndex == objQuiet;
+      EXPECT_EQ(hit, c.hit) << (destroy ? "position_destroy" : "position_change");
+      CObjInstance::DestroyWithEvents(instance);
+    }
+  }
 }
 
 // [SECTION] Change of object
@@ -239,6 +300,7 @@ TEST_F(LifecycleWorld, ChangeWithoutEventsOnlyChangesTheObject) {
 TEST_F(LifecycleWorld, ChangeAtPointChangesOnlyTheInstancesThere) {
   CObjInstance* here = Instance_CreateAtDepth(objA, 5, 5, 0, nullptr, nullptr);
   CObjInstance* there = Instance_CreateAtDepth(objA, 50, 5, 0, nullptr, nullptr);
+  GiveMask({here, there}, kBox16);
   Instance_ChangeAtPoint(5, 5, objQuiet, false);
   EXPECT_EQ(here->objectIndex, objQuiet);
   EXPECT_EQ(there->objectIndex, objA);

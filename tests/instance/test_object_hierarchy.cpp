@@ -121,6 +121,32 @@ TEST_F(CollisionExpansion, AHandlerForAnObjectAnswersForItsDescendants) {
   for (int32_t i = 0; i < 6; ++i) EXPECT_TRUE(Object_GetRecord(i)->flags & OBJECT_RECORD_COLLISIONS_EXPANDED) << i;
 }
 
+void NoCollisionCode(BkObjectBase*, BkObjectBase*) {}
+void NoStepCode(BkObjectBase*, BkObjectBase*) {}
+
+// Regression: a Collision handler set by code answered only for the object it names,
+// not for its descendants, and one that replaced a loaded handler left the descendants
+// answered by the replaced record.
+TEST_F(CollisionExpansion, HandlersSetByCodeAreExpandedWhenSet) {
+  ObjectEvents_SetHandler(5, EVENT_STEP, 0, NoStepCode);
+  EXPECT_STREQ(CodeOf(Handler(4, EVENT_COLLISION, 1)), "zvk_Object_hA_Collision_0") << "expanded at load, kept";
+  EXPECT_STREQ(CodeOf(Handler(5, EVENT_COLLISION, 3)), "zvk_Object_hA_Collision_2");
+
+  ObjectEvents_SetHandler(3, EVENT_COLLISION, 0, NoCollisionCode);  // hD meets hP
+  const CEvent* set = Handler(3, EVENT_COLLISION, 0);
+  ASSERT_NE(set, nullptr);
+  EXPECT_EQ(set->code, &NoCollisionCode);
+  for (int32_t descendant : {1, 2, 3}) EXPECT_EQ(Handler(3, EVENT_COLLISION, descendant), set) << descendant;
+  EXPECT_STREQ(CodeOf(Handler(4, EVENT_COLLISION, 3)), "zvk_Object_hA_Collision_2") << "other maps as loaded";
+
+  ObjectEvents_SetHandler(4, EVENT_COLLISION, 0, NoCollisionCode);  // hA's handler for hP replaced
+  const CEvent* replaced = Handler(4, EVENT_COLLISION, 0);
+  EXPECT_EQ(replaced->code, &NoCollisionCode);
+  EXPECT_EQ(Handler(4, EVENT_COLLISION, 1), replaced) << "hC1 answered by the new handler";
+  EXPECT_EQ(Handler(5, EVENT_COLLISION, 1), replaced) << "and so for hA's child";
+  EXPECT_STREQ(CodeOf(Handler(4, EVENT_COLLISION, 2)), "zvk_Object_hA_Collision_2") << "its own for hC2 stays";
+}
+
 TEST_F(CollisionExpansion, MarkKeptInTreesDescendsButStopsAtMarkedRecords) {
   Object_GetRecord(2)->flags |= OBJECT_RECORD_HAS_COLLISION_EVENTS;
   Object_GetRecord(0)->MarkKeptInTrees();

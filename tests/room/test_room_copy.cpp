@@ -256,7 +256,7 @@ TEST_F(RoomCopy, InstancesOfTheDefinitionsAreMadeWithTheirIdsAndPlacedOnTheirLay
   CRoom copy;
   copy.CopyFrom(&source, true, true);
   ASSERT_EQ(copy.instanceLists.instances.size(), 1u);
-  CObjInstance* made = copy.instanceLists.instances[0];
+  CObjInstance* made = copy.instanceLists.instances.front();
   EXPECT_EQ(made->instanceId, placed);
   EXPECT_EQ(Instance_FindById(placed), made);
   EXPECT_EQ(made->x, 10);

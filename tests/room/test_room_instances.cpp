@@ -2,11 +2,27 @@
 // and the moves between the active and deactivated lists.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "room/room_world.h"
+#include "runner/instance/collision_tree.h"
+#include "runner/sprite/sprite.h"
 
 namespace {
 
-std::vector<int32_t> IdsOf(const std::vector<CObjInstance*>& list) {
+bool CollectItem(CObjInstance* item, void* user) {
+  static_cast<std::vector<CObjInstance*>*>(user)->push_back(item);
+  return true;
+}
+
+// Every entry of the room's collision tree.
+std::vector<CObjInstance*> TreeItems() {
+  std::vector<CObjInstance*> items;
+  Collision_GetTree(0)->Search(RTreeRect{-1e6f, -1e6f, 1e6f, 1e6f}, CollectItem, &items);
+  return items;
+}
+
+std::vector<int32_t> IdsOf(const InstanceList& list) {
   std::vector<int32_t> ids;
   for (const CObjInstance* instance : list) ids.push_back(instance->instanceId);
   return ids;
@@ -35,6 +51,63 @@ TEST_F(RoomWorld, SweepRemovesTheDeadOfBothListsAndTheirElements) {
   // Swept instances were found by id until the collector freed them.
   for (int32_t id : deadIds) EXPECT_EQ(Instance_FindById(id), nullptr);
   EXPECT_EQ(Instance_FindById(alive->instanceId), alive);
+}
+
+// The sweep takes all the dead off their layers in one pass; what the removal of each
+// element would leave, it leaves.
+TEST_F(RoomWorld, TheSweepTakesTheDeadOffTheirLayersAsOneRemovalEachWould) {
+  RoomLayer* data = run->CreateLayer(50, "Data", 1);
+  const int32_t dataId = data->id;
+  CObjInstance* onData = Make(0);
+  run->AddInstanceToLayer(run->FindLayerById(dataId), onData, 0);
+  CObjInstance* aloneAt10 = Make(10);
+  CObjInstance* deadAt20 = Make(20);
+  CObjInstance* aliveAt20 = Make(20);
+  for (CObjInstance* instance : {aloneAt10, deadAt20, aliveAt20}) run->PlaceInstanceOnLayer(instance);
+  const int32_t layer10 = aloneAt10->state.layerId;
+  RoomLayer* idle = run->CreateDynamicLayer(30);  // empty before the sweep: not the sweep's to remove
+  const int32_t idleId = idle->id;
+  for (CObjInstance* instance : {onData, aloneAt10, deadAt20}) instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;
+  Lifecycle().deadCount = 3;
+
+  run->RemoveDeadInstances(0);
+  ASSERT_NE(run->FindLayerById(dataId), nullptr) << "a layer of the room data stays, empty";
+  EXPECT_TRUE(run->FindLayerById(dataId)->elements.empty());
+  EXPECT_EQ(run->FindLayerById(layer10), nullptr) << "a dynamic layer left empty goes";
+  ASSERT_NE(run->FindLayerById(aliveAt20->state.layerId), nullptr);
+  EXPECT_EQ(Ids(*run->FindLayerById(aliveAt20->state.layerId)), (std::vector<int32_t>{aliveAt20->instanceId}));
+  EXPECT_NE(run->FindLayerById(idleId), nullptr);
+  EXPECT_EQ(Depths(*run), (std::vector<int32_t>{20, 30, 50}));
+}
+
+// Above 250 dead the sweep rebuilds the trees instead of taking each out of them; either
+// way the living are in the trees afterwards and the dead are not.
+TEST_F(RoomWorld, TheSweepLeavesTheLivingInTheCollisionTrees) {
+  CSprite* box = Sprite_Add("sSweepBox", 8, 8, 1);
+  box->bboxLeft = 0, box->bboxTop = 0, box->bboxRight = 7, box->bboxBottom = 7;
+  Object_GetRecord(object)->flags |= OBJECT_RECORD_KEPT_IN_TREES;
+  for (const int32_t deadCount : {250, 251}) {
+    SCOPED_TRACE(deadCount);
+    std::vector<CObjInstance*> made;
+    for (int32_t i = 0; i < 300; ++i) {
+      CObjInstance* instance = Instance_Create(object, static_cast<float>(i % 20) * 10, static_cast<float>(i / 20) * 10);
+      instance->SetSpriteIndex(box->index);
+      made.push_back(instance);
+    }
+    Collision_FlushPending();
+    ASSERT_EQ(TreeItems().size(), 300u);
+    for (int32_t i = 0; i < deadCount; ++i) made[static_cast<size_t>(i)]->instanceFlags |= INSTANCE_FLAG_DESTROYED;
+    Lifecycle().deadCount = deadCount;
+    run->RemoveDeadInstances(0);
+    Collision_FlushPending();
+    std::vector<CObjInstance*> living(made.begin() + deadCount, made.end());
+    std::vector<CObjInstance*> found = TreeItems();
+    std::sort(living.begin(), living.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, living);
+    run->RemoveActiveInstances(false);
+  }
+  Sprites_FreeAll();
 }
 
 TEST_F(RoomWorld, DeferredDestroyRunsOnlyOnceItsFrameIsBelowTheDueFrame) {
@@ -101,9 +174,10 @@ TEST_F(RoomWorld, EnteringARoomCreatesItsPlacedInstancesInCreationOrder) {
   CRoom* entered = Room_Current().record;
   ASSERT_NE(entered, asset);  // a run-time copy
   ASSERT_EQ(entered->instanceLists.instances.size(), 3u);
-  CObjInstance* first = entered->instanceLists.instances[0];
-  CObjInstance* third = entered->instanceLists.instances[1];
-  CObjInstance* later = entered->instanceLists.instances[2];
+  const std::vector<CObjInstance*> entries = entered->instanceLists.instances.ToVector();
+  CObjInstance* first = entries[0];
+  CObjInstance* third = entries[1];
+  CObjInstance* later = entries[2];
   EXPECT_EQ(first->x, 8.0f);
   EXPECT_EQ(first->instanceId, firstId);  // placed instances keep their record's id
   EXPECT_EQ(third->instanceId, thirdId);
@@ -169,8 +243,8 @@ TEST_F(RoomWorld, APlacedInstanceWhoseIdLivesOnIsNotMadeTwice) {
   RoomRun_Leave(false);
   ASSERT_TRUE(RoomRun_Enter(index, nullptr));
   ASSERT_EQ(Room_Current().record->instanceLists.instances.size(), 1u);
-  EXPECT_NE(Room_Current().record->instanceLists.instances[0], carried);
-  EXPECT_EQ(Instance_FindById(placedId), Room_Current().record->instanceLists.instances[0]);
+  EXPECT_NE(Room_Current().record->instanceLists.instances.front(), carried);
+  EXPECT_EQ(Instance_FindById(placedId), Room_Current().record->instanceLists.instances.front());
 }
 
 }  // namespace

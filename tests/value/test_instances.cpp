@@ -67,7 +67,7 @@ TEST_F(Instances, IteratorYieldsWhatEachTargetDesignates) {
   EXPECT_EQ(Iterate(otherObject), List{other});  // by object: whatever the flags
   EXPECT_EQ(Iterate(other->instanceId), List{other});
   EXPECT_EQ(Iterate(TARGET_NOONE), List{});
-  EXPECT_EQ(Iterate(TARGET_GLOBAL), List{});
+  EXPECT_EQ(Iterate(TARGET_GLOBAL), List{g_GlobalObject});
 }
 
 TEST_F(Instances, FreeingAnInstanceTakesItOutOfEveryList) {

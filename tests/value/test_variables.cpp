@@ -50,14 +50,22 @@ TEST_F(VariableRead, DeactivatedInstanceIsReadByIdButNotByObjectIndex) {
   EXPECT_EQ(errors.only(), "Unable to find any instance for object index '0' name 'oParent'");
 }
 
-TEST_F(VariableRead, ObjectIndexFindsADescendantThroughTheCollections) {
+// A child's instance answers for its parent's index through the parent's list with
+// descendants; one that is in no object list (its deactivation applied, re-activated this
+// step) through the activation changes.
+TEST_F(VariableRead, ObjectIndexFindsADescendantThroughItsListOrTheCollections) {
   CObjInstance* child = Instance_Create(childObject);
   child->SetVariable(Var("hp"), ARRAY_INDEX_NONE, Real(3));
   BkValue out = Unset();
-  // Only the child's own list holds it; the parent's index reaches it through a collection.
+  EXPECT_TRUE(Variable_GetOnObjectIndex(parentObject, Var("hp"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_EQ(out.real, 3.0);
+
+  Object_RemoveInstance(child->object, child);
+  child->instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
   EXPECT_FALSE(Variable_GetOnObjectIndex(parentObject, Var("hp"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_TRUE(g_VariableNotFound);
   InstanceCollections_AddToSet(child);
+  out = Unset();
   EXPECT_TRUE(Variable_GetOnObjectIndex(parentObject, Var("hp"), ARRAY_INDEX_NONE, &out, false, false));
   EXPECT_EQ(out.real, 3.0);
 }
@@ -181,23 +189,30 @@ TEST_F(VariableWrite, WritingXThroughAnInstanceIdCallsThePositionSetter) {
   EXPECT_EQ(target->FindSlot(xId), nullptr);
 }
 
-// Object-index writes: the own list and the array collection for both routines, the set
-// collection only for the target writer (a child that only the set holds).
+// Object-index writes: the object's list with descendants and the array collection for
+// both routines, the set collection only for the target writer. The collections hold an
+// instance changed into the child this step (still in its old object's lists) and a
+// child re-activated this step (still in no object list).
 TEST_F(VariableWrite, ObjectIndexWritesReachCollectionsDifferently) {
   CObjInstance* own = Instance_Create(parentObject);
-  CObjInstance* childInArray = Instance_Create(childObject);
+  CObjInstance* child = Instance_Create(childObject);
+  CObjInstance* childInArray = Instance_Create(otherObject);
   CObjInstance* childInSet = Instance_Create(childObject);
-  InstanceCollections_AddToArray(childInArray);
+  childInArray->ChangeObjectPending(childObject);
+  Object_RemoveInstance(childInSet->object, childInSet);
+  childInSet->instanceFlags |= INSTANCE_FLAG_IN_DEACTIVATED_LIST;
   InstanceCollections_AddToSet(childInSet);
   const int32_t hp = Var("hp");
 
   EXPECT_TRUE(Variable_SetOnValue(Number(parentObject), hp, ARRAY_INDEX_NONE, Real(1)));
   EXPECT_TRUE(Holds(own, hp, 1));
+  EXPECT_TRUE(Holds(child, hp, 1));
   EXPECT_TRUE(Holds(childInArray, hp, 1));
   EXPECT_EQ(childInSet->FindSlot(hp), nullptr);
 
   EXPECT_TRUE(Variable_SetOnTarget(Number(parentObject), hp, ARRAY_INDEX_NONE, Real(2)));
   EXPECT_TRUE(Holds(own, hp, 2));
+  EXPECT_TRUE(Holds(child, hp, 2));
   EXPECT_TRUE(Holds(childInArray, hp, 2));
   EXPECT_TRUE(Holds(childInSet, hp, 2));
   EXPECT_TRUE(errors.empty());
