@@ -2,7 +2,7 @@
 // builtins: it is one fixed sequence, followed by the gesture settings' table.
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/interaction_dialogs.h"
-#include "runner/script/runner_services.h"
+#include "runner/script/runner_globals.h"
 #include "runner/value/builtin_rows.h"
 
 namespace {
@@ -65,7 +65,7 @@ BuiltinTable InteractionGroup_Builtins() { return kInteractionGroup; }
 
 void Function_Interaction_Register() {
   // The caption is a copy: later changes of the display name do not reach the dialogs.
-  Dialog_SetCaption(RunnerGame_DisplayName());
+  Dialog_SetCaption(Game_Identity().displayName.c_str());
   Function_AddTable(kInteractionGroup);
   Function_AddTable(InteractionGestures_Builtins());
 }

@@ -21,10 +21,6 @@ void BindElement(LayerElement& element, const RoomLayer& layer, CObjInstance* in
 
 int32_t TruncatedDepth(const CObjInstance* instance) { return static_cast<int32_t>(instance->state.depth); }
 
-bool HoldsInstance(const LayerElement& element, int32_t instanceId) {
-  return element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt && element.instanceId == instanceId;
-}
-
 // The element that holds this instance (bound), null when none. The layer the instance
 // names is searched first: it is where the element is unless a layer change lost track.
 LayerElement* BoundElementOf(CRoom& room, const CObjInstance* instance, RoomLayer** layerOut) {

@@ -41,7 +41,7 @@ GCPacing g_Pacing;
 // Before any pass completed, what the table held when this one started counts as live.
 int32_t LiveSet() { return g_Pacing.liveFoundByLastPass >= 0 ? g_Pacing.liveFoundByLastPass : g_Pacing.liveAtPassStart; }
 
-int32_t AwaitingDestruction() { return GC_ThreadIdle() ? 0 : GC_GetReleaseBatch().handedCount; }
+int32_t AwaitingDestruction() { return GC_ThreadIdle() ? 0 : GC_ReleaseBatch().handedCount; }
 
 }  // namespace
 

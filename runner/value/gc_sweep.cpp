@@ -129,7 +129,7 @@ void FreeAtOnce(BkObjectBase** objects, int32_t count) {
 // Handing over: the main thread only unlinks (weak links, table entry); the thread
 // destroys, and gives the strings and arrays back in the batch.
 void HandToThread(BkObjectBase** objects, int32_t count) {
-  ReleaseBatch& batch = GC_GetReleaseBatch();
+  ReleaseBatch& batch = GC_ReleaseBatch();
   for (int32_t i = 0; i < count; ++i) {
     if (i + kPrefetchDistance < count) __builtin_prefetch(objects[i + kPrefetchDistance]);
     BkObjectBase::CallDetachWeakRefs(objects[i]);

@@ -69,19 +69,9 @@ inline std::string Show(const BkValue& v, int depth = 0) {
   }
 }
 
-inline BkValue Int32(int32_t i) {
-  BkValue v = sw::Make(KIND_INT32, 0);
-  v.i32 = i;
-  return v;
-}
-inline BkValue Bool(bool b) {
-  BkValue v = sw::Make(KIND_BOOL, 0);
-  v.real = b ? 1.0 : 0.0;
-  return v;
-}
 // An element reference to `target`, made current (as compiled code makes them).
 inline BkValue ReferenceTo(BkValue& target) {
-  BkValue v = sw::Make(KIND_PTR, reinterpret_cast<uintptr_t>(&target));
+  BkValue v = tv::Make(KIND_PTR, reinterpret_cast<uintptr_t>(&target));
   v.flags = g_ReferenceSequenceNumber;
   return v;
 }
@@ -97,13 +87,13 @@ struct OwnerTag {
 
 class ArrayWorld : public StructWorld {
  protected:
-  sw::ConsoleRecorder* console = nullptr;
+  DebugConsoleRecorder* console = nullptr;
 
   void SetUp() override {
     StructWorld::SetUp();
     g_CompareEpsilon = 0.00001;
     Random_SetSeed(1234);
-    console = new sw::ConsoleRecorder();
+    console = new DebugConsoleRecorder();
   }
 
   void TearDown() override {
@@ -115,7 +105,7 @@ class ArrayWorld : public StructWorld {
   // Builders of values the fixture keeps until the end of the test.
   BkValue Numbers(std::initializer_list<double> values) {
     BkValue v = Array({});
-    for (double d : values) BkValue_ArrayAppend(v, sw::Real(d));
+    for (double d : values) BkValue_ArrayAppend(v, tv::Real(d));
     return v;
   }
   BkValue Texts(std::initializer_list<const char*> values) {
@@ -125,18 +115,18 @@ class ArrayWorld : public StructWorld {
   }
   // A method value over a compiled script function.
   static BkValue Callback(CompiledFunction function, BkObjectBase* bound = nullptr) {
-    return sw::Struct(Method(function, bound));
+    return tv::Struct(Method(function, bound));
   }
   template <zvk::ScriptBody Body>
   static BkValue Callback(BkObjectBase* bound = nullptr) {
     return Callback(zvk::Compiled<Body>, bound);
   }
   // Calls a builtin with arguments from a table row (a bitwise copy, as compiled code passes).
-  sw::Owned CallWith(const char* name, std::vector<BkValue> arguments, BkObjectBase* self = nullptr,
+  tv::Owned CallWith(const char* name, std::vector<BkValue> arguments, BkObjectBase* self = nullptr,
                      BkObjectBase* other = nullptr) {
     std::vector<BkValue*> pointers;
     for (BkValue& v : arguments) pointers.push_back(&v);
-    sw::Owned result;
+    tv::Owned result;
     CallBuiltinByIndex(self, other, &result.v, static_cast<int>(arguments.size()), IndexOf(name), pointers.data());
     return result;
   }

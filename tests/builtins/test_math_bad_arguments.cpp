@@ -11,14 +11,14 @@
 
 #include "builtins/test_math_world.h"
 
-using sw::Real;
-using sw::Struct;
-using sw::Undefined;
-using sw::Unset;
+using tv::Real;
+using tv::Struct;
+using tv::Undefined;
+using tv::Unset;
 
 namespace {
 
-const std::regex kAllowedMessages(
+const std::regex kAllowedMathMessages(
     "[a-z0-9_]+ argument [0-9]+ incorrect type \\([a-z0-9]+\\) expecting a [A-Za-z]+( \\(Bk[A-Z0-9]+\\))?"
     "|(I32|I64|INT64|REAL|PTR|bool) argument (is undefined|is array|is unset|incorrect type.*)"
     "|unable to convert string \".*\" to (number|integer|int64|bool)"
@@ -66,11 +66,11 @@ TEST_F(MathBadArguments, OnlyTheNamedReportsAndNeverACrash) {
             if (position < 0 || i == position) arguments[static_cast<size_t>(i)] = awkward[kind];
           std::vector<BkValue*> pointers;
           for (BkValue& v : arguments) pointers.push_back(&v);
-          sw::Owned result;
+          tv::Owned result;
           errors.clear();
           CallBuiltinByIndex(nullptr, nullptr, &result.v, argc, index, pointers.data());
           for (const std::string& message : errors.messages())
-            EXPECT_TRUE(std::regex_match(message, kAllowedMessages))
+            EXPECT_TRUE(std::regex_match(message, kAllowedMathMessages))
                 << "argc " << argc << ", value " << kind << " at " << position << ": " << message;
         }
       }

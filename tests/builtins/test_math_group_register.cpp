@@ -10,9 +10,9 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_methods.h"
 
-using sw::Owned;
-using sw::Real;
-using sw::Undefined;
+using tv::Owned;
+using tv::Real;
+using tv::Undefined;
 
 namespace {
 

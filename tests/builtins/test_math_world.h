@@ -27,32 +27,16 @@ class MathWorld : public StructWorld {
   }
 
   // The result as a number; NaN for any kind that is not a number (so a wrong kind fails).
-  static double Number(const sw::Owned& r) { return r.kind() == KIND_REAL ? r.v.real : std::nan("kind"); }
-  static bool Bool(const sw::Owned& r) {
+  static double Number(const tv::Owned& r) { return r.kind() == KIND_REAL ? r.v.real : std::nan("kind"); }
+  static bool Bool(const tv::Owned& r) {
     EXPECT_EQ(r.kind(), KIND_BOOL);
     return r.kind() == KIND_BOOL && r.v.real != 0.0;
   }
-  static BkValue Int32(int32_t i) {
-    BkValue v = sw::Make(KIND_INT32, 0);
-    v.i32 = i;
-    return v;
-  }
-  static BkValue Int64(int64_t i) {
-    BkValue v = sw::Make(KIND_INT64, 0);
-    v.i64 = i;
-    return v;
-  }
-  static BkValue Bool(bool b) {
-    BkValue v = sw::Make(KIND_BOOL, 0);
-    v.real = b ? 1.0 : 0.0;
-    return v;
-  }
-  static BkValue Ref(int32_t type, int32_t index) {
-    BkValue v = sw::Make(KIND_REF, 0);
-    BkValue_ConstructRef(v, type, index);
-    return v;
-  }
-  static BkValue Ptr(void* p) { return sw::Make(KIND_PTR, reinterpret_cast<uintptr_t>(p)); }
+  // The shared value makers, under the short names the fixture's tests call.
+  static constexpr auto& Int32 = tv::Int32;
+  static constexpr auto& Int64 = tv::Int64;
+  static constexpr auto& Ref = tv::Ref;
+  static constexpr auto& Ptr = tv::Ptr;
 
  private:
   double savedEpsilon_ = 0.00001;

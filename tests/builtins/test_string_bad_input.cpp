@@ -14,7 +14,7 @@
 
 #include "string_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
@@ -67,7 +67,7 @@ class StringBadInput : public StringWorld {
     errors.clear();
     const int depth = g_GCContextStack.count;
     {
-      ConsoleRecorder console;  // warnings are allowed; they are printed, not raised
+      DebugConsoleRecorder console;  // warnings are allowed; they are printed, not raised
       CallValues(row.name, arguments);
     }
     EXPECT_EQ(g_GCContextStack.count, depth);

@@ -16,7 +16,7 @@
 #include "struct_world.h"
 #include "tools/datafile/game_description.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
@@ -317,13 +317,13 @@ TEST_F(GlobalVariablesOfAStartedGame, GlobalBuiltinNamesWriteTheGlobalSlotAndIns
 
 // ---- struct_foreach -------------------------------------------------------------------------------
 
-struct ForeachLog {
+struct MemberVisitLog {
   std::vector<std::string> names;
   std::vector<double> values;
   BkObjectBase* self = nullptr;
   BkObjectBase* other = nullptr;
 };
-ForeachLog g_Foreach;
+MemberVisitLog g_Foreach;
 
 BkValue* CollectMember(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args) {
   g_Foreach.self = self;
@@ -353,7 +353,7 @@ class StructForeach : public VariableBuiltins {
  protected:
   void SetUp() override {
     VariableBuiltins::SetUp();
-    g_Foreach = ForeachLog{};
+    g_Foreach = MemberVisitLog{};
   }
 };
 
@@ -446,7 +446,7 @@ TEST_F(VariableBuiltins, EveryBuiltinSurvivesNonsenseArguments) {
     const char* label;
     BkValue value;
   };
-  ConsoleRecorder console;  // "$PRINT" and the clone's shallow-copy line
+  DebugConsoleRecorder console;  // "$PRINT" and the clone's shallow-copy line
   BkObjectBase* empty = NewStruct();
   const std::vector<Fuzz> values = {
       {"undefined", Undefined()},

@@ -23,6 +23,7 @@
 #include "runner/script/runner_globals.h"
 #include "runner/base/console.h"
 #include "support/error_capture.h"
+#include "support/console_recorder.h"
 
 namespace lw {
 
@@ -46,18 +47,10 @@ inline std::function<void(CObjInstance* self, int32_t type, int32_t subtype)> g_
 // The one handler every object gets: the current event says which event it is.
 inline void RecordEvent(BkObjectBase* self, BkObjectBase*) {
   auto* instance = static_cast<CObjInstance*>(self);
-  const CurrentEventState event = CurrentEvent();
+  const CurrentEventState event = Event_Current();
   g_Events.push_back(std::to_string(instance->instanceId) + " " + EventName(event.type, event.number));
   if (g_React) g_React(instance, event.type, event.number);
 }
-
-// Records what the debug console is given.
-struct ConsoleRecorder final : tagIConsole {
-  std::string text;
-  tagIConsole* previous = DebugConsole_Set(this);
-  ~ConsoleRecorder() override { DebugConsole_Set(previous); }
-  void Write(const char* t) override { text += t; }
-};
 
 }  // namespace lw
 
@@ -102,7 +95,7 @@ class LifecycleWorld : public ::testing::Test {
     Room_Current().index = -1;
     Room_Current().record = nullptr;
     RoomChange_Request() = ROOM_REQUEST_NONE;
-    Lifecycle() = LifecycleState{};
+    Lifecycle_State() = LifecycleState{};
     GameEnd_SetCodeList({});
     ObjectLists_Free();
     Objects_Clear();

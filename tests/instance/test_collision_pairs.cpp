@@ -18,7 +18,7 @@ using Fired = std::tuple<CObjInstance*, CObjInstance*, int32_t>;
 std::vector<Fired> g_Fired;
 
 void RecordCollision(BkObjectBase* self, BkObjectBase* other) {
-  g_Fired.emplace_back(static_cast<CObjInstance*>(self), static_cast<CObjInstance*>(other), CurrentEvent().number);
+  g_Fired.emplace_back(static_cast<CObjInstance*>(self), static_cast<CObjInstance*>(other), Event_Current().number);
 }
 
 bool CollectItem(CObjInstance* item, void* user) {

@@ -12,15 +12,16 @@
 #include "collector_world.h"
 #include "runner/value/shared_string.h"
 #include "runner/base/console.h"
+#include "support/console_recorder.h"
 
 using namespace zvk;
 using namespace cw;
 
 namespace {
 
-VarLink v_text{"threadText"};
-VarLink v_list{"threadList"};
-VarLink v_n{"threadN"};
+VarLink v_threadText{"threadText"};
+VarLink v_threadList{"threadList"};
+VarLink v_threadN{"threadN"};
 
 using CollectorThread = CollectorWorld;
 
@@ -69,8 +70,8 @@ struct DeadHolderOfSharedText {
 
 DeadHolderOfSharedText MakeDeadHolderOfSharedText() {
   DeadHolderOfSharedText made{Value("shared text"), nullptr};
-  Value holder = NewStruct({{&v_text, made.text}, {&v_n, Value(1.0)}});
-  holder[v_list] = NewArray({made.text, Value(2.0)});
+  Value holder = NewStruct({{&v_threadText, made.text}, {&v_threadN, Value(1.0)}});
+  holder[v_threadList] = NewArray({made.text, Value(2.0)});
   made.watch = Watch(holder.Object());
   EXPECT_EQ(made.text.str->refCount, 3);
   return made;
@@ -82,7 +83,7 @@ TEST_F(CollectorThread, TheThreadHandsStringsAndArraysBackToTheMainThread) {
   EXPECT_FALSE(Alive(dead.watch)) << "unlinked on the main thread by the sweep";
   GC_WaitForCollectorThread();
 
-  const ReleaseBatch& batch = GC_GetReleaseBatch();
+  const ReleaseBatch& batch = GC_ReleaseBatch();
   EXPECT_EQ(batch.handedCount, 2) << "the struct and its array's holder";
   EXPECT_EQ(dead.text.str->refCount, 3) << "the thread released neither reference";
   EXPECT_EQ(batch.valueCount, 3) << "the string member, the array member and the string element";
@@ -136,7 +137,7 @@ TEST_F(CollectorThread, ABatchTheHeldThreadDidNotTakeEndsTheSameWhoeverDestroysI
     c.end();
     EXPECT_TRUE(GC_ThreadIdle());
     EXPECT_EQ(GC_BatchesDestroyedOnMainThread() - onMainBefore, c.destroyedOnMain);
-    const ReleaseBatch& batch = GC_GetReleaseBatch();
+    const ReleaseBatch& batch = GC_ReleaseBatch();
     EXPECT_EQ(dead.text.str->refCount, 3) << "whoever destroyed the batch released neither reference";
     EXPECT_EQ(batch.valueCount, 3);
     EXPECT_EQ(batch.arrayCount, 1);
@@ -159,7 +160,7 @@ TEST_F(CollectorThread, WithTheThreadSwitchedOffDeadObjectsAreFreedAtOnce) {
     DeadHolderOfSharedText dead = MakeDeadHolderOfSharedText();
     StepUntilThePassEnds();
     GC_WaitForCollectorThread();
-    EXPECT_EQ(GC_GetReleaseBatch().handedCount, c.handed);
+    EXPECT_EQ(GC_ReleaseBatch().handedCount, c.handed);
     if (!c.wanted) {
       EXPECT_EQ(dead.text.str->refCount, 1) << "released by the sweep itself";
     }
@@ -175,8 +176,8 @@ TEST_F(CollectorThread, ManyRoundsOfGarbageLeaveNothingBehind) {
   Value text("kept text");
   for (int frame = 0; frame < 40; ++frame) {
     for (int i = 0; i < 200; ++i) {
-      Value s = NewStruct({{&v_text, text}, {&v_n, Value(static_cast<double>(i))}});
-      s[v_list] = NewArray({s, text});
+      Value s = NewStruct({{&v_threadText, text}, {&v_threadN, Value(static_cast<double>(i))}});
+      s[v_threadList] = NewArray({s, text});
     }
     GC_Step(-1);
   }
@@ -185,15 +186,8 @@ TEST_F(CollectorThread, ManyRoundsOfGarbageLeaveNothingBehind) {
   EXPECT_EQ(text.str->refCount, 1);
 }
 
-struct ConsoleRecorder final : tagIConsole {
-  std::string text;
-  tagIConsole* previous = DebugConsole_Set(this);
-  ~ConsoleRecorder() override { DebugConsole_Set(previous); }
-  void Write(const char* t) override { text += t; }
-};
-
 TEST_F(CollectorThread, AllocatingAStructOffTheMainThreadIsReportedAndGoesAhead) {
-  ConsoleRecorder console;
+  DebugConsoleRecorder console;
   BkObjectBase* made = nullptr;
   std::thread worker([&made] { made = StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT); });
   worker.join();
@@ -204,7 +198,7 @@ TEST_F(CollectorThread, AllocatingAStructOffTheMainThreadIsReportedAndGoesAhead)
       << console.text;
   EXPECT_EQ(GCObjectTable_Get(made->tableIndex), made);
   console.text.clear();
-  global[v_n] = Value(made);
+  global[v_threadN] = Value(made);
   EXPECT_EQ(console.text, "") << "on the main thread nothing is reported";
 }
 

@@ -17,6 +17,7 @@
 #include "runner/value/bucket_pool.h"
 #include "runner/value/memory.h"
 #include "runner/value/memory_internal.h"
+#include "support/console_recorder.h"
 
 namespace {
 
@@ -36,12 +37,6 @@ uint32_t WordAt(const void* block, ptrdiff_t offset) {
   std::memcpy(&word, static_cast<const uint8_t*>(block) + offset, sizeof word);
   return word;
 }
-
-// Console that keeps what it is given.
-struct RecordingConsole final : tagIConsole {
-  std::string text;
-  void Write(const char* line) override { text += line; }
-};
 
 class MemoryManagerTest : public ::testing::Test {
  protected:
@@ -145,7 +140,7 @@ TEST_F(MemoryManagerTest, ReallocKeepsMovesOrFreesAPoolBlock) {
   ZV_FREE(again);
 }
 
-struct GrowCase {
+struct ReallocGrowCase {
   size_t from;
   size_t to;
 };
@@ -157,7 +152,7 @@ void WarmPools(std::initializer_list<size_t> sizes) {
 }
 
 TEST_F(MemoryManagerTest, ReallocCopiesThePrefixAndClearsTheGrownTail) {
-  const GrowCase cases[] = {
+  const ReallocGrowCase cases[] = {
       {64, 200},      // pool to pool
       {100, 16384},   // pool to the 16 KB pool
       {600, 5000},    // heap to heap
@@ -165,7 +160,7 @@ TEST_F(MemoryManagerTest, ReallocCopiesThePrefixAndClearsTheGrownTail) {
       {2000, 100},    // heap to pool, shrinking
       {16384, 100},   // 16 KB pool to a small pool
   };
-  for (const GrowCase& c : cases) {
+  for (const ReallocGrowCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
     WarmPools({c.from, c.to});
     const int64_t trackedBefore = MemoryManager_TrackedBytes();
@@ -323,7 +318,7 @@ TEST_F(MemoryManagerTest, ReportUsageHandsOverASnapshot) {
 }
 
 TEST_F(MemoryManagerTest, ReportPrintsUsageLinesUnlessQuiet) {
-  RecordingConsole console;
+  ConsoleText console;
   tagIConsole* previous = DebugConsole_Set(&console);
   MemoryManager_ReportStats({1048576, 0, 1572864}, nullptr, nullptr, false);
   const std::string printed = console.text;
@@ -338,7 +333,7 @@ TEST_F(MemoryManagerTest, ReportPrintsUsageLinesUnlessQuiet) {
 }
 
 TEST_F(MemoryManagerTest, FailedAllocationReportsAndReturnsNull) {
-  RecordingConsole console;
+  ConsoleText console;
   tagIConsole* previous = DebugConsole_Set(&console);
   const bool suppressed = g_ErrorsSuppressed;
   g_ErrorsSuppressed = true;  // the report then only raises the pending-error flag
