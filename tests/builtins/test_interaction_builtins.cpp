@@ -391,9 +391,11 @@ TEST_F(InteractionBuiltins, RegisteredInTheirOrderWithTheGesturesLast) {
   const int32_t first = IndexOf("show_message");
   const char* expected[] = {"show_message", "show_question", "show_message_async"};
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(g_BuiltinEntries[first + i].name, expected[i]);
-  EXPECT_EQ(IndexOf("browser_input_capture"), first + 46);
-  EXPECT_EQ(IndexOf("gesture_drag_time"), first + 47);
-  EXPECT_EQ(IndexOf("gesture_get_tap_count"), first + 68);
+  const int32_t own = static_cast<int32_t>(InteractionGroup_Builtins().size());
+  const int32_t gestures = static_cast<int32_t>(InteractionGestures_Builtins().size());
+  EXPECT_EQ(IndexOf("browser_input_capture"), first + own - 1);
+  EXPECT_EQ(IndexOf("gesture_drag_time"), first + own);
+  EXPECT_EQ(IndexOf("gesture_get_tap_count"), first + own + gestures - 1);
   EXPECT_EQ(g_BuiltinEntries[IndexOf("device_mouse_dbclick_enable")].argumentCount, 0);
   EXPECT_EQ(g_BuiltinEntries[IndexOf("keyboard_virtual_show")].argumentCount, 4);
 }

@@ -89,8 +89,10 @@ TEST_F(StructRuntime, InternalBuiltinsTakeTheFirstIndicesInTheirFixedOrder) {
       {"@@GlobalScope@@", 0},  {"@@NewObject@@", 0},   {"@@NewProperty@@", 0}, {"@@CopyStatic@@", 1},
       {"@@SetStatic@@", 1},
   };
-  ASSERT_GE(g_BuiltinCount, 28);
-  for (int32_t i = 0; i < 28; ++i) {
+  const int32_t count = static_cast<int32_t>(std::size(rows));
+  ASSERT_EQ(InternalBuiltins_Builtins().size(), std::size(rows));
+  ASSERT_GE(g_BuiltinCount, count);
+  for (int32_t i = 0; i < count; ++i) {
     EXPECT_STREQ(g_BuiltinEntries[i].name, rows[i].name) << i;
     EXPECT_EQ(g_BuiltinEntries[i].argumentCount, rows[i].argumentCount) << rows[i].name;
   }
