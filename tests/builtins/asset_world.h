@@ -60,6 +60,13 @@ class AssetWorld : public StructWorld {
   // The shared value makers, under the short names the fixture's tests call.
   static constexpr auto& Ref = tv::Ref;
   static constexpr auto& Int64 = tv::Int64;
+  // References to assets of each type, as scripts hold them.
+  static BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
+  static BkValue Font(int32_t index) { return Ref(REFTYPE_FONT, index); }
+  static BkValue Object(int32_t index) { return Ref(REFTYPE_OBJECT, index); }
+  static BkValue Path(int32_t index) { return Ref(REFTYPE_PATH, index); }
+  static BkValue Room(int32_t index) { return Ref(REFTYPE_ROOM, index); }
+  static BkValue Script(int32_t index) { return Ref(REFTYPE_SCRIPT, index); }
   // A bitmap sprite with its own frame bitmaps (as sprites made at run time have).
   static CSprite* AddBitmapSprite(const char* name, int32_t width, int32_t height, int32_t frames, uint32_t fill) {
     CSprite* sprite = Sprite_Add(name, 0, 0, 0);

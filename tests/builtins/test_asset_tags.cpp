@@ -13,7 +13,6 @@ class AssetTags : public AssetWorld {
     hero = Sprite_Add("spr_hero", 16, 16, 1)->index;
     wall = Sprite_Add("spr_wall", 16, 16, 1)->index;
   }
-  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   std::vector<std::string> TagsOf(BkValue asset) { return Strings(Call("asset_get_tags", {asset})); }
   using Tags = std::vector<std::string>;
   int32_t hero = -1, wall = -1;

@@ -80,11 +80,7 @@ class GameBuiltins : public StructWorld {
   }
 
   static constexpr int32_t kMiddle = 0, kLast = 1, kFirst = 2;
-  static BkValue Room(int32_t index) {
-    BkValue v = tv::Make(KIND_REF, 0);
-    BkValue_ConstructRef(v, REFTYPE_ROOM, index);
-    return v;
-  }
+  static BkValue Room(int32_t index) { return tv::Ref(REFTYPE_ROOM, index); }
   static int32_t RoomOf(const tv::Owned& r) {
     EXPECT_EQ(r.kind(), static_cast<uint32_t>(KIND_REF));
     EXPECT_EQ(BkValue_RefType(r.v), REFTYPE_ROOM);

@@ -23,7 +23,6 @@ class ObjectRoomInfo : public AssetWorld {
     room->creationCode = 7;
     level = Room_FindByName("rm_level");
   }
-  BkValue Room(int32_t index) { return Ref(REFTYPE_ROOM, index); }
   // The names of an object's members, sorted (the property table keeps no order of its own).
   static std::vector<std::string> MemberNames(BkObjectBase* object) {
     tv::Owned names;

@@ -8,11 +8,7 @@
 
 namespace {
 
-class ObjectRoomObjects : public AssetWorld {
- protected:
-  BkValue Object(int32_t index) { return Ref(REFTYPE_OBJECT, index); }
-  BkValue Path(int32_t index) { return Ref(REFTYPE_PATH, index); }
-};
+class ObjectRoomObjects : public AssetWorld {};
 
 TEST_F(ObjectRoomObjects, ObjectGettersReadTheRecordAndDefaultForMissingObjects) {
   ObjectRecord* child = Object_GetRecord(childObject);

@@ -50,7 +50,6 @@ class ObjectRoomScripts : public AssetWorld {
     Script_Arguments().count = 0;
     AssetWorld::TearDown();
   }
-  BkValue Script(int32_t index) { return Ref(REFTYPE_SCRIPT, index); }
   // The call-time state must be back as it was.
   void ExpectRestored() {
     EXPECT_EQ(Script_Arguments().count, 9);

@@ -41,7 +41,6 @@ class SpriteFiles : public AssetWorld {
     if (f) std::fclose(f);
     return f != nullptr;
   }
-  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   int32_t loaded = -1, vector = -1, skeleton = -1, runtime = -1;
 
  private:

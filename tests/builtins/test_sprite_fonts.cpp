@@ -22,7 +22,6 @@ class SpriteFonts : public AssetWorld {
     Function_Add("tileset_get_name", F_tileset_get_name, 1, false);
     Function_Add("tileset_get_info", F_tileset_get_info, 1, false);
   }
-  BkValue Font(int32_t index) { return Ref(REFTYPE_FONT, index); }
   int32_t arial = -1, glyphs = -1;
 };
 

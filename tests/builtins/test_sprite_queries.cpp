@@ -28,7 +28,6 @@ class SpriteQueries : public AssetWorld {
     s->playbackSpeedType = 0;
     player = s->index;
   }
-  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   int32_t player = -1;
 };
 

@@ -36,7 +36,6 @@ class SpriteTextures : public AssetWorld {
     Sprite_GetByIndex(vector)->kind = SPRITE_KIND_VECTOR;
   }
   static bool Ready(int32_t texture) { return GpuTexture_IsReady(Texture_GetIfValid(texture)->device); }
-  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   int32_t group = -1, pageA = -1, pageB = -1, loose = -1, external = -1, paged = -1, skeleton = -1, vector = -1;
 };
 
