@@ -61,12 +61,12 @@ void CreateRoomInstance(CObjInstance* instance) {
   if (instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED) return;
   Instance_PerformEventSafe(instance, instance, EVENT_PRE_CREATE, 0);
   if (MayRunInstanceCode(instance)) {
-    CurrentEventState saved = Event_Current();
-    Event_Current().objectIndex = instance->objectIndex;
-    Event_Current().type = EVENT_PRE_CREATE;
-    Event_Current().number = 0;
+    CurrentEventState saved = CurrentEvent();
+    CurrentEvent().objectIndex = instance->objectIndex;
+    CurrentEvent().type = EVENT_PRE_CREATE;
+    CurrentEvent().number = 0;
     RunInstanceCode(instance, instance->state.preCreationCode);
-    Event_Current() = saved;
+    CurrentEvent() = saved;
   }
   instance->instanceFlags |= kFlagCleanUpArmed;
   Instance_PerformEventSafe(instance, instance, EVENT_CREATE, 0);
@@ -123,19 +123,19 @@ void Room_Start(int32_t roomIndex, bool firstRoom) {
     }
   }
   SettleAfterEvents(false);
-  PersistentInstance_List().count = 0;
+  PersistentInstances_List().count = 0;
 
   if (firstRoom) {
     Room_PerformEventOnAll(EVENT_OTHER, EVENT_OTHER_GAME_START);
     SettleAfterEvents(false);
   }
   if (fresh) {
-    CurrentEventState saved = Event_Current();
-    Event_Current().objectIndex = -1;
-    Event_Current().type = -2;
-    Event_Current().number = -1;
+    CurrentEventState saved = CurrentEvent();
+    CurrentEvent().objectIndex = -1;
+    CurrentEvent().type = -2;
+    CurrentEvent().number = -1;
     RoomRun_RunCreationCode();
-    Event_Current() = saved;
+    CurrentEvent() = saved;
   }
   Room_PerformEventOnAll(EVENT_OTHER, EVENT_OTHER_ROOM_START);
   SettleAfterEvents(false);

@@ -11,7 +11,7 @@
 #include "runner/value/value_holder.h"
 
 void Event_PerformInherited(BkObjectBase* self, BkObjectBase* other) {
-  const CurrentEventState& current = Event_Current();
+  const CurrentEventState& current = CurrentEvent();
   const ObjectRecord* running = Object_GetRecord(current.objectIndex);
   if (!running) {
     ShowRuntimeError("Attempt to dispatch event on non-instance object");

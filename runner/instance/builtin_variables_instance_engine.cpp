@@ -14,10 +14,10 @@ using namespace bvar;
 // [SECTION] Engine-wide values
 
 bool Get_async_load(BkObjectBase*, int32_t, BkValue* out) {
-  return SetRef(out, REFTYPE_DS_MAP, AsyncEvent_Maps().asyncLoadMap);
+  return SetRef(out, REFTYPE_DS_MAP, AsyncEventMaps().asyncLoadMap);
 }
 bool Get_event_data(BkObjectBase*, int32_t, BkValue* out) {
-  return SetRef(out, REFTYPE_DS_MAP, AsyncEvent_Maps().eventDataMap);
+  return SetRef(out, REFTYPE_DS_MAP, AsyncEventMaps().eventDataMap);
 }
 bool Get_display_aa(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, Frame_Counters().displayAA); }
 bool Get_delta_time(BkObjectBase*, int32_t, BkValue* out) {

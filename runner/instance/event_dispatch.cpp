@@ -23,13 +23,13 @@ int32_t g_EventDepth = 0;
 // on every exit, a script exception included.
 class HandlerScope {
  public:
-  HandlerScope(const CEvent& handler, int32_t type, int32_t subtype) : saved_(Event_Current()) {
-    CurrentEventState& current = Event_Current();
+  HandlerScope(const CEvent& handler, int32_t type, int32_t subtype) : saved_(CurrentEvent()) {
+    CurrentEventState& current = CurrentEvent();
     current.type = type;
     current.number = subtype;
     current.objectIndex = handler.owner;
   }
-  ~HandlerScope() { Event_Current() = saved_; }
+  ~HandlerScope() { CurrentEvent() = saved_; }
   HandlerScope(const HandlerScope&) = delete;
   HandlerScope& operator=(const HandlerScope&) = delete;
 

@@ -1,7 +1,7 @@
 // Event dispatch: running an object's event handler on an instance.
 //
 // An object's handler map already holds the handlers it inherits (object_table.h), so
-// dispatch is one lookup. While a handler runs, the current event (Event_Current(),
+// dispatch is one lookup. While a handler runs, the current event (CurrentEvent(),
 // runner_globals.h) names its type, subtype and owner: the object whose data defined it,
 // which for an inherited handler is the ancestor, so `event_inherited` climbs from there.
 // Handlers nest (an event may perform another) up to EVENT_DISPATCH_MAX_DEPTH.

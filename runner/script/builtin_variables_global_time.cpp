@@ -30,10 +30,10 @@ bool GetDateField(BkObjectBase*, int32_t, BkValue* out) {
 
 template <int32_t CurrentEventState::*Field>
 bool GetEventField(BkObjectBase*, int32_t, BkValue* out) {
-  return SetReal(out, Event_Current().*Field);
+  return SetReal(out, CurrentEvent().*Field);
 }
 bool Get_event_object(BkObjectBase*, int32_t, BkValue* out) {
-  return SetRef(out, REFTYPE_OBJECT, Event_Current().objectIndex);
+  return SetRef(out, REFTYPE_OBJECT, CurrentEvent().objectIndex);
 }
 
 // [SECTION] Errors

@@ -113,8 +113,8 @@ struct tm Date_NowTm() {
 
 // [SECTION] Current event and asynchronous maps
 
-CurrentEventState& Event_Current() { return g_Event; }
-AsyncEventMapState& AsyncEvent_Maps() { return g_AsyncMaps; }
+CurrentEventState& CurrentEvent() { return g_Event; }
+AsyncEventMapState& AsyncEventMaps() { return g_AsyncMaps; }
 
 // [SECTION] Events on every instance of the room
 

@@ -130,12 +130,12 @@ struct CurrentEventState {
   int32_t action = -1;
   int32_t objectIndex = -1;
 };
-CurrentEventState& Event_Current();
+CurrentEventState& CurrentEvent();
 struct AsyncEventMapState {
   int32_t asyncLoadMap = -1;  // map of the asynchronous event being performed
   int32_t eventDataMap = -1;  // current event-data map
 };
-AsyncEventMapState& AsyncEvent_Maps();
+AsyncEventMapState& AsyncEventMaps();
 
 // [SECTION] Events on every instance of the room --------------------------------------
 // Performs event (type, number) on every active instance of the current room, through

@@ -23,7 +23,7 @@ class MiscWorld : public StructWorld {
     g_VMBadRefsIgnore = false;
     g_DebuggerDisabled = false;
     g_WarningsAsErrors = false;
-    Event_Current() = CurrentEventState{};
+    CurrentEvent() = CurrentEventState{};
     GameSpeed_SetFps(60.0);
     Frame_Counters().measuredFrameMicros = 0;
     StructWorld::TearDown();

@@ -19,8 +19,6 @@ struct QueryCase {
   std::string expected;
 };
 
-}  // namespace
-
 class CollisionBuiltins_ : public QueryWorld {
  protected:
   // P is the caller (16 by 16 at the origin); W a solid wall to its right; C an instance
@@ -178,3 +176,5 @@ TEST_F(CollisionBuiltins_, ADeactivatedInstanceLeavesThePositionEmptyAndAPlaceFr
   EXPECT_EQ(cc::Describe(Call(F_position_empty, P, {Real(66), Real(2)})), cc::Number(1));
   EXPECT_EQ(cc::Describe(Call(F_position_empty, P, {Real(40), Real(8)})), cc::Number(0));
 }
+
+}  // namespace

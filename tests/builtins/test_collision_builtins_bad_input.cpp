@@ -65,8 +65,6 @@ const Builtin kBuiltins[] = {
     {"rectangle_in_circle", F_rectangle_in_circle, 7},
 };
 
-}  // namespace
-
 class CollisionBuiltinsBadInput_ : public QueryWorld {
  protected:
   BkValue text{}, array{}, sprite{};
@@ -194,3 +192,5 @@ TEST_F(CollisionBuiltinsBadInput_, QueriesWithoutARoomAnswerNeutrally) {
   EXPECT_TRUE(self->IsActive());
   Room_SetCurrentInstances(&room->instanceLists);
 }
+
+}  // namespace

@@ -24,7 +24,7 @@ struct Run {
 std::vector<Run> g_Runs;
 
 void RecordRun(const char* handler, BkObjectBase* self, BkObjectBase* other) {
-  g_Runs.push_back(Run{handler, self, other, Event_Current()});
+  g_Runs.push_back(Run{handler, self, other, CurrentEvent()});
 }
 
 void ParentStep(BkObjectBase* self, BkObjectBase* other) { RecordRun("parent step", self, other); }
@@ -74,8 +74,8 @@ TEST_F(Events, PerformRunsTheNearestHandlerAndNamesItsOwnerAsTheCurrentEvent) {
   EXPECT_EQ(g_Runs[0].event.objectIndex, parentObject) << "the object that owns the handler";
   EXPECT_EQ(g_Runs[0].event.type, kStep);
   // The event around the call is back afterwards.
-  EXPECT_EQ(Event_Current().objectIndex, -1);
-  EXPECT_EQ(Event_Current().type, -1);
+  EXPECT_EQ(CurrentEvent().objectIndex, -1);
+  EXPECT_EQ(CurrentEvent().type, -1);
 }
 
 TEST_F(Events, PerformAnswersWhetherTheEventCouldBeDispatched) {
@@ -148,7 +148,7 @@ TEST_F(Events, InheritedOutsideAnyEventIsReported) {
 
 TEST_F(Events, InheritedAtTheTopOfTheChainRunsNothing) {
   CObjInstance* self = NewChild();
-  Event_Current() = CurrentEventState{kStep, 0, 0, parentObject};
+  CurrentEvent() = CurrentEventState{kStep, 0, 0, parentObject};
   Call("event_inherited", {}, self);
   EXPECT_TRUE(g_Runs.empty());
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -168,7 +168,7 @@ TEST_F(Events, NestedDispatchStopsAtThirtyTwoLevels) {
   Call("event_perform", {tv::Real(kStep), tv::Real(1)}, self);
   EXPECT_EQ(g_Depth, 32);
   EXPECT_EQ(errors.only(), "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
-  EXPECT_EQ(Event_Current().objectIndex, -1);
+  EXPECT_EQ(CurrentEvent().objectIndex, -1);
 }
 
 void Throws(BkObjectBase*, BkObjectBase*) { zvk::Throw(zvk::Value(42.0)); }
@@ -176,15 +176,15 @@ void Throws(BkObjectBase*, BkObjectBase*) { zvk::Throw(zvk::Value(42.0)); }
 TEST_F(Events, PerformObjectLetsAThrownExceptionThroughAndRestoresTheCurrentEvent) {
   ObjectEvents_SetHandler(parentObject, kStep, 2, Throws);
   CObjInstance* self = NewChild();
-  Event_Current() = CurrentEventState{kStep, 5, 0, childObject};
+  CurrentEvent() = CurrentEventState{kStep, 5, 0, childObject};
   try {
     Call("event_perform_object", {tv::Real(parentObject), tv::Real(kStep), tv::Real(2)}, self);
     ADD_FAILURE() << "the exception did not reach the caller";
   } catch (const BkZVKException& e) {
     EXPECT_EQ(e.value.real, 42.0);
   }
-  EXPECT_EQ(Event_Current().objectIndex, childObject);
-  EXPECT_EQ(Event_Current().number, 5);
+  EXPECT_EQ(CurrentEvent().objectIndex, childObject);
+  EXPECT_EQ(CurrentEvent().number, 5);
 }
 
 using EventsDeathTest = Events;

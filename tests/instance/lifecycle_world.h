@@ -47,7 +47,7 @@ inline std::function<void(CObjInstance* self, int32_t type, int32_t subtype)> g_
 // The one handler every object gets: the current event says which event it is.
 inline void RecordEvent(BkObjectBase* self, BkObjectBase*) {
   auto* instance = static_cast<CObjInstance*>(self);
-  const CurrentEventState event = Event_Current();
+  const CurrentEventState event = CurrentEvent();
   g_Events.push_back(std::to_string(instance->instanceId) + " " + EventName(event.type, event.number));
   if (g_React) g_React(instance, event.type, event.number);
 }

@@ -47,7 +47,7 @@ inline std::vector<Ran> g_Ran;
 // gets its own small function that records that name.
 template <const char* kName>
 void Record(BkObjectBase* self, BkObjectBase* other) {
-  g_Ran.push_back(Ran{kName, self, other, Event_Current()});
+  g_Ran.push_back(Ran{kName, self, other, CurrentEvent()});
 }
 
 inline datafile::EventDescription Event(int32_t type, int32_t number, std::string code) {
@@ -95,7 +95,7 @@ class ObjectFile : public ::testing::Test {
     Instance_Collections() = InstanceCollections{};
     Room_EndCurrent();
     Room_Requests().requestedRoom = -1;
-    Event_Current() = CurrentEventState{};
+    CurrentEvent() = CurrentEventState{};
     ObjectLists_Free();
     Object_FreeAll();
     CompiledCode_ClearTable();

@@ -18,15 +18,13 @@ using Fired = std::tuple<CObjInstance*, CObjInstance*, int32_t>;
 std::vector<Fired> g_Fired;
 
 void RecordCollision(BkObjectBase* self, BkObjectBase* other) {
-  g_Fired.emplace_back(static_cast<CObjInstance*>(self), static_cast<CObjInstance*>(other), Event_Current().number);
+  g_Fired.emplace_back(static_cast<CObjInstance*>(self), static_cast<CObjInstance*>(other), CurrentEvent().number);
 }
 
 bool CollectItem(CObjInstance* item, void* user) {
   static_cast<std::vector<CObjInstance*>*>(user)->push_back(item);
   return true;
 }
-
-}  // namespace
 
 class CollisionPairs_ : public LifecycleWorld {
  protected:
@@ -333,3 +331,5 @@ TEST_F(CollisionPairs_, CompatibilityModeMovesSolidPairsOnceMoreAndBackWhenTheyS
   // Back to (20, 0), moved to (10, 0), still in the wall: back to (20, 0) again.
   EXPECT_EQ(mover->x, 20.0f);
 }
+
+}  // namespace

@@ -89,7 +89,7 @@ TEST_F(Dispatch, AnInheritedHandlerNamesItsOwnerAndInheritedClimbsFromThere) {
   EXPECT_EQ(of::g_Ran[1].event.type, EVENT_STEP);
   EXPECT_EQ(of::g_Ran[1].self, self);
   EXPECT_EQ(of::g_Ran[1].other, other);
-  EXPECT_EQ(Event_Current().objectIndex, -1) << "restored after the handler";
+  EXPECT_EQ(CurrentEvent().objectIndex, -1) << "restored after the handler";
   EXPECT_EQ(Event_Depth(), 0);
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
@@ -179,7 +179,7 @@ TEST_F(Dispatch, ThirtyTwoNestedHandlersRunAndTheThirtyThirdIsRefused) {
   EXPECT_TRUE(g_InnerResult) << "the refused level still answers true";
   EXPECT_EQ(errors.only(), "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
   EXPECT_EQ(Event_Depth(), 0);
-  EXPECT_EQ(Event_Current().type, -1);
+  EXPECT_EQ(CurrentEvent().type, -1);
 }
 
 TEST_F(Dispatch, RoomWideDispatchVisitsLiveInstancesInRoomOrder) {

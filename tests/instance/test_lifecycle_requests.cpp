@@ -39,8 +39,6 @@ class RoomRequests : public LifecycleWorld {
   }
 };
 
-}  // namespace
-
 TEST_F(RoomRequests, GotoAnExistingRoomRequestsItAndResetsTheTransition) {
   ClassicGame_State().transitionKind = 5;
   Room_RequestGoto(third, 9);
@@ -156,3 +154,5 @@ TEST_F(RoomRequests, GameEndDoesNothingWhileTheDebuggerRestartsTheGame) {
   EXPECT_EQ(g_GameEndRuns, 0);
   EXPECT_EQ(RoomChange_Request(), ROOM_REQUEST_NONE);
 }
+
+}  // namespace

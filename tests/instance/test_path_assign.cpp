@@ -13,8 +13,6 @@ struct PathPlace {
   float x, y;
 };
 
-}  // namespace
-
 class PathAssign_ : public LifecycleWorld {
  protected:
   // Open and straight: (20,10) right to (80,10), then down to (80,40); 90 long.
@@ -174,3 +172,5 @@ TEST_F(PathAssign_, AZeroScaleNeverStoresAPositionOutsideThePath) {
   EXPECT_TRUE(Instance_ComputePathPosition(a)) << "an infinite step reaches the end";
   EXPECT_EQ(a->state.pathTimeline->pathPosition, 1.0f);
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ class PathEval_ : public ::testing::Test {
 const std::vector<PathPointXY> kCorner = {{0, 0}, {100, 0}, {100, 100}};
 const std::vector<PathPointXY> kSquare = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
 
-}  // namespace
-
 TEST_F(PathEval_, ComputedPointsOfEachKind) {
   struct Case {
     const char* name;
@@ -184,3 +182,5 @@ TEST_F(PathEval_, DrawingSamplesEveryFourPixels) {
   EXPECT_EQ(strip.front().y, 200);
   EXPECT_TRUE(Path_DrawPositions(Make(PATH_KIND_STRAIGHT, false, 4, {{0, 0}, {1, 0}}), 0, 0, true).empty());
 }
+
+}  // namespace

@@ -381,7 +381,7 @@ TEST_F(GlobalVariables, CurrentTimeIsWholeMillisecondsSinceStart) {
 TEST_F(GlobalVariables, FrameRateEventAndIdentity) {
   Frame_Counters().fps = 58;
   Frame_Counters().fpsReal = 143.5f;
-  Event_Current() = CurrentEventState{3, 1, 2, solidObject};
+  CurrentEvent() = CurrentEventState{3, 1, 2, solidObject};
   Game_Identity().gameId = 4242;
   Game_Identity().projectName = "Dwarves";
   EXPECT_EQ(ReadReal("fps"), 58.0);

@@ -277,7 +277,7 @@ TEST_F(InstanceVariables, SequenceMembership) {
 }
 
 TEST_F(InstanceVariables, EngineValuesIgnoreSelf) {
-  AsyncEvent_Maps().asyncLoadMap = 4;
+  AsyncEventMaps().asyncLoadMap = 4;
   Frame_Counters().deltaTime = 16667;
   Frame_Counters().displayAA = 0xC;
   EXPECT_EQ(Read("async_load").refType(), REFTYPE_DS_MAP);

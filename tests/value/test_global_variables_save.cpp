@@ -25,7 +25,7 @@ TEST_F(GlobalsSave, RoundTripRestoresValuesAndDeclarations) {
   Variable_SetGlobal(name, ARRAY_INDEX_NONE, text);
   BkValue_Free(text);
   Variable_SetGlobal(list, 1, Real(4));
-  GlobalDeclaration_Table().flags[score - VARIABLE_ID_BASE] = 1;
+  GlobalDeclarations_Table().flags[score - VARIABLE_ID_BASE] = 1;
   GlobalVariables_Save(&buffer);
 
   Variable_SetGlobal(score, ARRAY_INDEX_NONE, Real(0));
