@@ -127,6 +127,10 @@ int32_t TimingWait() {
   if (g_Hooks.runFrame) g_Hooks.runFrame();
   if (g_Hooks.present) g_Hooks.present();
   g_State.frameWorkTime = Timing_Microseconds() - g_State.frameStart;
+  // The rate the frame's own work allows, without the wait: a frame quicker than the
+  // clock's step counts as one microsecond.
+  Frame_Counters().fpsReal =
+      static_cast<float>(kMicrosecondsPerSecond) / static_cast<float>(std::max<int64_t>(g_State.frameWorkTime, 1));
   if (g_Hooks.dispatchRoomChange && g_Hooks.dispatchRoomChange()) return kFallbackFps;
 
   MeasureDelta(now);

@@ -109,7 +109,7 @@ bool KnownWithoutLoader(const char* tag) {
 
 // The second pass's handling of one chunk; `unknown` is set for a tag no loader knows.
 bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, uint32_t length, bool& unknown) {
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   const GameDataChunk chunk{file, offset, length, state.header.format};
   if (std::memcmp(tag, "GEN8", 4) == 0) return Header_Load(file, offset, length);
   if (std::memcmp(tag, "GLOB", 4) == 0) return ReadWordList(file, tag, offset, length, "code", state.globalInitCodes);
@@ -137,7 +137,7 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
 
 }  // namespace
 
-GameDataStateRecord& GameDataState() {
+GameDataStateRecord& GameData_State() {
   static GameDataStateRecord state;
   return state;
 }
@@ -152,7 +152,7 @@ void GameData_Trace(const char* format, ...) {
 }
 
 bool Code_Load(uint8_t* bytes, size_t size) {
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   state.bytes = bytes;
   state.size = size;
   state.hasCode = false;
@@ -186,7 +186,7 @@ bool Code_Load(uint8_t* bytes, size_t size) {
 }
 
 bool GameData_LoadAll(uint8_t* bytes, size_t size) {
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   GameData_Trace("initialise everything! %p, %u\n", static_cast<const void*>(bytes), static_cast<unsigned>(size));
   state.bytes = bytes;
   state.size = size;
@@ -228,12 +228,12 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
 
 bool LoadGameData() {
   GameData_Trace("LoadGameData()\n");
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   return GameData_LoadAll(state.owned.data(), state.owned.size());
 }
 
 bool GameData_LoadFromMemory(const uint8_t* bytes, size_t size) {
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   state.owned.assign(bytes, bytes + size);
   // A vector of no bytes has no storage; the passes still need a valid pointer.
   if (state.owned.empty()) state.owned.reserve(1);
@@ -242,7 +242,7 @@ bool GameData_LoadFromMemory(const uint8_t* bytes, size_t size) {
 }
 
 void GameData_FreeAll() {
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   CompiledCode_ClearTable();
   GameEnd_SetCodeList({});  // its code indices name the file's code
   GameData_SetImage(nullptr, 0);
@@ -252,10 +252,10 @@ void GameData_FreeAll() {
   state = GameDataStateRecord{};
 }
 
-GameDataView GameData_View() { return GameDataView{GameDataState().bytes, GameDataState().size}; }
-const GameDataHeader& GameData_Header() { return GameDataState().header; }
-const std::vector<uint32_t>& GameData_StringOffsets() { return GameDataState().stringOffsets; }
-const std::vector<int32_t>& GameData_GlobalInitCodes() { return GameDataState().globalInitCodes; }
-const std::vector<int32_t>& GameData_GameEndCodes() { return GameDataState().gameEndCodes; }
-bool GameData_HasCode() { return GameDataState().hasCode; }
-uint8_t GameData_Format() { return GameDataState().header.format; }
+GameDataView GameData_View() { return GameDataView{GameData_State().bytes, GameData_State().size}; }
+const GameDataHeader& GameData_Header() { return GameData_State().header; }
+const std::vector<uint32_t>& GameData_StringOffsets() { return GameData_State().stringOffsets; }
+const std::vector<int32_t>& GameData_GlobalInitCodes() { return GameData_State().globalInitCodes; }
+const std::vector<int32_t>& GameData_GameEndCodes() { return GameData_State().gameEndCodes; }
+bool GameData_HasCode() { return GameData_State().hasCode; }
+uint8_t GameData_Format() { return GameData_State().header.format; }

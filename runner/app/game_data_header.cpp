@@ -7,12 +7,23 @@
 #include "runner/app/game_data_state.h"
 #include "runner/data/game_data_reader.h"
 #include "runner/room/room_chunk.h"
+#include "runner/script/runner_globals.h"
 
 namespace {
 
 // Every format has the fields up to the game's name; later fields are read only where
 // the chunk is long enough to hold them, and keep their defaults otherwise.
 constexpr uint32_t kHeaderFixedBytes = 44;
+
+// The builtin variables below this layer read the game's identity from the script
+// layer's record; the header is where it comes from. A header without a display name
+// leaves the one the record has.
+void PublishIdentity(const GameDataHeader& header) {
+  GameIdentity& identity = Game_Identity();
+  identity.gameId = header.gameId;
+  identity.projectName = header.name ? header.name : "";
+  if (header.displayName && header.displayName[0] != '\0') identity.displayName = header.displayName;
+}
 
 }  // namespace
 
@@ -56,12 +67,13 @@ bool Header_ReadFields(const GameDataView& file, const char* tag, uint32_t chunk
   const uint32_t listAt = Header_RoomOrderPosition(header.format);
   header.roomOrderOffset = has(listAt, 4) ? chunkOffset + listAt : 0;
   if (!in.Ok()) return false;
-  GameDataState().header = header;
+  GameData_State().header = header;
+  PublishIdentity(header);
   return true;
 }
 
 bool Header_Load(const GameDataView& file, uint32_t chunkOffset, uint32_t chunkLength) {
   if (!Header_ReadFields(file, "GEN8", chunkOffset, chunkLength)) return false;
-  const GameDataHeader& header = GameDataState().header;
+  const GameDataHeader& header = GameData_State().header;
   return header.roomOrderOffset == 0 || RoomOrder_Load(file, header.roomOrderOffset);
 }

@@ -19,7 +19,7 @@ struct GameDataStateRecord {
   bool hasScripts = false;
 };
 
-GameDataStateRecord& GameDataState();
+GameDataStateRecord& GameData_State();
 
 // Reads the header chunk's fields into the state (both passes; `tag` names the chunk in
 // messages). False, reported, when the chunk is too short or a text lies outside the file.

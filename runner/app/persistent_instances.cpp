@@ -23,7 +23,7 @@ void ResetSlots(size_t slots) {
 
 }  // namespace
 
-PersistentInstanceList& PersistentInstances() { return g_Persistent; }
+PersistentInstanceList& PersistentInstances_List() { return g_Persistent; }
 
 void PersistentInstances_Add(CObjInstance* instance) {
   const size_t index = static_cast<size_t>(g_Persistent.count);

@@ -30,7 +30,7 @@ struct PersistentInstanceList {
   std::vector<std::string> layerNames;  // "" when none was stored
   int32_t count = 0;
 };
-PersistentInstanceList& PersistentInstances();
+PersistentInstanceList& PersistentInstances_List();
 void PersistentInstances_Collect(bool roomEnd);
 void PersistentInstances_Add(CObjInstance* instance);
 void PersistentInstances_PlaceInRoom();

@@ -123,7 +123,7 @@ void Room_Start(int32_t roomIndex, bool firstRoom) {
     }
   }
   SettleAfterEvents(false);
-  PersistentInstances().count = 0;
+  PersistentInstances_List().count = 0;
 
   if (firstRoom) {
     Room_PerformEventOnAll(EVENT_OTHER, EVENT_OTHER_GAME_START);

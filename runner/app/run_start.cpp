@@ -44,7 +44,7 @@ bool Run_StartGame(bool restart) {
     return false;
   }
   ReleaseConsole_Printf("Done Extension_Initialize\n");
-  PersistentInstanceList& persistent = PersistentInstances();
+  PersistentInstanceList& persistent = PersistentInstances_List();
   if (persistent.count > 0) {
     ReleaseConsole_Printf("Doing Persistent Instances\n");
     ReleaseConsole_Printf("Done Persistent Instances\n");

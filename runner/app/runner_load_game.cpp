@@ -8,6 +8,7 @@
 #include "runner/app/game_data_state.h"
 #include "runner/data/game_data_file.h"
 #include "runner/base/console.h"
+#include "runner/script/runner_globals.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void ReadOptionsBeside(const std::string& gameFile) {
 }  // namespace
 
 bool RunnerLoadGame() {
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   const std::string path = RunnerOptions_Global().gameFile;
   GameData_Trace("RunnerLoadGame: %s\n", path.c_str());
   GameData_Trace("BkG Game launching. Game file: %s\n", path.c_str());
@@ -49,6 +50,7 @@ bool RunnerLoadGame() {
     return false;
   }
   ReleaseConsole_Printf("Loaded File %s(%zu)\n", path.c_str(), state.owned.size());
+  Game_Identity().gameFilePath = path;
   state.bytes = state.owned.data();
   state.size = state.owned.size();
   return true;

@@ -21,7 +21,6 @@ namespace {
 bool LendRunnerServices() {
   RunnerServices& services = RunnerServices_Lend();
   services.headerDebugOff = [] { return GameData_Header().debugOff; };
-  services.headerDisplayName = [] { return GameData_Header().displayName; };
   services.headerConfigName = [] { return GameData_Header().configName; };
   services.headerOptionFlags = [] { return GameData_Header().optionFlags; };
   services.optionWallpaper = [] { return RunnerOptions_Global().wallpaper; };

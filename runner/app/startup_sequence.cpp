@@ -38,7 +38,7 @@ bool g_WindowWanted = true;
 // Bytes that are no game data file (none at all among them) are the first pass's to report.
 bool LoadGameFile() {
   if (!g_Source.bytes) return RunnerLoadGame();
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   state.owned.assign(g_Source.bytes, g_Source.bytes + g_Source.size);
   state.bytes = state.owned.data();
   state.size = state.owned.size();
@@ -62,7 +62,7 @@ void FailLoad() {
 }
 
 bool FirstPass() {
-  GameDataStateRecord& state = GameDataState();
+  GameDataStateRecord& state = GameData_State();
   return Code_Load(state.owned.data(), state.owned.size());
 }
 

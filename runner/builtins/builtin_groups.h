@@ -4,7 +4,3 @@
 
 // Registers every builtin group that exists, in the fixed order.
 void Builtins_RegisterAll();
-// The variable and struct builtins (part of the miscellaneous group).
-void VariableBuiltins_Register();
-// `method`, which makes method values from functions (part of the maths group).
-void MethodBuiltins_Register();

@@ -4,10 +4,13 @@
 // game_room_builtins.h (game, room and scheduler).
 #pragma once
 
+#include "runner/value/builtin_rows.h"
 #include "runner/value/value.h"
 
-// Registers the "Game.." group, the first of the builtin groups. The order of its
-// registrations fixes the call indices of its builtins.
+// The "Game.." group's table, the first of the builtin groups; its order fixes the call
+// indices of its builtins.
+BuiltinTable GameGroup_Builtins();
+// Registers the group's table.
 void Function_Game_Register();
 
 #define ZV_GAME_BUILTIN(name) \

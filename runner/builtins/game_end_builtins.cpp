@@ -17,7 +17,7 @@ constexpr int kDebugLogGameEvent = 2;
 // the end line is written by the call that started it.
 void GameEnd(bool hasCode, int32_t code) {
   if (hasCode) Game_ExitCode() = code;
-  if (Lifecycle().gameEndRunning) return;
+  if (Lifecycle_State().gameEndRunning) return;
   Game_RequestEnd();
   char line[40];
   std::snprintf(line, sizeof line, "###game_end###%d\n", Game_ExitCode());

@@ -112,7 +112,7 @@ void Instance_DestroyById(BkObjectBase* self, BkObjectBase* other, int32_t id, b
       instance->instanceFlags |= INSTANCE_FLAG_DESTROY_STARTED;
       Instance_PerformEventSafe(instance, instance, EVENT_CLEAN_UP, 0);
       instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;
-      ++Lifecycle().deadCount;
+      ++Lifecycle_State().deadCount;
       InstanceLists_Changed().activeChanged = true;
     }
   }

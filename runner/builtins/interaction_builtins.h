@@ -3,10 +3,13 @@
 // nothing on this platform. The registration order fixes the call indices.
 #pragma once
 
+#include "runner/value/builtin_rows.h"
 #include "runner/value/value.h"
 
-// Registers the group (sixth of the builtin groups). Copies the game's display name as
-// the caption of every dialog first.
+// The group's own table, in the fixed order its call indices follow.
+BuiltinTable InteractionGroup_Builtins();
+// Registers the group (sixth of the builtin groups): its table, then the gesture
+// settings'. Copies the game's display name as the caption of every dialog first.
 void Function_Interaction_Register();
 
 #define ZV_INTERACTION_BUILTIN(name) \
@@ -63,5 +66,5 @@ ZV_INTERACTION_BUILTIN(io_clear);
 ZV_INTERACTION_BUILTIN(device_mouse_dbclick_enable);
 ZV_INTERACTION_BUILTIN(browser_input_capture);
 
-// Registers the 22 gesture setting builtins, in their order (after `browser_input_capture`).
-void InteractionGestures_Register();
+// The gesture setting builtins, in their order (after `browser_input_capture`).
+BuiltinTable InteractionGestures_Builtins();

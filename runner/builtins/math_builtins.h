@@ -4,10 +4,12 @@
 // string builtins that the group also registers are declared by their own modules.
 #pragma once
 
+#include "runner/value/builtin_rows.h"
 #include "runner/value/value.h"
 
-// Registers the 180 builtins of the maths group in their fixed order (their call
-// indices follow from it). Called once per start-up, after the "Game.." group.
+// The maths group's table, in the fixed order its call indices follow.
+BuiltinTable MathGroup_Builtins();
+// Registers the group's table, once per start-up, after the "Game.." group.
 void Function_Math_Register();
 
 #define ZV_MATH_BUILTIN(name) \

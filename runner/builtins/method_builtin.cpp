@@ -7,7 +7,6 @@
 // so the same index always gives the same method value.
 #include <vector>
 
-#include "runner/builtins/builtin_groups.h"
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_methods.h"
 #include "runner/instance/instance.h"
@@ -274,6 +273,3 @@ void F_method_get_self(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, 
   else
     BkValue_AssignStruct(result, bound);
 }
-
-// Until the maths group registrar is wired in, `method` is registered on its own.
-void MethodBuiltins_Register() { Function_Add("method", F_method, 2, false); }

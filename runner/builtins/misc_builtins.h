@@ -3,10 +3,13 @@
 // message). The group's variable and struct builtins are declared with their own files.
 #pragma once
 
+#include "runner/value/builtin_rows.h"
 #include "runner/value/value.h"
 
-// Registers the miscellaneous group, ninth of the builtin groups. The order of its
-// registrations fixes the call indices of its builtins.
+// The miscellaneous group's table, ninth of the builtin groups; its order fixes the call
+// indices of its builtins.
+BuiltinTable MiscGroup_Builtins();
+// Registers the group's table.
 void Function_Misc_Register();
 
 // The body of `event_inherited` with self and other passed directly (compiled event

@@ -3,14 +3,19 @@
 // registrars.
 #pragma once
 
+#include "runner/value/builtin_rows.h"
 #include "runner/value/value.h"
 
-// The group's entry point in the fixed group order: the platform builtins, the Windows 8
-// and UWP name stubs, then the layer builtins.
+// The group's entry point in the fixed group order: the platform builtins, the
+// struct-runtime builtins, the Windows 8 and UWP name stubs, then the layer builtins.
 void BrennikGroup_Register();
-// The platform builtins; ends with the struct-runtime builtins.
+// The platform builtins' table, then the struct-runtime builtins' table.
 void PlatformFunctions_Register();
+// The Windows 8 and UWP name stubs' table.
 void Win8UwpFunctions_Register();
+// The group's own tables, in the fixed order their call indices follow.
+BuiltinTable PlatformGroup_Builtins();
+BuiltinTable Win8UwpStubs_Builtins();
 // The group's read-only builtin variables: os_type, os_device, os_version, os_browser,
 // browser_width, browser_height.
 void PlatformVariables_Register();

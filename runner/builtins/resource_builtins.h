@@ -3,9 +3,12 @@
 // the group's builtins in their fixed order, which fixes their call indices.
 #pragma once
 
+#include "runner/value/builtin_rows.h"
 #include "runner/value/value.h"
 
-// Registers the 193 builtins of the resource group, in order.
+// The resource group's table, in the fixed order its call indices follow.
+BuiltinTable ResourceGroup_Builtins();
+// Registers the group's table.
 void ResourceBuiltins_Register();
 
 // Every builtin has the standard signature; most of them use only some of it.

@@ -31,9 +31,9 @@ struct PendingConstructionScope {
 };
 
 struct ArgumentCountScope {
-  int32_t saved = ScriptArguments().count;
-  explicit ArgumentCountScope(int32_t count) { ScriptArguments().count = count; }
-  ~ArgumentCountScope() { ScriptArguments().count = saved; }
+  int32_t saved = Script_Arguments().count;
+  explicit ArgumentCountScope(int32_t count) { Script_Arguments().count = count; }
+  ~ArgumentCountScope() { Script_Arguments().count = saved; }
 };
 
 struct CurrentBuiltinScope {

@@ -36,7 +36,7 @@ BkObjectBase* StaticOf(const BkValue& v) {
 
 }  // namespace
 
-void Builtin_static_get(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
+void F_static_get(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
   FixedArguments<1> a(argc, args);
   if (BkObjectBase* statics = StaticOf(a[0])) {
     BkValue_AssignStruct(result, statics);
@@ -45,7 +45,7 @@ void Builtin_static_get(BkValue& result, BkObjectBase*, BkObjectBase*, int argc,
   }
 }
 
-void Builtin_static_set(BkValue&, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
+void F_static_set(BkValue&, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   BkObjectBase* object = Arg_GetStruct(a.data(), 0);
   if (!object) return;

@@ -37,7 +37,7 @@ void MakeStringArray(BkValue& result, const std::vector<const char*>& names) {
 
 }  // namespace
 
-void Builtin_struct_get_names(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_get_names(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<1> a(argc, args);
   BkObjectBase* target = VariableTarget_First(a[0], self, other);
   std::vector<const char*> names;
@@ -53,7 +53,7 @@ void Builtin_struct_get_names(BkValue& result, BkObjectBase* self, BkObjectBase*
   MakeStringArray(result, names);
 }
 
-void Builtin_struct_names_count(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_names_count(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<1> a(argc, args);
   BkObjectBase* target = VariableTarget_First(a[0], self, other);
   int32_t count = -1;
@@ -80,19 +80,19 @@ void Struct_RemoveMemberByName(BkObjectBase* self, BkObjectBase* other, const Bk
   VariableAccess_RemoveOwn(object, id);
 }
 
-void Builtin_struct_remove(BkValue& /*result*/, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_remove(BkValue& /*result*/, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   Struct_RemoveMemberByName(self, other, a[0], a[1]);
 }
 
-void Builtin_struct_remove_from_hash(BkValue& /*result*/, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_remove_from_hash(BkValue& /*result*/, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   const int32_t id = BkGI32(a.data(), 1);
   if (id < 0) return;
   VariableAccess_RemoveOwn(VariableTarget_First(a[0], self, other), id);
 }
 
-void Builtin_struct_foreach(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_foreach(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   BkValue_AssignUndefined(result);
   if (a[0].kind != KIND_STRUCT) {

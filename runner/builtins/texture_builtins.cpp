@@ -76,12 +76,12 @@ ZV_RESOURCE_BUILTIN(texture_flush) {
     int32_t index = -1;
     const TextureGroup* group = NamedGroup(a[0], "texture_flush(): Texture group %s not found\n", &index);
     if (!group) return;
-    TextureLoadManager_Get().FlagGroupRequests(index, true);
+    TextureLoadManager_Global().FlagGroupRequests(index, true);
     for (int32_t texture : group->textures) ReleaseTexture(texture);
     return;
   }
   const int32_t texture = TextureArg_GetIndex(a.data());
-  TextureLoadManager_Get().FlagTextureRequests(texture, true);
+  TextureLoadManager_Global().FlagTextureRequests(texture, true);
   ReleaseTexture(texture);
 }
 

@@ -81,7 +81,7 @@ ZV_RESOURCE_BUILTIN(texturegroup_get_status) {
   BkValue_AssignReal(result, -1);
   if (argc < 1 || BkValue_Kind(args[0]) != KIND_STRING) return;
   int32_t index = -1;
-  const int32_t status = GroupOf(args, argc, &index) ? TextureLoadManager_Get().GetGroupStatus(index) : -1;
+  const int32_t status = GroupOf(args, argc, &index) ? TextureLoadManager_Global().GetGroupStatus(index) : -1;
   if (status < 0) {
     DebugConsole_Printf("texturegroup_get_status(): Texture group \"%s\" not found\n", SharedString_Text(args[0].str));
     return;
@@ -98,7 +98,7 @@ ZV_RESOURCE_BUILTIN(texturegroup_load) {
     DebugConsole_Printf("texturegroup_load(): Texture group \"%s\" not found\n", name);
     return;
   }
-  TextureLoadManager& manager = TextureLoadManager_Get();
+  TextureLoadManager& manager = TextureLoadManager_Global();
   if (manager.LoadGroup(index, prefetch, manager.implicitLoad)) BkValue_AssignReal(result, 0);
 }
 
@@ -111,12 +111,12 @@ ZV_RESOURCE_BUILTIN(texturegroup_unload) {
     DebugConsole_Printf("texturegroup_unload(): Texture group \"%s\" not found\n", name);
     return;
   }
-  if (TextureLoadManager_Get().UnloadGroup(index)) BkValue_AssignReal(result, 0);
+  if (TextureLoadManager_Global().UnloadGroup(index)) BkValue_AssignReal(result, 0);
 }
 
 ZV_RESOURCE_BUILTIN(texturegroup_set_mode) {
   BkValue_AssignReal(result, -1);
-  TextureLoadManager& manager = TextureLoadManager_Get();
+  TextureLoadManager& manager = TextureLoadManager_Global();
   if (argc >= 1) manager.implicitLoad = !BkGB(args, 0);
   if (argc >= 2) {
     manager.debug = BkGB(args, 1);

@@ -72,25 +72,25 @@ void WriteKeepingOld(BkValue& result, BkObjectBase* self, BkObjectBase* other, i
 
 }  // namespace
 
-void Builtin_struct_exists(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_exists(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   const int32_t id = VariableName_ResolveForRead(BkGS(a.data(), 1));
   BkValue_AssignBool(result, id >= 0 && AnyTargetHas(a[0], self, other, id));
 }
 
-void Builtin_struct_exists_from_hash(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_exists_from_hash(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   const int32_t id = BkGI32(a.data(), 1);
   BkValue_AssignBool(result, id >= 0 && AnyTargetHas(a[0], self, other, id));
 }
 
-void Builtin_struct_get(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_get(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   const int32_t id = VariableName_ResolveForRead(BkGS(a.data(), 1));
   VariableAccess_Read(VariableTarget_First(a[0], self, other), id, result);
 }
 
-void Builtin_struct_get_from_hash(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_get_from_hash(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   // A negative hash names no member (-1 would read the table's empty-entry marker).
   VariableAccess_Read(VariableTarget_First(a[0], self, other), BkGI32(a.data(), 1), result);
@@ -105,27 +105,27 @@ void Struct_SetMemberByName(BkObjectBase* self, BkObjectBase* other, const BkVal
   if (BkObjectBase* object = VariableTarget_First(target, self, other)) object->SetVariable(id, ARRAY_INDEX_NONE, value);
 }
 
-void Builtin_struct_set(BkValue& /*result*/, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_set(BkValue& /*result*/, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<3> a(argc, args);
   Struct_SetMemberByName(self, other, a[0], a[1], a[2]);
 }
 
-void Builtin_struct_set_from_hash(BkValue& /*result*/, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_struct_set_from_hash(BkValue& /*result*/, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   FixedArguments<3> a(argc, args);
   const int32_t id = BkGI32(a.data(), 1);
   if (id < 0) return;  // no slot has a negative id
   if (BkObjectBase* object = VariableTarget_First(a[0], self, other)) object->SetVariable(id, ARRAY_INDEX_NONE, a[2]);
 }
 
-void Builtin_variable_struct_set_pre(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_variable_struct_set_pre(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   WriteKeepingOld(result, self, other, argc, args, false, "illegal to use empty names");
 }
 
-void Builtin_variable_struct_set_post(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void F_variable_struct_set_post(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   WriteKeepingOld(result, self, other, argc, args, true, kStructSetEmptyName);
 }
 
-void Builtin_variable_get_hash(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
+void F_variable_get_hash(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
   FixedArguments<1> a(argc, args);
   const char* name = BkGS(a.data(), 0);
   // The dispose member is the collector's; scripts may not address it by hash.

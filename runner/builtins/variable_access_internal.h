@@ -42,7 +42,7 @@ void PropertyTable_ForEach(BkObjectBase* object, F&& f) {
 
 // ---- Builtins ---------------------------------------------------------------------------------
 #define ZV_VARIABLE_BUILTIN(name) \
-  void Builtin_##name(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args)
+  void F_##name(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args)
 
 ZV_VARIABLE_BUILTIN(variable_global_exists);
 ZV_VARIABLE_BUILTIN(variable_global_get);

@@ -249,7 +249,7 @@ bool IsInstanceBuiltinOf(BkObjectBase* target, int32_t id) {
 
 }  // namespace
 
-void Builtin_variable_clone(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
+void F_variable_clone(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   int32_t depth = argc > 1 ? BkGI32(a.data(), 1) : kDefaultCloneDepth;
   if (depth < 0) depth = 0;

@@ -16,7 +16,7 @@ bool IsInstanceBuiltin(int32_t id) {
 
 }  // namespace
 
-void Builtin_variable_global_exists(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
+void F_variable_global_exists(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
   FixedArguments<1> a(argc, args);
   const int32_t id = VariableName_ResolveForRead(BkGS(a.data(), 0));
   bool exists = false;
@@ -28,7 +28,7 @@ void Builtin_variable_global_exists(BkValue& result, BkObjectBase*, BkObjectBase
   BkValue_AssignBool(result, exists);
 }
 
-void Builtin_variable_global_get(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
+void F_variable_global_get(BkValue& result, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
   FixedArguments<1> a(argc, args);
   const int32_t id = VariableName_ResolveForRead(BkGS(a.data(), 0));
   if (IsInstanceBuiltin(id)) {
@@ -38,7 +38,7 @@ void Builtin_variable_global_get(BkValue& result, BkObjectBase*, BkObjectBase*, 
   VariableAccess_Read(g_GlobalObject, id, result);
 }
 
-void Builtin_variable_global_set(BkValue& /*result*/, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
+void F_variable_global_set(BkValue& /*result*/, BkObjectBase*, BkObjectBase*, int argc, BkValue* args) {
   FixedArguments<2> a(argc, args);
   const char* name = BkGS(a.data(), 0);
   const int32_t builtin = BuiltinVariable_FindByName(name);

@@ -9,8 +9,8 @@ namespace {
 // The flag is restored on every exit, a script exception included.
 class ArgumentRelativeCleared {
  public:
-  ArgumentRelativeCleared() : saved_(ScriptArguments().relative) { ScriptArguments().relative = false; }
-  ~ArgumentRelativeCleared() { ScriptArguments().relative = saved_; }
+  ArgumentRelativeCleared() : saved_(Script_Arguments().relative) { Script_Arguments().relative = false; }
+  ~ArgumentRelativeCleared() { Script_Arguments().relative = saved_; }
   ArgumentRelativeCleared(const ArgumentRelativeCleared&) = delete;
   ArgumentRelativeCleared& operator=(const ArgumentRelativeCleared&) = delete;
 

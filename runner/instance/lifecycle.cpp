@@ -98,7 +98,7 @@ void ForEachCoveringPoint(float x, float y, F&& action) {
 
 }  // namespace
 
-LifecycleState& Lifecycle() {
+LifecycleState& Lifecycle_State() {
   static LifecycleState state;
   return state;
 }
@@ -208,7 +208,7 @@ void CObjInstance::DestroyWithEvents(BkObjectBase* self) {
   Dispatch(instance, EVENT_DESTROY);
   Dispatch(instance, EVENT_CLEAN_UP);
   instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;
-  ++Lifecycle().deadCount;
+  ++Lifecycle_State().deadCount;
   InstanceListMarks& marks = InstanceLists_Changed();
   if (instance->instanceFlags & INSTANCE_FLAG_DEACTIVATED)
     marks.deactivatedChanged = true;

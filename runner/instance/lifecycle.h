@@ -33,7 +33,7 @@ struct LifecycleState {
   // Set by the debugger link while it restarts the game: the game end does nothing then.
   bool debuggerRestartInProgress = false;
 };
-LifecycleState& Lifecycle();
+LifecycleState& Lifecycle_State();
 
 // The code indices that run once when the game ends (from the game data file).
 void GameEnd_SetCodeList(const std::vector<int32_t>& codeIndices);

@@ -52,9 +52,9 @@ void RunGameEndEntry(int32_t codeIndex) {
 }  // namespace
 
 // Kept in the room table's request field, which the room builtins already read.
-int32_t& RoomChange_Request() { return RoomTable().requestedRoom; }
+int32_t& RoomChange_Request() { return Room_Requests().requestedRoom; }
 
-bool RoomChange_IsPending() { return RoomTable().requestedRoom != ROOM_REQUEST_NONE; }
+bool RoomChange_IsPending() { return Room_Requests().requestedRoom != ROOM_REQUEST_NONE; }
 
 void GameEnd_SetCodeList(const std::vector<int32_t>& codeIndices) {
   GameEndList& list = GameEndCode();
@@ -65,7 +65,7 @@ void GameEnd_SetCodeList(const std::vector<int32_t>& codeIndices) {
 int32_t GameEnd_CodeCount() { return GameEndCode().count; }
 
 void Game_RequestEnd() {
-  LifecycleState& lifecycle = Lifecycle();
+  LifecycleState& lifecycle = Lifecycle_State();
   if (lifecycle.debuggerRestartInProgress || lifecycle.gameEndRunning) return;
   lifecycle.gameEndRunning = true;
   GameEndList& list = GameEndCode();
@@ -82,7 +82,7 @@ void Room_RequestGoto(int32_t roomIndex, int32_t /*transitionKind*/) {
     DebugConsole_Printf("Unable to change room when exiting the game\n");
     return;
   }
-  RunnerGlobals().transitionKind = 0;
+  ClassicGame_State().transitionKind = 0;
   if (!Room_Exists(roomIndex)) {
     // The game ends whether or not a script catches the error: a caught error must not
     // leave a request for a room that does not exist.

@@ -20,7 +20,7 @@ constexpr int32_t kNoInstance = -4;
 
 bool Get_room(BkObjectBase*, int32_t, BkValue* out) { return SetRef(out, REFTYPE_ROOM, Room_Current().index); }
 bool Set_room(BkObjectBase*, int32_t, BkValue* value) {
-  Room_RequestGoto(BkValue_ToInt32(*value), RunnerGlobals().transitionKind);
+  Room_RequestGoto(BkValue_ToInt32(*value), ClassicGame_State().transitionKind);
   return true;
 }
 bool Get_room_first(BkObjectBase*, int32_t, BkValue* out) { return SetRef(out, REFTYPE_ROOM, RoomOrder_GetFirst()); }

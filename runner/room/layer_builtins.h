@@ -3,10 +3,11 @@
 // of the "Brennik.." builtin group.
 #pragma once
 
+#include "runner/value/builtin_rows.h"
 #include "runner/value/value.h"
 
-// Registers the layer and tile map builtins, in their fixed order.
-void LayerBuiltins_Register();
+// The layer and tile map builtins' table, in the fixed order their call indices follow.
+BuiltinTable LayerBuiltins_Builtins();
 
 #define ZV_LAYER_BUILTIN(name) \
   void F_##name(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args)

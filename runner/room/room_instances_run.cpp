@@ -86,7 +86,7 @@ void CRoom::RunPersistentCleanUp() {
 }
 
 void CRoom::RemoveDeadInstances(int64_t dueFrame) {
-  LifecycleState& life = Lifecycle();
+  LifecycleState& life = Lifecycle_State();
   if (life.deferredCount > 0) {
     for (CObjInstance* instance : instanceLists.instances.ToVector()) {
       if (!(instance->instanceFlags & INSTANCE_FLAG_DEFERRED_DESTROY) || instance->state.destroyFrame >= dueFrame)

@@ -7,16 +7,16 @@
 namespace {
 
 RoomExtraState g_RoomExtras;
-RoomTableState g_RoomTable;
+RoomRequestState g_RoomTable;
 
 // A run starts with no view drawn, no physics world and no request.
 [[maybe_unused]] const bool g_ResetRegistered = RunnerGlobals_AddResetHook([] {
   g_RoomExtras = RoomExtraState{};
-  g_RoomTable = RoomTableState{};
+  g_RoomTable = RoomRequestState{};
 });
 
 }  // namespace
 
 CRoom* CurrentRoom_Get() { return Room_Current().record; }
 RoomExtraState& Room_Extras() { return g_RoomExtras; }
-RoomTableState& RoomTable() { return g_RoomTable; }
+RoomRequestState& Room_Requests() { return g_RoomTable; }

@@ -20,8 +20,8 @@ struct RoomExtraState {
 RoomExtraState& Room_Extras();
 
 // Room change requests (Room_RequestGoto and the others, runner/instance/lifecycle.h).
-struct RoomTableState {
-  int32_t count = 0;           // read by the resource statistics; the room table (Room_Count) is the authority
+// The number of rooms is the room table's (Room_GetCount), kept nowhere else.
+struct RoomRequestState {
   int32_t requestedRoom = -1;  // the room-change request (RoomChange_Request), taken by the main loop
 };
-RoomTableState& RoomTable();
+RoomRequestState& Room_Requests();

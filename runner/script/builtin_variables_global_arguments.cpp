@@ -11,6 +11,7 @@
 #include "runner/script/builtin_variable_rows.h"
 #include "runner/value/gc_context.h"
 #include "runner/script/runner_globals.h"
+#include "runner/script/runner_services.h"
 #include "runner/base/runtime_error.h"
 
 namespace {
@@ -22,11 +23,11 @@ constexpr int32_t kArgumentWriteRange = 16;
 // [SECTION] Arguments
 
 bool Get_argument_relative(BkObjectBase*, int32_t, BkValue* out) {
-  return SetReal(out, ScriptArguments().relative ? 1.0 : 0.0);
+  return SetReal(out, Script_Arguments().relative ? 1.0 : 0.0);
 }
 
 bool Get_argument(BkObjectBase*, int32_t index, BkValue* out) {
-  const ScriptArgumentState& arguments = ScriptArguments();
+  const ScriptArgumentState& arguments = Script_Arguments();
   if (index < 0 || index >= arguments.count) {
     ShowRuntimeError("illegal access of argument, argument is not provided to script");
     return false;
@@ -43,7 +44,7 @@ bool Get_argument(BkObjectBase*, int32_t index, BkValue* out) {
 }
 
 bool Set_argument(BkObjectBase*, int32_t index, BkValue* value) {
-  ScriptArgumentState& arguments = ScriptArguments();
+  ScriptArgumentState& arguments = Script_Arguments();
   const int32_t slot = ClampIndex(index, kArgumentWriteRange);
   if (slot >= arguments.capacity) return true;  // beyond the frame's arguments: no target
   GCContextScope scope(nullptr);
@@ -54,7 +55,7 @@ bool Set_argument(BkObjectBase*, int32_t index, BkValue* value) {
 // argument0 .. argument15: argument N, or element `index` of an array held there.
 template <int32_t N>
 bool GetArgumentN(BkObjectBase* self, int32_t index, BkValue* out) {
-  ScriptArgumentState& arguments = ScriptArguments();
+  ScriptArgumentState& arguments = Script_Arguments();
   if (arguments.count <= N) return SetUndefined(out);
   BkValue_Free(*out);
   BkValue_ConstructUnset(*out);
@@ -62,19 +63,20 @@ bool GetArgumentN(BkObjectBase* self, int32_t index, BkValue* out) {
 }
 template <int32_t N>
 bool SetArgumentN(BkObjectBase* self, int32_t index, BkValue* value) {
-  ScriptArgumentState& arguments = ScriptArguments();
+  ScriptArgumentState& arguments = Script_Arguments();
   if (N >= arguments.capacity) return true;
   GCContextScope scope(nullptr);
   Slot_WriteIndexed(arguments.values[N], *value, self, index);
   return true;
 }
 
-bool Get_argument_count(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, ScriptArguments().count); }
+bool Get_argument_count(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, Script_Arguments().count); }
 
 // [SECTION] Constants
 
 bool Get_debug_mode(BkObjectBase*, int32_t, BkValue* out) {
-  return SetReal(out, (Game_Identity().headerFlags & 1) ? 0.0 : 1.0);
+  // The loaded game's header decides; the application lends it.
+  return SetReal(out, RunnerGame_DebugOff() != 0 ? 0.0 : 1.0);
 }
 bool Get_pointer_invalid(BkObjectBase*, int32_t, BkValue* out) {
   BkValue_Free(*out);

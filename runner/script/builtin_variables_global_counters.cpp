@@ -15,11 +15,11 @@ constexpr int32_t kEventNoMoreHealth = 9;
 
 // [SECTION] Room transition
 
-bool Get_transition_kind(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, RunnerGlobals().transitionKind); }
+bool Get_transition_kind(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, ClassicGame_State().transitionKind); }
 bool Set_transition_kind(BkObjectBase*, int32_t, BkValue*) {
   DebugConsole_Printf(
       "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n");
-  RunnerGlobals().transitionKind = 0;
+  ClassicGame_State().transitionKind = 0;
   return true;
 }
 bool Get_transition_steps(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, 0.0); }
@@ -27,24 +27,24 @@ bool Set_transition_steps(BkObjectBase*, int32_t, BkValue*) { return true; }
 
 // [SECTION] Score, lives and health
 
-bool Get_score(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, RunnerGlobals().score); }
+bool Get_score(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, ClassicGame_State().score); }
 bool Set_score(BkObjectBase*, int32_t, BkValue* value) {
-  RunnerGlobals().score = RoundToInt(Number(value));
+  ClassicGame_State().score = RoundToInt(Number(value));
   return true;
 }
 
-bool Get_lives(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, RunnerGlobals().lives); }
+bool Get_lives(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, ClassicGame_State().lives); }
 bool Set_lives(BkObjectBase*, int32_t, BkValue* value) {
-  ClassicGameState& state = RunnerGlobals();
+  ClassicGameState& state = ClassicGame_State();
   const int32_t before = state.lives;
   state.lives = RoundToInt(Number(value));
   if (before > 0 && state.lives <= 0) Room_PerformEventOnAll(kEventOther, kEventNoMoreLives);
   return true;
 }
 
-bool Get_health(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, RunnerGlobals().health); }
+bool Get_health(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, ClassicGame_State().health); }
 bool Set_health(BkObjectBase*, int32_t, BkValue* value) {
-  ClassicGameState& state = RunnerGlobals();
+  ClassicGameState& state = ClassicGame_State();
   const double before = state.health;
   state.health = Number(value);
   if (before > 0 && state.health <= 0) Room_PerformEventOnAll(kEventOther, kEventNoMoreHealth);
@@ -53,30 +53,30 @@ bool Set_health(BkObjectBase*, int32_t, BkValue* value) {
 
 // [SECTION] Cursor and the display of the counters
 
-bool Get_cursor_sprite(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, RunnerGlobals().cursorSprite); }
+bool Get_cursor_sprite(BkObjectBase*, int32_t, BkValue* out) { return SetReal(out, ClassicGame_State().cursorSprite); }
 bool Set_cursor_sprite(BkObjectBase*, int32_t, BkValue* value) {
-  RunnerGlobals().cursorSprite = RoundToInt(Number(value));
+  ClassicGame_State().cursorSprite = RoundToInt(Number(value));
   return true;
 }
 
 template <bool ClassicGameState::*Flag>
 bool GetShow(BkObjectBase*, int32_t, BkValue* out) {
-  return SetReal(out, RunnerGlobals().*Flag ? 1.0 : 0.0);
+  return SetReal(out, ClassicGame_State().*Flag ? 1.0 : 0.0);
 }
 template <bool ClassicGameState::*Flag>
 bool SetShow(BkObjectBase*, int32_t, BkValue* value) {
-  RunnerGlobals().*Flag = AtLeastOneRule(Number(value));
-  if constexpr (Flag == &ClassicGameState::showScore) RunnerGlobals().showScoreWasSet = true;
+  ClassicGame_State().*Flag = AtLeastOneRule(Number(value));
+  if constexpr (Flag == &ClassicGameState::showScore) ClassicGame_State().showScoreWasSet = true;
   return true;
 }
 
 template <SharedString* ClassicGameState::*Caption>
 bool GetCaption(BkObjectBase*, int32_t, BkValue* out) {
-  return SetSharedString(out, RunnerGlobals().*Caption);
+  return SetSharedString(out, ClassicGame_State().*Caption);
 }
 template <SharedString* ClassicGameState::*Caption>
 bool SetCaption(BkObjectBase*, int32_t, BkValue* value) {
-  StoreSharedString(RunnerGlobals().*Caption, value);
+  StoreSharedString(ClassicGame_State().*Caption, value);
   return true;
 }
 

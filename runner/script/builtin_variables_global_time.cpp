@@ -39,22 +39,22 @@ bool Get_event_object(BkObjectBase*, int32_t, BkValue* out) {
 // [SECTION] Errors
 
 bool Get_error_occurred(BkObjectBase*, int32_t, BkValue* out) {
-  return SetReal(out, RunnerGlobals().errorOccurred ? 1.0 : 0.0);
+  return SetReal(out, ClassicGame_State().errorOccurred ? 1.0 : 0.0);
 }
 bool Set_error_occurred(BkObjectBase*, int32_t, BkValue* value) {
   // The payload is taken as a real whatever the kind: nothing is converted.
   double payload;
   std::memcpy(&payload, &value->bits, sizeof(payload));
-  RunnerGlobals().errorOccurred = payload >= 0.5;
+  ClassicGame_State().errorOccurred = payload >= 0.5;
   return true;
 }
 
 bool Get_error_last(BkObjectBase*, int32_t, BkValue* out) {
-  if (SharedString* stored = RunnerGlobals().lastError) return SetSharedString(out, stored);
+  if (SharedString* stored = ClassicGame_State().lastError) return SetSharedString(out, stored);
   return SetText(out, RuntimeError_LastText().c_str());
 }
 bool Set_error_last(BkObjectBase*, int32_t, BkValue* value) {
-  StoreSharedString(RunnerGlobals().lastError, value);
+  StoreSharedString(ClassicGame_State().lastError, value);
   return true;
 }
 

@@ -103,7 +103,7 @@ void RuntimeError_Fatal(const char* text) {
   g_LastErrorText = text;
   if (g_Observer) g_Observer(text, g_ObserverUser);
   if (!g_ErrorsSuppressed) ReleaseConsole_Get()->Output("ERROR!!! :: %s\n", text);
-  RunnerGlobals().errorOccurred = true;
+  ClassicGame_State().errorOccurred = true;
   g_FatalOccurred = true;
   if (g_FatalHooks.endGame) g_FatalHooks.endGame();
 }

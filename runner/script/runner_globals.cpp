@@ -1,5 +1,5 @@
-// Runner-wide state of the builtin variables and the stand-ins for subsystems that do
-// not exist yet (see runner_globals.h).
+// Runner-wide state of the builtin variables, and the records higher layers write for
+// them (see runner_globals.h).
 #include "runner/script/runner_globals.h"
 
 #include <unistd.h>
@@ -47,7 +47,7 @@ void ReleaseText(SharedString*& record) {
 
 // [SECTION] Classic counters and captions
 
-ClassicGameState& RunnerGlobals() { return g_Classic; }
+ClassicGameState& ClassicGame_State() { return g_Classic; }
 
 void RunnerGlobals_SetLastError(const char* text) {
   ReleaseText(g_Classic.lastError);
@@ -56,7 +56,7 @@ void RunnerGlobals_SetLastError(const char* text) {
 
 // [SECTION] Script arguments
 
-ScriptArgumentState& ScriptArguments() { return g_Arguments; }
+ScriptArgumentState& Script_Arguments() { return g_Arguments; }
 
 // [SECTION] Game identity and folders
 

@@ -1,20 +1,21 @@
 // Runner-wide state that the builtin variables read and write.
 //
 // The classic counters (score, lives, health, the captions, the last error) belong to
-// the builtin variables themselves. Everything else here is a STAND-IN: the least of a
-// subsystem that does not exist yet (interpreter, game loading, main loop, events), kept
-// as plain records behind the operation names those subsystems will provide, so that
-// they can take over the insides without the builtin variables changing. The records of
-// existing subsystems live with them: input (runner/input/input_state.h), the room's
-// extras (runner/room/room_state.h), the display (runner/draw/display_state.h), the
-// audio buses (runner/audio/audio_bus.h), instance bodies (runner/instance/instance_physics.h).
+// the builtin variables themselves. The other records here are written by higher layers
+// (the instance layer's events, the builtins, the application's loading and frame loop)
+// and read by the builtin variables of this layer, which cannot call up to them; each
+// section says which layer writes its record. State that a layer at or below its readers
+// owns lives with that owner and nowhere else: input (runner/input/input_state.h), the
+// current room, its views and its change requests (runner/room/room.h, room_state.h), the
+// display and the application surface (runner/draw/display_state.h), the audio buses
+// (runner/audio/audio_bus.h), instance bodies (runner/instance/instance_physics.h).
 //
 // Index:
 //   [SECTION] Classic counters and captions (owned here)
-//   [SECTION] Script arguments of running bytecode (stand-in: interpreter)
-//   [SECTION] Game identity and folders (stand-in: game loading, platform)
-//   [SECTION] Clock, game speed and frame counters (stand-in: main loop)
-//   [SECTION] Current event and asynchronous maps (stand-in: events, data structures)
+//   [SECTION] Script arguments (written by event handlers and script calls)
+//   [SECTION] Game identity and folders (written by game data loading)
+//   [SECTION] Clock, game speed and frame counters (written by the frame loop)
+//   [SECTION] Current event and asynchronous maps (written by event dispatch)
 //   [SECTION] Events on every instance of the room
 //   [SECTION] Start values
 #pragma once
@@ -51,28 +52,34 @@ struct ClassicGameState {
   SharedString* lastError = nullptr;  // null: nothing stored, error_last reads the handler's text
   bool errorOccurred = false;
 };
-ClassicGameState& RunnerGlobals();
+ClassicGameState& ClassicGame_State();
 // Keeps a shown runtime error as the text error_last reads (the error display calls it).
 void RunnerGlobals_SetLastError(const char* text);
 
-// [SECTION] Script arguments of running bytecode (stand-in: interpreter) ---------------
-// The interpreter's current argument area and count. Compiled functions receive their
-// arguments directly, so only bytecode sets these; `capacity` is the larger of the passed
-// and the declared count (writes beyond it have no target and are dropped).
+// [SECTION] Script arguments (written by event handlers and script calls) ---------------
+// The current argument area and count of running bytecode. Compiled functions receive
+// their arguments directly; the instance layer clears `relative` around an event handler
+// and script_execute (the builtins) sets `count` around its call. `capacity` is the
+// larger of the passed and the declared count (writes beyond it have no target and are
+// dropped).
 struct ScriptArgumentState {
   BkValue* values = nullptr;
   int32_t count = 0;
   int32_t capacity = 0;
   bool relative = false;  // the argument-relative flag
 };
-ScriptArgumentState& ScriptArguments();
+ScriptArgumentState& Script_Arguments();
 
-// [SECTION] Game identity and folders (stand-in: game loading, platform) ---------------
+// [SECTION] Game identity and folders (written by game data loading) -------------------
+// The application writes the identity when it reads the game data header and the path
+// when it reads the file; the command line clears the save prefix and the display name
+// for the next game. No layer sets up the save area or the temp and cache folders yet:
+// they read empty. Whether the game is a debug build is the header's own
+// (RunnerGame_DebugOff, runner/script/runner_services.h).
 struct GameIdentity {
   int32_t gameId = 0;
-  std::string displayName = "Made with Zorvane";
+  std::string displayName = "Made with Zorvane";  // until a header names one
   std::string projectName;
-  uint32_t headerFlags = 1;  // bit 0 clear: a debug build (debug_mode reads 1)
   std::string gameFilePath;  // the game data file, known once loading starts
   std::string savePrefix;    // LoadSave_GetSavePrefix
   std::string tempDirectory;  // empty: not set up
@@ -89,10 +96,13 @@ const char* ProgramPath_Get();
 // backslash, with the separator when `withSeparator`; empty when there is none.
 char* Path_GetDirectory(const char* path, bool withSeparator);
 
-// [SECTION] Clock, game speed and frame counters (stand-in: main loop) ----------------
+// [SECTION] Clock, game speed and frame counters (written by the frame loop) -----------
+// The application's frame pacing writes fps, fpsReal, deltaTime and measuredFrameMicros
+// each frame and the run start sets frameClockStart; the game speed (this layer) restarts
+// the clock. No display reports displayAA yet: it reads 0.
 struct FrameCounters {
   int32_t fps = 0;                 // frames counted in the last second
-  float fpsReal = 0.0f;            // measured frame rate
+  float fpsReal = 0.0f;            // the rate the last frame's work allows (no wait)
   int64_t deltaTime = 0;           // microseconds between the last two frames
   int64_t measuredFrameMicros = 0;  // the frame clock's measured time per frame
   int64_t frameClockStart = 0;     // when the frame clock (re)started
@@ -110,7 +120,10 @@ extern bool g_DateUseLocalTime;
 // The current calendar time broken down in the date time zone.
 struct tm Date_NowTm();
 
-// [SECTION] Current event and asynchronous maps (stand-in: events, data structures) ---
+// [SECTION] Current event and asynchronous maps (written by event dispatch) ------------
+// The instance layer's event dispatch sets the current event around each handler it
+// runs, and the application around the events of a room start. The asynchronous maps
+// have no writer yet (no asynchronous event carries a map): both read -1.
 struct CurrentEventState {
   int32_t type = -1;
   int32_t number = -1;
@@ -137,8 +150,8 @@ bool Room_SetInstanceWalk(RoomInstanceWalk walk);
 
 // [SECTION] Start values ----------------------------------------------------------------
 // The runner's global initialisation: score 0, lives -1, health 100, show_score 1,
-// captions "Score: '", "Lives: ", "Health: ", transition kind 0 (stand-in records keep
-// their own defaults).
+// captions "Score: '", "Lives: ", "Health: ", transition kind 0 (the records written by
+// other layers keep their own defaults).
 void RunnerGlobals_Init();
 // Releases the counted texts and puts every record here back to its start value, and the
 // records that other layers registered (the application surface back to none, -1 by -1,

@@ -19,7 +19,6 @@ const std::string& EmptyText() {
 RunnerServices& RunnerServices_Lend() { return g_Services; }
 
 uint8_t RunnerGame_DebugOff() { return g_Services.headerDebugOff ? g_Services.headerDebugOff() : 1; }
-const char* RunnerGame_DisplayName() { return g_Services.headerDisplayName ? g_Services.headerDisplayName() : ""; }
 const char* RunnerGame_ConfigName() { return g_Services.headerConfigName ? g_Services.headerConfigName() : "Default"; }
 uint32_t RunnerGame_OptionFlags() { return g_Services.headerOptionFlags ? g_Services.headerOptionFlags() : 0; }
 

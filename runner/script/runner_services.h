@@ -15,7 +15,6 @@
 struct RunnerServices {
   // The loaded game data's header.
   uint8_t (*headerDebugOff)() = nullptr;           // 0 turns the debug features on
-  const char* (*headerDisplayName)() = nullptr;
   const char* (*headerConfigName)() = nullptr;
   uint32_t (*headerOptionFlags)() = nullptr;
   // The command line's options and its tokenizer.
@@ -40,7 +39,6 @@ RunnerServices& RunnerServices_Lend();
 
 // ---- The services, with the answers of a run that has none ------------------------------
 uint8_t RunnerGame_DebugOff();            // 1
-const char* RunnerGame_DisplayName();     // ""
 const char* RunnerGame_ConfigName();      // "Default"
 uint32_t RunnerGame_OptionFlags();        // 0
 bool RunnerOptions_Wallpaper();           // false

@@ -15,14 +15,14 @@ namespace {
 std::mutex g_RequestLock;
 }  // namespace
 
-TextureLoadManager& TextureLoadManager_Get() {
+TextureLoadManager& TextureLoadManager_Global() {
   static auto* manager = new TextureLoadManager;
   return *manager;
 }
 
 void TextureLoadManager_Reset() {
   std::lock_guard<std::mutex> lock(g_RequestLock);
-  TextureLoadManager& manager = TextureLoadManager_Get();
+  TextureLoadManager& manager = TextureLoadManager_Global();
   manager.implicitLoad = true;
   manager.debug = false;
   manager.placeholderSprite = -1;

@@ -43,7 +43,7 @@ class TextureLoadManager {
   std::vector<TextureLoadRequest> pending;
 };
 
-TextureLoadManager& TextureLoadManager_Get();
+TextureLoadManager& TextureLoadManager_Global();
 // Back to the start-up settings with no pending requests.
 void TextureLoadManager_Reset();
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runner/base/runtime_error.h"
+#include "runner/value/builtin_rows.h"
 #include "runner/value/extension_link.h"
 #include "runner/value/hashmap.h"
 #include "runner/value/memory.h"
@@ -31,14 +32,14 @@ HashMap& NameMap() {
 
 }  // namespace
 
-void Function_Add(const char* name, BuiltinFunction function, int32_t argumentCount, bool /*pure*/) {
+void Function_Add(const char* name, BuiltinFunction function, int32_t argumentCount, bool pure) {
   if (g_BuiltinCount >= g_Capacity) {
     g_Capacity += kGrowBy;
     g_BuiltinEntries = static_cast<BuiltinEntry*>(
         MemoryManager_Realloc(g_BuiltinEntries, sizeof(BuiltinEntry) * static_cast<size_t>(g_Capacity), __FILE__, __LINE__, true));
   }
   const int32_t index = g_BuiltinCount++;
-  g_BuiltinEntries[index] = BuiltinEntry{name, function, argumentCount};
+  g_BuiltinEntries[index] = BuiltinEntry{name, function, argumentCount, pure};
 
   HashMap& names = NameMap();
   if (HashMapEntry* existing = HashMap_Find(names, reinterpret_cast<uintptr_t>(name))) {
@@ -48,6 +49,10 @@ void Function_Add(const char* name, BuiltinFunction function, int32_t argumentCo
     return;
   }
   HashMap_Insert(names, reinterpret_cast<uintptr_t>(DuplicateCString(name)), static_cast<uintptr_t>(index));
+}
+
+void Function_AddTable(BuiltinTable rows) {
+  for (const BuiltinRow& row : rows) Function_Add(row.name, row.function, row.argumentCount, row.pure);
 }
 
 void Function_ReplaceByName(const char* name, BuiltinFunction function) {

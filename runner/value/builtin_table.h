@@ -19,6 +19,7 @@ struct BuiltinEntry {
   const char* name;  // not copied: registrars pass texts that live for the whole run
   BuiltinFunction function;
   int32_t argumentCount;  // -1: any number
+  bool pure = false;      // the registrar's flag, kept so the registration order can be checked whole
 };
 
 extern BuiltinEntry* g_BuiltinEntries;

@@ -276,7 +276,7 @@ int64_t GC_BatchesDestroyedOnMainThread();
 void GC_FinishReleaseBatch();
 struct ReleaseBatch;
 // The batch shared with the thread (tests look into it while the thread is idle).
-ReleaseBatch& GC_GetReleaseBatch();
+ReleaseBatch& GC_ReleaseBatch();
 
 // ---- Marking support ------------------------------------------------------------------
 // The state a pass sets before it asks objects to mark themselves: the highest generation

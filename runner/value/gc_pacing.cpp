@@ -51,7 +51,7 @@ int32_t LiveSet() { return g_Pacing.liveFoundByLastPass >= 0 ? g_Pacing.liveFoun
 // Dead objects out of the table yet not destroyed: the ones a sweep in progress took out,
 // and the batch the thread has not finished.
 int32_t AwaitingDestruction() {
-  return GCPass_SweptNotFreed() + (GC_ThreadIdle() ? 0 : GC_GetReleaseBatch().handedCount);
+  return GCPass_SweptNotFreed() + (GC_ThreadIdle() ? 0 : GC_ReleaseBatch().handedCount);
 }
 
 }  // namespace

@@ -185,7 +185,7 @@ void FreeAtOnce() {
 // The thread destroys them; holders last, as on the main thread.
 void HandToThread() {
   GCPass& pass = g_GCPass;
-  ReleaseBatch& batch = GC_GetReleaseBatch();
+  ReleaseBatch& batch = GC_ReleaseBatch();
   ReleaseBatch_AddDeadObjects(batch, pass.dead, pass.deadCount);
   ReleaseBatch_AddDeadObjects(batch, pass.deadHolders, pass.deadHolderCount);
   GC_HandOverBatch();

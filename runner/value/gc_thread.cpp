@@ -301,7 +301,7 @@ void GC_DestroyPendingArrayHolders() {
   ReleaseBatch_DestroyArrayHolders(g_Batch);
 }
 
-ReleaseBatch& GC_GetReleaseBatch() { return g_Batch; }
+ReleaseBatch& GC_ReleaseBatch() { return g_Batch; }
 
 int64_t GC_CollectionTime() { return g_CollectionTime.load(std::memory_order_relaxed); }
 

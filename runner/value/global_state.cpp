@@ -25,7 +25,7 @@ int32_t ReadInt32(IBuffer* buffer) { return BkValue_ToInt32(*buffer->Read(BUFFER
 
 void GlobalVariables_Save(IBuffer* buffer) {
   WriteInt32(buffer, VariableTables_DeclaredCount());
-  const GlobalDeclarationTable& declarations = GlobalDeclarations();
+  const GlobalDeclarationTable& declarations = GlobalDeclarations_Table();
   WriteInt32(buffer, declarations.count);
   for (int32_t i = 0; i < declarations.count; ++i) WriteInt32(buffer, declarations.flags[i]);
 
@@ -56,7 +56,7 @@ bool GlobalVariables_Load(IBuffer* buffer, bool loadAll) {
   }
   const int32_t flagCount = ReadInt32(buffer);
   GlobalDeclarations_Resize(flagCount);
-  GlobalDeclarationTable& declarations = GlobalDeclarations();
+  GlobalDeclarationTable& declarations = GlobalDeclarations_Table();
   for (int32_t i = 0; i < declarations.count; ++i) declarations.flags[i] = static_cast<uint8_t>(ReadInt32(buffer));
 
   const int32_t recordCount = ReadInt32(buffer);

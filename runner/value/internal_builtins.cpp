@@ -2,7 +2,7 @@
 // values (self, other, global, null), typeof, delete and the test-report builtins.
 //
 // Compiled game code calls only "@@NewZVKObject@@" and "@@NewZVKArray@@"; the rest serve
-// the bytecode interpreter. The registration order fixes their call indices.
+// the bytecode interpreter. The table's order fixes their call indices.
 #include "runner/value/internal_builtins.h"
 
 #include "runner/value/gc_context.h"
@@ -10,7 +10,7 @@
 #include "runner/base/console.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"
-#include "runner/value/builtin_table.h"
+#include "runner/value/builtin_rows.h"
 #include "runner/value/gc.h"
 #include "runner/value/object.h"
 #include "runner/value/struct_runtime.h"
@@ -133,34 +133,44 @@ void InternalBuiltin_Delete(BkValue& result, BkObjectBase*, BkObjectBase*, int a
   BkValue_SetUndefined(result);
 }
 
-void InternalBuiltins_Register() {
-  // Every internal builtin is registered as pure. "0 (variadic)" rows take any number.
-  Function_Add("@@NewZVKObject@@", InternalBuiltin_NewZVKObject, 0, true);
-  Function_Add("@@NewZVKArray@@", InternalBuiltin_NewZVKArray, 0, true);
-  Function_Add("@@This@@", InternalBuiltin_This, 0, true);
-  Function_Add("@@Global@@", InternalBuiltin_Global, 0, true);
-  Function_Add("@@try_hook@@", InternalBuiltin_TryHook, 2, true);
-  Function_Add("@@try_unhook@@", InternalBuiltin_TryUnhook, 0, true);
-  Function_Add("@@throw@@", InternalBuiltin_Throw, 1, true);
-  Function_Add("@@finish_catch@@", InternalBuiltin_FinishCatch, 0, true);
-  Function_Add("@@finish_finally@@", InternalBuiltin_FinishFinally, 0, true);
-  Function_Add("$PRINT", InternalBuiltin_Print, 1, true);
-  Function_Add("$FAIL", InternalBuiltin_Fail, 1, true);
-  Function_Add("$ERROR", InternalBuiltin_Fail, 1, true);
-  Function_Add("ERROR", InternalBuiltin_Fail, 1, true);
-  Function_Add("testFailed", InternalBuiltin_Fail, 1, true);
-  Function_Add("@@typeof@@", InternalBuiltin_TypeOf, 1, true);
-  Function_Add("@@new@@", InternalBuiltin_New, 1, true);
-  Function_Add("@@delete@@", InternalBuiltin_Delete, 1, true);
-  Function_Add("exception_unhandled_handler", InternalBuiltin_ExceptionUnhandledHandler, 1, true);
-  Function_Add("@@instanceof@@", InternalBuiltin_InstanceOf, 2, true);
-  Function_Add("@@Null@@", InternalBuiltin_Null, 0, true);
-  Function_Add("@@NullObject@@", InternalBuiltin_NullObject, 0, true);
-  Function_Add("@@Other@@", InternalBuiltin_Other, 0, true);
-  Function_Add("@@GetInstance@@", InternalBuiltin_GetInstance, 1, true);
-  Function_Add("@@GlobalScope@@", InternalBuiltin_GlobalScope, 0, true);
-  Function_Add("@@NewObject@@", InternalBuiltin_NewObject, 0, true);
-  Function_Add("@@NewProperty@@", InternalBuiltin_NewProperty, 0, true);
-  Function_Add("@@CopyStatic@@", InternalBuiltin_CopyStatic, 1, true);
-  Function_Add("@@SetStatic@@", InternalBuiltin_SetStatic, 1, true);
-}
+namespace {
+
+// Every internal builtin is registered as pure. "0 (variadic)" rows take any number.
+// clang-format off
+constexpr BuiltinRow kInternalBuiltins[] = {
+    {"@@NewZVKObject@@", InternalBuiltin_NewZVKObject, 0, true},
+    {"@@NewZVKArray@@", InternalBuiltin_NewZVKArray, 0, true},
+    {"@@This@@", InternalBuiltin_This, 0, true},
+    {"@@Global@@", InternalBuiltin_Global, 0, true},
+    {"@@try_hook@@", InternalBuiltin_TryHook, 2, true},
+    {"@@try_unhook@@", InternalBuiltin_TryUnhook, 0, true},
+    {"@@throw@@", InternalBuiltin_Throw, 1, true},
+    {"@@finish_catch@@", InternalBuiltin_FinishCatch, 0, true},
+    {"@@finish_finally@@", InternalBuiltin_FinishFinally, 0, true},
+    {"$PRINT", InternalBuiltin_Print, 1, true},
+    {"$FAIL", InternalBuiltin_Fail, 1, true},
+    {"$ERROR", InternalBuiltin_Fail, 1, true},
+    {"ERROR", InternalBuiltin_Fail, 1, true},
+    {"testFailed", InternalBuiltin_Fail, 1, true},
+    {"@@typeof@@", InternalBuiltin_TypeOf, 1, true},
+    {"@@new@@", InternalBuiltin_New, 1, true},
+    {"@@delete@@", InternalBuiltin_Delete, 1, true},
+    {"exception_unhandled_handler", InternalBuiltin_ExceptionUnhandledHandler, 1, true},
+    {"@@instanceof@@", InternalBuiltin_InstanceOf, 2, true},
+    {"@@Null@@", InternalBuiltin_Null, 0, true},
+    {"@@NullObject@@", InternalBuiltin_NullObject, 0, true},
+    {"@@Other@@", InternalBuiltin_Other, 0, true},
+    {"@@GetInstance@@", InternalBuiltin_GetInstance, 1, true},
+    {"@@GlobalScope@@", InternalBuiltin_GlobalScope, 0, true},
+    {"@@NewObject@@", InternalBuiltin_NewObject, 0, true},
+    {"@@NewProperty@@", InternalBuiltin_NewProperty, 0, true},
+    {"@@CopyStatic@@", InternalBuiltin_CopyStatic, 1, true},
+    {"@@SetStatic@@", InternalBuiltin_SetStatic, 1, true},
+};
+// clang-format on
+
+}  // namespace
+
+BuiltinTable InternalBuiltins_Builtins() { return kInternalBuiltins; }
+
+void InternalBuiltins_Register() { Function_AddTable(kInternalBuiltins); }

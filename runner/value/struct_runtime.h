@@ -5,8 +5,12 @@
 
 #include <cstdint>
 
+#include "runner/value/builtin_rows.h"
 #include "runner/value/value.h"
 
+// The internal builtins' table (part of the platform group), in the fixed order their
+// call indices follow, and its registrar.
+BuiltinTable InternalBuiltins_Builtins();
 void InternalBuiltins_Register();
 
 // 0, or 2 when a thrown value is unwinding.

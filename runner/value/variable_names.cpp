@@ -184,7 +184,7 @@ int32_t VariableTables_GlobalSlotCount() {
 
 // ---- Global declaration flags ---------------------------------------------------------
 
-GlobalDeclarationTable& GlobalDeclarations() { return g_GlobalDeclarations; }
+GlobalDeclarationTable& GlobalDeclarations_Table() { return g_GlobalDeclarations; }
 
 void GlobalDeclarations_Resize(int32_t count) {
   if (g_GlobalDeclarations.flags) ZV_FREE(g_GlobalDeclarations.flags);

@@ -18,7 +18,7 @@ struct GlobalDeclarationTable {
   uint8_t* flags = nullptr;
   int32_t count = 0;
 };
-GlobalDeclarationTable& GlobalDeclarations();
+GlobalDeclarationTable& GlobalDeclarations_Table();
 // Resizes the table to `count` zero bytes.
 void GlobalDeclarations_Resize(int32_t count);
 

@@ -17,13 +17,9 @@
 #include "runner/script/runner_globals.h"
 #include "runner/base/runtime_error.h"
 #include "runner/base/console.h"
+#include "support/console_recorder.h"
 
 namespace {
-
-struct Recorder final : tagIConsole {
-  std::string text;
-  void Write(const char* t) override { text += t; }
-};
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -118,7 +114,7 @@ class FatalError : public ::testing::Test {
     RuntimeError_FatalHooks().showErrorForm = [](const char*) { ++FormsShown(); };
     RuntimeError_Settings().showErrorForm = true;
     FormsShown() = 0;
-    RunnerGlobals().errorOccurred = false;
+    ClassicGame_State().errorOccurred = false;
   }
   void TearDown() override {
     ReleaseConsole_Set(previous_);
@@ -131,7 +127,7 @@ class FatalError : public ::testing::Test {
     static int shown = 0;
     return shown;
   }
-  Recorder release_;
+  ConsoleText release_;
   tagIConsole* previous_ = nullptr;
   FatalErrorHooks savedHooks_;
   RuntimeErrorSettings savedSettings_;
@@ -142,7 +138,7 @@ TEST_F(FatalError, ShowsLogsAndEndsTheGameOnce) {
   RuntimeError_Fatal("second");
   EXPECT_EQ(FormsShown(), 1);
   EXPECT_EQ(release_.text, "ERROR!!! :: first\n");
-  EXPECT_TRUE(RunnerGlobals().errorOccurred);
+  EXPECT_TRUE(ClassicGame_State().errorOccurred);
   EXPECT_EQ(RuntimeError_LastText(), "first");
   EXPECT_EQ(RoomChange_Request(), ROOM_REQUEST_ABORT_GAME);
 }
@@ -169,7 +165,7 @@ TEST_F(FatalError, RuntimeErrorOnAWorkerThreadEndsTheGame) {
 TEST(MainThread, OnlyTheStartUpThreadIsMain) {
   StartUp_MarkMainThread();
   EXPECT_TRUE(IsMainThread());
-  Recorder debug;
+  ConsoleText debug;
   tagIConsole* previous = DebugConsole_Set(&debug);
   CheckMainThread("on main");
   bool workerIsMain = true;

@@ -6,6 +6,7 @@
 #include "runner/base/timing.h"
 #include "runner/script/game_speed.h"
 #include "runner/app/frame_timing.h"
+#include "runner/script/runner_globals.h"
 
 namespace {
 
@@ -166,6 +167,24 @@ TEST_F(FramePacing, DeltaTimeIsOneSlotFirstThenTheClockBetweenFrames) {
   g_Now += 20000;
   TimingWait();
   EXPECT_EQ(FramePacing_State().deltaTime, 20000);
+}
+
+// Regression: no layer wrote fps_real, so it read 0 in every frame and whatever a game
+// smoothed from it decayed to 0.
+TEST_F(FramePacing, FpsRealIsTheRateTheFramesOwnWorkAllows) {
+  PaceBySleep();
+  static int64_t work = 0;  // microseconds the frame's run takes on the test's clock
+  FramePacing_Hooks().runFrame = [] { g_Now += work; };
+  const struct {
+    int64_t work;
+    float fpsReal;
+  } cases[] = {{4000, 250.0f}, {20000, 50.0f}, {0, 1'000'000.0f}};
+  for (const auto& c : cases) {
+    work = c.work;
+    g_Now += 16000;
+    TimingWait();
+    EXPECT_FLOAT_EQ(Frame_Counters().fpsReal, c.fpsReal) << c.work << " us of work";
+  }
 }
 
 TEST_F(FramePacing, AStoppedRunOrAnEndedGameReturnsSixty) {

@@ -8,6 +8,7 @@
 #include "runner/app/script_chunk.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/script/compiled_code.h"
+#include "runner/script/runner_globals.h"
 #include "runner/value/gc.h"
 #include "runner/value/script_table.h"
 #include "tools/datafile/game_description.h"
@@ -170,6 +171,28 @@ TEST_F(GameDataLoad, OlderFormatsKeepDefaultsForFieldsTheyLack) {
     EXPECT_EQ(GameData_Header().usageFlags, c.usage);
     EXPECT_FALSE(GameData_Header().newerFormat);
   }
+}
+
+// Regression: the builtin variables read the game's identity from the script layer's
+// record, which no loader filled, so game_id read 0 and game_project_name "" whatever
+// the header said.
+TEST_F(GameDataLoad, TheHeaderGivesTheGameItsIdentity) {
+  struct Case {
+    uint8_t format;
+    const char* displayName;  // what the record holds after the load
+  };
+  for (const Case& c : {Case{17, "Gd Game"}, Case{7, "Made with Zorvane"}}) {
+    SCOPED_TRACE(static_cast<int>(c.format));
+    Game_Identity() = GameIdentity{};
+    datafile::GameDescription game = TestGame();
+    game.header.format = c.format;
+    GameData_FreeAll();
+    ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
+    EXPECT_EQ(Game_Identity().gameId, 4242);
+    EXPECT_EQ(Game_Identity().projectName, "GdGame");
+    EXPECT_EQ(Game_Identity().displayName, c.displayName) << "a header without a display name keeps the start text";
+  }
+  Game_Identity() = GameIdentity{};
 }
 
 // ---- Damaged files ----------------------------------------------------------------------

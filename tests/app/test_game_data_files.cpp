@@ -7,6 +7,7 @@
 #include "game_data_world.h"
 #include "runner/app/command_line.h"
 #include "runner/app/game_data_options.h"
+#include "runner/script/runner_globals.h"
 #include "tools/datafile/game_description.h"
 
 namespace {
@@ -24,6 +25,7 @@ class GameDataFiles : public GameDataWorld {
     std::filesystem::remove_all(folder_);
     RunnerOptions_Global() = saved_;
     GameData_Orientation() = savedOrientation_;
+    Game_Identity() = GameIdentity{};
     GameDataWorld::TearDown();
   }
   void Write(const char* name, const std::string& bytes) {
@@ -52,9 +54,21 @@ TEST_F(GameDataFiles, ReadsTheGameFileAndTheOptionsBesideIt) {
   EXPECT_STREQ(GameData_Header().name, "OnDisk");
 }
 
+// Regression: no loader kept the path of the game file, so working_directory and the
+// platform's file builtins worked from an empty path.
+TEST_F(GameDataFiles, TheFileReadIsTheGamesFile) {
+  const std::vector<uint8_t> bytes = datafile::BuildGameData(datafile::GameDescription{});
+  Write("game.zvd", std::string(bytes.begin(), bytes.end()));
+  RunnerOptions_Global().gameFile = (folder_ / "game.zvd").string();
+  ASSERT_TRUE(RunnerLoadGame()) << FirstError();
+  EXPECT_EQ(Game_Identity().gameFilePath, RunnerOptions_Global().gameFile);
+}
+
 TEST_F(GameDataFiles, MissingGameFileIsReported) {
+  Game_Identity().gameFilePath = "/kept/game.zvd";
   RunnerOptions_Global().gameFile = (folder_ / "absent.zvd").string();
   EXPECT_FALSE(RunnerLoadGame());
+  EXPECT_EQ(Game_Identity().gameFilePath, "/kept/game.zvd") << "a file that was not read is not the game's";
   EXPECT_EQ(FirstError(), "Unable to find game!!: " + RunnerOptions_Global().gameFile);
 }
 

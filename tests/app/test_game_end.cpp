@@ -17,29 +17,12 @@
 #include "runner/base/console.h"
 #include "runner/value/builtin_table.h"
 #include "test_startup_fixture.h"
+#include "support/console_recorder.h"
+#include "support/test_values.h"
 
 namespace {
 
-struct Recorder final : tagIConsole {
-  std::string text;
-  void Write(const char* t) override { text += t; }
-};
-
-BkValue Real(double d) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_SetUndefined(v);
-  BkValue_AssignReal(v, d);
-  return v;
-}
-
-BkValue RoomRef(int32_t index) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_SetUndefined(v);
-  BkValue_ConstructRef(v, REFTYPE_ROOM, index);
-  return v;
-}
+BkValue RoomRef(int32_t index) { return tv::Ref(REFTYPE_ROOM, index); }
 
 // Calls a builtin by name as compiled code does.
 void CallGameBuiltin(const char* name, std::vector<BkValue> arguments = {}) {
@@ -62,7 +45,7 @@ int& GameEndCodeRuns() {
 // The game-end code entry of the test game: asks for exit code 3 while the game ends.
 BkValue* GameEndProbe(BkObjectBase*, BkObjectBase*, BkValue* result, int, BkValue**) {
   ++GameEndCodeRuns();
-  CallGameBuiltin("game_end", {Real(3)});
+  CallGameBuiltin("game_end", {tv::Real(3)});
   return result;
 }
 
@@ -90,13 +73,13 @@ class GameEndInGame : public AppSession {
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
   }
-  Recorder release_;
+  ConsoleText release_;
   tagIConsole* previous_ = nullptr;
 };
 
 TEST_F(GameEndInGame, GameEndFromAnEventEndsTheGameWithItsExitCode) {
   ASSERT_TRUE(StartRecording(AppGameDescription({2})));
-  AppActions().onStep = [] { CallGameBuiltin("game_end", {Real(5)}); };
+  AppActions().onStep = [] { CallGameBuiltin("game_end", {tv::Real(5)}); };
   AppEvents().Clear();
   EXPECT_EQ(Runner_RunFrames(10), 1);
   EXPECT_FALSE(Runner_SessionRunning());
@@ -128,7 +111,7 @@ TEST_F(GameEndInGame, GameEndInsideTheGameEndCodeOnlyChangesTheExitCode) {
 TEST_F(GameEndInGame, TheDirectFormEndsTheGameToo) {
   ASSERT_TRUE(StartRecording(AppGameDescription({1})));
   AppActions().onStep = [] {
-    BkValue code = Real(9);
+    BkValue code = tv::Real(9);
     BkValue* arguments[] = {&code};
     Game_EndFromArgs(1, arguments);
   };

@@ -15,6 +15,7 @@
 #include "runner/room/room.h"
 #include "runner/base/console.h"
 #include "test_startup_fixture.h"
+#include "support/console_recorder.h"
 
 namespace {
 
@@ -98,10 +99,7 @@ TEST_F(StartUp, ClosingTheWindowEndsTheGame) {
 }
 
 TEST_F(StartUp, CorruptGameDataFailsTheStartWithoutACrash) {
-  struct Recorder final : tagIConsole {
-    std::string text;
-    void Write(const char* t) override { text += t; }
-  } console;
+  ConsoleText console;
   tagIConsole* previous = DebugConsole_Set(&console);
   const uint8_t garbage[] = {'F', 'O', 'R', 'M', 200, 0, 0, 0, 'X', 'X'};
   RunnerSessionOptions options;

@@ -18,13 +18,9 @@
 #include "runner/base/console.h"
 #include "test_startup_fixture.h"
 #include "tools/datafile/game_description.h"
+#include "support/console_recorder.h"
 
 namespace {
-
-struct ConsoleRecorder final : tagIConsole {
-  std::string text;
-  void Write(const char* t) override { text += t; }
-};
 
 // What a failed start showed: the release console, the error form (its stand-in writes to
 // standard error) and the exit code.
@@ -37,7 +33,7 @@ struct FailedStart {
 
 FailedStart StartAndShutDown(const std::vector<uint8_t>& bytes) {
   FailedStart seen;
-  ConsoleRecorder release;
+  ConsoleText release;
   tagIConsole* previous = ReleaseConsole_Set(&release);
   testing::internal::CaptureStderr();
   // Null bytes would ask for the game file instead: an empty file still has an address.

@@ -21,13 +21,9 @@
 #include "runner/base/runtime_error.h"
 #include "runner/value/struct_runtime.h"
 #include "test_startup_fixture.h"
+#include "support/console_recorder.h"
 
 namespace {
-
-struct Recorder final : tagIConsole {
-  std::string text;
-  void Write(const char* t) override { text += t; }
-};
 
 [[noreturn]] void ThrowText(const char* text) {
   BkValue thrown;
@@ -67,7 +63,7 @@ class UncaughtInGame : public AppSession {
     AppSession::TearDown();
     if (previous_) ReleaseConsole_Set(previous_);
   }
-  Recorder release_;
+  ConsoleText release_;
   tagIConsole* previous_ = nullptr;
 };
 
@@ -79,7 +75,7 @@ TEST_F(UncaughtInGame, AThrowingEventEndsTheGameAndTheRunnerReturnsExitCodeOne) 
   EXPECT_FALSE(Runner_SessionRunning());
   AppActions().onStep = nullptr;
   EXPECT_NE(release_.text.find("ERROR!!! :: the mine collapsed\n"), std::string::npos) << release_.text;
-  EXPECT_TRUE(RunnerGlobals().errorOccurred);
+  EXPECT_TRUE(ClassicGame_State().errorOccurred);
   EXPECT_EQ(Runner_Shutdown(), 1);
 }
 

@@ -30,6 +30,9 @@
 #include "runner/texture/texture_table.h"
 #include "struct_world.h"
 
+// A compiled script that leaves its result undefined, for scripts that are only looked up.
+inline BkValue* ReturnsUndefined(BkObjectBase*, BkObjectBase*, BkValue* result, int, BkValue**) { return result; }
+
 class AssetWorld : public StructWorld {
  protected:
   void SetUp() override {
@@ -54,16 +57,16 @@ class AssetWorld : public StructWorld {
     StructWorld::TearDown();
   }
 
-  static BkValue Ref(int32_t refType, int32_t index) {
-    BkValue v = sw::Make(KIND_REF, 0);
-    BkValue_ConstructRef(v, refType, index);
-    return v;
-  }
-  static BkValue Int64(int64_t i) {
-    BkValue v = sw::Make(KIND_INT64, 0);
-    v.i64 = i;
-    return v;
-  }
+  // The shared value makers, under the short names the fixture's tests call.
+  static constexpr auto& Ref = tv::Ref;
+  static constexpr auto& Int64 = tv::Int64;
+  // References to assets of each type, as scripts hold them.
+  static BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
+  static BkValue Font(int32_t index) { return Ref(REFTYPE_FONT, index); }
+  static BkValue Object(int32_t index) { return Ref(REFTYPE_OBJECT, index); }
+  static BkValue Path(int32_t index) { return Ref(REFTYPE_PATH, index); }
+  static BkValue Room(int32_t index) { return Ref(REFTYPE_ROOM, index); }
+  static BkValue Script(int32_t index) { return Ref(REFTYPE_SCRIPT, index); }
   // A bitmap sprite with its own frame bitmaps (as sprites made at run time have).
   static CSprite* AddBitmapSprite(const char* name, int32_t width, int32_t height, int32_t frames, uint32_t fill) {
     CSprite* sprite = Sprite_Add(name, 0, 0, 0);
@@ -72,21 +75,21 @@ class AssetWorld : public StructWorld {
   }
 
   // Reading results.
-  static int32_t RefIndex(const sw::Owned& v) { return v.kind() == KIND_REF ? BkValue_RefIndex(v.v) : -12345; }
-  static int32_t RefTypeOf(const sw::Owned& v) { return v.kind() == KIND_REF ? BkValue_RefType(v.v) : -12345; }
-  static double Number(const sw::Owned& v) {
+  static int32_t RefIndex(const tv::Owned& v) { return v.kind() == KIND_REF ? BkValue_RefIndex(v.v) : -12345; }
+  static int32_t RefTypeOf(const tv::Owned& v) { return v.kind() == KIND_REF ? BkValue_RefType(v.v) : -12345; }
+  static double Number(const tv::Owned& v) {
     if (v.kind() == KIND_REAL || v.kind() == KIND_BOOL) return v.v.real;
     return -12345.0;
   }
-  static int32_t Length(const sw::Owned& v) { return v.kind() == KIND_ARRAY && v.v.arr ? v.v.arr->length : -1; }
-  static const BkValue& Element(const sw::Owned& v, int32_t i) { return v.v.arr->elements[i]; }
-  static std::vector<std::string> Strings(const sw::Owned& v) {
+  static int32_t Length(const tv::Owned& v) { return v.kind() == KIND_ARRAY && v.v.arr ? v.v.arr->length : -1; }
+  static const BkValue& Element(const tv::Owned& v, int32_t i) { return v.v.arr->elements[i]; }
+  static std::vector<std::string> Strings(const tv::Owned& v) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < Length(v); ++i) out.push_back(BkValue_StringText(Element(v, i)));
     return out;
   }
   // (type, index) of each reference element.
-  static std::vector<std::pair<int32_t, int32_t>> Refs(const sw::Owned& v) {
+  static std::vector<std::pair<int32_t, int32_t>> Refs(const tv::Owned& v) {
     std::vector<std::pair<int32_t, int32_t>> out;
     for (int32_t i = 0; i < Length(v); ++i)
       out.emplace_back(BkValue_RefType(Element(v, i)), BkValue_RefIndex(Element(v, i)));

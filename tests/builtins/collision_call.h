@@ -10,31 +10,13 @@
 
 #include "runner/value/value.h"
 #include "runner/value/value_holder.h"
+#include "support/test_values.h"
 
 namespace cc {
 
-inline BkValue Real(double d) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructReal(v, d);
-  return v;
-}
-inline BkValue Ref(int32_t type, int32_t index) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructRef(v, type, index);
-  return v;
-}
-inline BkValue Undefined() {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructUndefined(v);
-  return v;
-}
-
 // The result after the call; the arguments stay owned by the caller.
 inline BkValue Call(BuiltinFunction fn, BkObjectBase* self, std::vector<BkValue> args, BkObjectBase* other = nullptr) {
-  BkValue result = Undefined();
+  BkValue result = tv::Undefined();
   fn(result, self, other ? other : self, static_cast<int>(args.size()), args.empty() ? nullptr : args.data());
   return result;
 }
@@ -57,6 +39,6 @@ inline std::string Describe(const BkValue& v) {
   }
 }
 inline std::string Id(int32_t id) { return "id " + std::to_string(id); }
-inline std::string Number(double d) { return Describe(Real(d)); }
+inline std::string Number(double d) { return Describe(tv::Real(d)); }
 
 }  // namespace cc

@@ -1,7 +1,6 @@
-// The struct-runtime world with the miscellaneous builtin group registered in place of
-// the variable builtins alone, and the process-wide state those builtins touch (event
-// handlers, the async queue, the debugger's message list, the switches, the game speed)
-// put back after each test.
+// The struct-runtime world (which registers the miscellaneous builtin group), with the
+// process-wide state those builtins touch (event handlers, the async queue, the
+// debugger's message list, the switches, the game speed) put back after each test.
 #pragma once
 
 #include "builtins/struct_world.h"
@@ -15,14 +14,6 @@
 
 class MiscWorld : public StructWorld {
  protected:
-  void SetUp() override {
-    StructWorld::SetUp();
-    Function_ResetTable();
-    InternalBuiltins_Register();
-    Function_Misc_Register();
-    MethodBuiltins_Register();
-  }
-
   void TearDown() override {
     ObjectEvents_Clear();
     AsyncRequests_Clear();

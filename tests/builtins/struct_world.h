@@ -1,7 +1,9 @@
 // A small runtime for the struct runtime and variable builtin tests: builtin variables,
-// variable tables, the collector's roots, a few objects and a room, the internal and
-// variable builtins registered, and helpers that call builtins by name. Everything is
-// torn down after each test, which must leave no object and no count behind.
+// variable tables, the collector's roots, a few objects and a room, the internal
+// builtins and the real miscellaneous and maths groups registered (the variable and
+// struct builtins, `method`, the maths, array and string builtins), and helpers that call
+// builtins by name. Everything is torn down after each test, which must leave no object
+// and no count behind.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "runner/builtins/builtin_groups.h"
+#include "runner/builtins/math_builtins.h"
+#include "runner/builtins/misc_builtins.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/object_table.h"
@@ -29,50 +32,10 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/struct_runtime.h"
 #include "runner/value/variables.h"
+#include "support/console_recorder.h"
 #include "support/error_capture.h"
+#include "support/test_values.h"
 
-namespace sw {
-
-inline BkValue Make(uint32_t kind, uint64_t bits) {
-  BkValue v;
-  v.bits = bits;
-  v.flags = 0;
-  v.kind = kind;
-  return v;
-}
-inline BkValue Real(double d) {
-  BkValue v = Make(KIND_REAL, 0);
-  v.real = d;
-  return v;
-}
-inline BkValue Undefined() { return Make(KIND_UNDEFINED, 0); }
-inline BkValue Unset() { return Make(KIND_UNSET, 0); }
-inline BkValue Struct(BkObjectBase* o) { return Make(KIND_STRUCT, reinterpret_cast<uintptr_t>(o)); }
-
-// A result or temporary the test owns; released when it goes.
-class Owned {
- public:
-  Owned() { BkValue_SetUndefined(v); }
-  explicit Owned(const BkValue& value) { BkValue_InitCopy(v, value); }
-  Owned(Owned&& other) noexcept : v(other.v) { BkValue_SetUndefined(other.v); }
-  Owned& operator=(Owned&&) = delete;
-  Owned(const Owned&) = delete;
-  ~Owned() { BkValue_Free(v); }
-  uint32_t kind() const { return BkValue_Kind(v); }
-  BkObjectBase* object() const { return kind() == KIND_STRUCT ? v.obj : nullptr; }
-  std::string text() const { return kind() == KIND_STRING ? SharedString_Text(v.str) : "<" + std::to_string(kind()) + ">"; }
-  BkValue v;
-};
-
-// Records what the debug console is given.
-struct ConsoleRecorder final : tagIConsole {
-  std::string text;
-  tagIConsole* previous = DebugConsole_Set(this);
-  ~ConsoleRecorder() override { DebugConsole_Set(previous); }
-  void Write(const char* t) override { text += t; }
-};
-
-}  // namespace sw
 
 class StructWorld : public ::testing::Test {
  protected:
@@ -97,8 +60,8 @@ class StructWorld : public ::testing::Test {
     g_GlobalObject->memberCountHint = 16;
     Function_ResetTable();
     InternalBuiltins_Register();
-    VariableBuiltins_Register();
-    MethodBuiltins_Register();
+    Function_Misc_Register();
+    Function_Math_Register();
     parentObject = Object_Add("oParent", OBJECT_NO_PARENT)->index;
     childObject = Object_Add("oChild", parentObject)->index;
     Room_BeginCurrent();
@@ -107,8 +70,7 @@ class StructWorld : public ::testing::Test {
   void TearDown() override {
     EXPECT_EQ(g_GCContextStack.count, 0) << "unbalanced GC context pushes";
     g_GCContextStack.count = 0;
-    for (BkValue& v : kept_) BkValue_Free(v);
-    kept_.clear();
+    kept_.Release();
     ScriptException_Clear();
     Instance_DestroyAll();
     Instance_Collections() = InstanceCollections{};
@@ -123,26 +85,11 @@ class StructWorld : public ::testing::Test {
   }
 
   // ---- Values the fixture keeps until the end of the test ----------------------------------
-  BkValue Str(const char* text) {
-    BkValue v = sw::Make(KIND_STRING, 0);
-    BkValue_ConstructCString(v, text);
-    kept_.push_back(v);
-    return v;
-  }
-  BkValue Array(std::initializer_list<BkValue> elements) {
-    BkValue v = sw::Make(KIND_ARRAY, 0);
-    v.arr = ValueArray_Create();
-    for (const BkValue& e : elements) BkValue_ArrayAppend(v, e);
-    kept_.push_back(v);
-    return v;
-  }
+  BkValue Str(const char* text) { return kept_.Str(text); }
+  BkValue Array(std::initializer_list<BkValue> elements) { return kept_.Array(elements); }
   // A new standard struct with the members given as name/value pairs.
-  BkObjectBase* NewStruct(std::initializer_list<std::pair<const char*, BkValue>> members = {}) {
-    BkValue v;
-    v.flags = 0;
-    StructPrototype_Init(v);
-    for (const auto& [name, value] : members) v.obj->SetMemberValue(name, value, 7);
-    return v.obj;
+  static BkObjectBase* NewStruct(std::initializer_list<std::pair<const char*, BkValue>> members = {}) {
+    return tv::NewStandardStruct(members);
   }
   // A method object over a compiled function, bound to `bound` when given.
   static BkObjectBase* Method(CompiledFunction function, BkObjectBase* bound = nullptr) {
@@ -159,12 +106,12 @@ class StructWorld : public ::testing::Test {
     return index;
   }
   // Calls a builtin as compiled code does (a bitwise copy of the arguments).
-  sw::Owned Call(const char* name, std::initializer_list<BkValue> arguments, BkObjectBase* self = nullptr,
+  tv::Owned Call(const char* name, std::initializer_list<BkValue> arguments, BkObjectBase* self = nullptr,
                  BkObjectBase* other = nullptr) {
     std::vector<BkValue> values(arguments);
     std::vector<BkValue*> pointers;
     for (BkValue& v : values) pointers.push_back(&v);
-    sw::Owned result;
+    tv::Owned result;
     CallBuiltinByIndex(self, other, &result.v, static_cast<int>(values.size()), IndexOf(name), pointers.data());
     return result;
   }
@@ -195,5 +142,5 @@ class StructWorld : public ::testing::Test {
     return true;
   }
 
-  std::vector<BkValue> kept_;
+  tv::ValueKeeper kept_;
 };

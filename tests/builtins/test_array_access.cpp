@@ -8,7 +8,7 @@
 
 #include "array_world.h"
 
-using sw::Real;
+using tv::Real;
 
 namespace {
 
@@ -35,7 +35,7 @@ TEST_F(ArrayAccess, LengthQueriesAnswerZeroForWhatIsNotThere) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " " + Show(c.arguments[0]));
-    sw::Owned r = CallWith(c.name, c.arguments);
+    tv::Owned r = CallWith(c.name, c.arguments);
     EXPECT_EQ(Show(r.v), Show(Real(c.length)));
   }
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -59,7 +59,7 @@ TEST_F(ArrayAccess, GetReadsInRangeAndNamesEveryFailure) {
       {"@@array_get@@", abc, -1, "0", "array_get :: Index [2147483647] out of range [3]"},
       {"array_get", Real(4), 0, "undefined", "array_get :: argument 0 is not an array 0(00000000)"},
       {"array_get", Str("x"), 0, "undefined", "array_get :: argument 0 is not an array 1(00000001)"},
-      {"array_get", sw::Make(KIND_ARRAY, 0), 0, "undefined", "array_get :: takes 2 arguments"},
+      {"array_get", tv::Make(KIND_ARRAY, 0), 0, "undefined", "array_get :: takes 2 arguments"},
       // Only the internal form follows an element reference.
       {"array_get", aw::ReferenceTo(holder), 0, "undefined", "array_get :: argument 0 is not an array 3(00000003)"},
       {"@@array_get@@", aw::ReferenceTo(holder), 2, "'c'", ""},
@@ -67,7 +67,7 @@ TEST_F(ArrayAccess, GetReadsInRangeAndNamesEveryFailure) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.index));
     errors.clear();
-    sw::Owned r = Call(c.name, {c.array, Real(c.index)});
+    tv::Owned r = Call(c.name, {c.array, Real(c.index)});
     EXPECT_EQ(Show(r.v), c.result);
     EXPECT_EQ(errors.empty() ? "" : errors.only(), c.message);
   }
@@ -76,7 +76,7 @@ TEST_F(ArrayAccess, GetReadsInRangeAndNamesEveryFailure) {
 TEST_F(ArrayAccess, GetAsReferenceTurnsTheElementIntoAnArrayToWriteThrough) {
   // a[1][0] = 'x' where a[1] holds a number: compiled code asks for a reference to a[1].
   BkValue a = Array({Real(1), Real(2)});
-  sw::Owned reference = Call("@@array_get@@", {a, Real(1), aw::Bool(true)});
+  tv::Owned reference = Call("@@array_get@@", {a, Real(1), tv::Bool(true)});
   ASSERT_EQ(reference.kind(), KIND_PTR);
   EXPECT_EQ(reference.v.ptr, &a.arr->elements[1]);
   EXPECT_EQ(reference.v.flags, g_ReferenceSequenceNumber);
@@ -110,7 +110,7 @@ TEST_F(ArrayAccess, SetFormsStoreGrowAndYieldTheirResults) {
     SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(c.index));
     errors.clear();
     BkValue a = Numbers({1, 2, 3});
-    sw::Owned r = Call(c.name, {a, Real(c.index), Real(9)});
+    tv::Owned r = Call(c.name, {a, Real(c.index), Real(9)});
     EXPECT_EQ(Show(a), c.array);
     EXPECT_EQ(Show(r.v), c.result);
     EXPECT_EQ(errors.empty() ? "" : errors.only(), c.message);
@@ -120,7 +120,7 @@ TEST_F(ArrayAccess, SetFormsStoreGrowAndYieldTheirResults) {
 TEST_F(ArrayAccess, SetFormsReportCountAndKindByWhatWasPassed) {
   BkValue a = Numbers({1});
   BkValue notArray = Real(5);
-  const BkValue noRecord = sw::Make(KIND_ARRAY, 0);
+  const BkValue noRecord = tv::Make(KIND_ARRAY, 0);
   const struct {
     const char* name;
     std::vector<BkValue> arguments;
@@ -156,9 +156,9 @@ TEST_F(ArrayAccess, SetThroughAReferenceWritesTheArrayItPointsAt) {
   BkValue b = a;
   Call("array_set", {aw::ReferenceTo(a), Real(2), Real(3)});
   EXPECT_EQ(Show(b), "[1,2,3]") << "the same record is written, no copy";
-  sw::Owned pre = Call("array_set_pre", {aw::ReferenceTo(a), Real(0), Str("p")});
+  tv::Owned pre = Call("array_set_pre", {aw::ReferenceTo(a), Real(0), Str("p")});
   EXPECT_EQ(Show(pre.v), "'p'");
-  sw::Owned post = Call("array_set_post", {aw::ReferenceTo(a), Real(0), Str("q")});
+  tv::Owned post = Call("array_set_post", {aw::ReferenceTo(a), Real(0), Str("q")});
   EXPECT_EQ(Show(post.v), "'p'");
   EXPECT_EQ(Show(a), "['q',2,3]");
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -186,7 +186,7 @@ TEST_F(ArrayAccess, TwoDimensionalGetReadsARowElement) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result);
     errors.clear();
-    sw::Owned r = CallWith("@@array_get_2D@@", c.arguments);
+    tv::Owned r = CallWith("@@array_get_2D@@", c.arguments);
     EXPECT_EQ(Show(r.v), c.result);
     EXPECT_EQ(errors.messages(), c.messages);
   }
@@ -222,7 +222,7 @@ TEST_F(ArrayAccess, TwoDimensionalSetCreatesRowsAndYieldsByForm) {
     SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.i) + "," + std::to_string(c.j));
     errors.clear();
     BkValue a = Array({Numbers({1, 2}), Str("s")});
-    sw::Owned r = Call(c.name, {a, Real(c.i), Real(c.j), Real(9)});
+    tv::Owned r = Call(c.name, {a, Real(c.i), Real(c.j), Real(9)});
     EXPECT_EQ(Show(a), c.array);
     EXPECT_EQ(Show(r.v), c.result);
     EXPECT_EQ(errors.messages(), c.messages);
@@ -243,10 +243,10 @@ TEST_F(ArrayAccess, TwoDimensionalSetWritesTheOuterArrayAsItsOwner) {
 
 TEST_F(ArrayAccess, SetOwnerChangesTheCurrentTag) {
   aw::OwnerTag restore(0);
-  sw::Owned r = Call("@@array_set_owner@@", {Real(12345)});
+  tv::Owned r = Call("@@array_set_owner@@", {Real(12345)});
   EXPECT_EQ(g_CurrentArrayOwner, 12345);
   EXPECT_EQ(r.kind(), KIND_UNDEFINED);
-  Call("@@array_set_owner@@", {sw::Make(KIND_INT64, 0x100000000LL)});
+  Call("@@array_set_owner@@", {tv::Make(KIND_INT64, 0x100000000LL)});
   EXPECT_EQ(g_CurrentArrayOwner, 0x100000000LL);
 }
 
@@ -271,7 +271,7 @@ TEST_F(ArrayAccess, WallpaperModeRefusesStaleReferences) {
   EXPECT_EQ(Show(a), "[7,2]");
 
   errors.clear();
-  sw::Owned r = Call("@@array_get@@", {reference, Real(0)});
+  tv::Owned r = Call("@@array_get@@", {reference, Real(0)});
   EXPECT_EQ(errors.only(), "array_get :: argument 0 is not an array 3(00000003)");
 }
 

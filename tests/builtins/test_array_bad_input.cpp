@@ -12,23 +12,23 @@
 
 #include "array_world.h"
 
-using sw::Real;
+using tv::Real;
 
 namespace {
 
 class ArrayBadInput : public ArrayWorld {
  protected:
   std::vector<BkValue> AwkwardValues() {
-    BkValue unset = sw::Unset();
-    return {sw::Undefined(),
+    BkValue unset = tv::Unset();
+    return {tv::Undefined(),
             Real(std::numeric_limits<double>::quiet_NaN()),
             Real(std::numeric_limits<double>::infinity()),
             Real(-std::numeric_limits<double>::infinity()),
             Real(-1),
             Str(""),
             Array({}),
-            sw::Make(KIND_ARRAY, 0),
-            sw::Struct(NewStruct()),
+            tv::Make(KIND_ARRAY, 0),
+            tv::Struct(NewStruct()),
             unset,
             Array({Real(1), Str("a"), Array({})})};
   }
@@ -57,7 +57,7 @@ bool MessageBelongsTo(const std::string& message, const std::string& name) {
 }
 
 TEST_F(ArrayBadInput, EveryBuiltinReportsOnlyItsOwnMessages) {
-  for (const ArrayBuiltinRow& row : ArrayBuiltinRows()) {
+  for (const BuiltinRow& row : ArrayBuiltinRows()) {
     SCOPED_TRACE(row.name);
     // Fresh values per builtin: the writing builtins change the arrays they are given.
     const std::vector<BkValue> awkward = AwkwardValues();
@@ -65,14 +65,14 @@ TEST_F(ArrayBadInput, EveryBuiltinReportsOnlyItsOwnMessages) {
     for (int argc = 0; argc <= maxArguments; ++argc) {
       for (size_t kind = 0; kind < awkward.size(); ++kind) {
         for (int position = -1; position < argc; ++position) {
-          std::vector<BkValue> arguments(static_cast<size_t>(argc), sw::Undefined());
+          std::vector<BkValue> arguments(static_cast<size_t>(argc), tv::Undefined());
           for (int i = 0; i < argc; ++i) {
             if (position < 0 || i == position) arguments[static_cast<size_t>(i)] = awkward[kind];
           }
           const int64_t owner = g_CurrentArrayOwner;
           errors.clear();
           try {
-            sw::Owned result = CallWith(row.name, arguments);
+            tv::Owned result = CallWith(row.name, arguments);
           } catch (const BkZVKException& e) {
             ADD_FAILURE() << "threw " << e.what();
           }

@@ -9,25 +9,25 @@
 
 #include "array_world.h"
 
-using sw::Real;
+using tv::Real;
 
 namespace {
 
 // The calls a callback received, as "element@index" (or "acc+element@index").
 std::vector<std::string> g_calls;
 
-std::string Text(const BkValue& v) { return aw::Show(v); }
+std::string Shown(const BkValue& v) { return aw::Show(v); }
 
 zvk::Value IsEven(zvk::Self, zvk::Other, zvk::Args args) {
-  g_calls.push_back(Text(args[0]) + "@" + Text(args[1]));
+  g_calls.push_back(Shown(args[0]) + "@" + Shown(args[1]));
   return zvk::Value(static_cast<int64_t>(args[0].Real()) % 2 == 0);
 }
 zvk::Value Square(zvk::Self, zvk::Other, zvk::Args args) {
-  g_calls.push_back(Text(args[0]) + "@" + Text(args[1]));
+  g_calls.push_back(Shown(args[0]) + "@" + Shown(args[1]));
   return args[0] * args[0];
 }
 zvk::Value Sum(zvk::Self, zvk::Other, zvk::Args args) {
-  g_calls.push_back(Text(args[0]) + "+" + Text(args[1]) + "@" + Text(args[2]));
+  g_calls.push_back(Shown(args[0]) + "+" + Shown(args[1]) + "@" + Shown(args[2]));
   return args[0] + args[1];
 }
 // Throw a string when they reach index 1 (a script exception, as `throw` makes one);
@@ -46,7 +46,7 @@ zvk::Value OverwritesArguments(zvk::Self, zvk::Other, zvk::Args args) {
 }
 BkValue g_walked;  // the array a callback shrinks
 zvk::Value PopsTheArray(zvk::Self self, zvk::Other other, zvk::Args args) {
-  g_calls.push_back(Text(args[0]) + "@" + Text(args[1]));
+  g_calls.push_back(Shown(args[0]) + "@" + Shown(args[1]));
   BkValue value = g_walked;
   BkValue* pointer = &value;
   BkValue result;
@@ -187,13 +187,13 @@ TEST_F(ArrayCallbacks, CallbacksRunWithTheCallersSelfAndOther) {
 }
 
 TEST_F(ArrayCallbacks, MapNeedsTwoArgumentsAndCallbacksMustBeCallable) {
-  sw::Owned r = Call("array_map", {Numbers({1})});
+  tv::Owned r = Call("array_map", {Numbers({1})});
   EXPECT_EQ(Show(r.v), "[]");
   EXPECT_EQ(errors.only(), "array_map : requires at least 2 arguments");
   for (const char* name : {"array_find_index", "array_any", "array_filter", "array_reduce", "array_copy_while"}) {
     SCOPED_TRACE(name);
     errors.clear();
-    Call(name, {Numbers({1}), sw::Struct(NewStruct())});
+    Call(name, {Numbers({1}), tv::Struct(NewStruct())});
     EXPECT_EQ(errors.only(), std::string(name) + " :: argument 1 is neither a method or a function");
   }
   EXPECT_TRUE(g_calls.empty());
@@ -201,9 +201,9 @@ TEST_F(ArrayCallbacks, MapNeedsTwoArgumentsAndCallbacksMustBeCallable) {
 
 TEST_F(ArrayCallbacks, ArgumentsACallbackOverwritesAreItsOwn) {
   BkValue a = Texts({"x", "y"});
-  sw::Owned mapped = Call("array_filter", {a, Callback<OverwritesArguments>()});
+  tv::Owned mapped = Call("array_filter", {a, Callback<OverwritesArguments>()});
   EXPECT_EQ(Show(mapped.v), "['x','y']");
-  sw::Owned reduced = Call("array_reduce", {a, Callback<OverwritesArguments>(), Str("start")});
+  tv::Owned reduced = Call("array_reduce", {a, Callback<OverwritesArguments>(), Str("start")});
   EXPECT_EQ(Show(reduced.v), "true");
   EXPECT_EQ(Show(a), "['x','y']");
 }
@@ -218,7 +218,7 @@ TEST_F(ArrayCallbacks, AWalkStopsWhereTheCallbackShrankTheArray) {
 
   g_calls.clear();
   g_walked = Texts({"a", "b", "c"});
-  sw::Owned kept = Call("array_filter", {g_walked, Callback<PopsTheArray>(), Real(2), Real(-3)});
+  tv::Owned kept = Call("array_filter", {g_walked, Callback<PopsTheArray>(), Real(2), Real(-3)});
   // Walking backwards, each index is still there when its turn comes.
   EXPECT_EQ(Show(kept.v), "['c','b','a']");
   EXPECT_EQ(g_calls, (std::vector<std::string>{"'c'@2", "'b'@1", "'a'@0"}));
@@ -249,7 +249,7 @@ TEST_F(ArrayCallbacks, AThrowingCallbackLeavesTheArrayWholeAndLeaksNothing) {
     if (name == "array_reduce") arguments.push_back(Str("init"));
     std::string thrown;
     try {
-      sw::Owned result = CallWith(c.name, arguments);
+      tv::Owned result = CallWith(c.name, arguments);
     } catch (const BkZVKException& e) {
       thrown = Show(e.value);
     }

@@ -8,7 +8,7 @@
 
 #include "array_world.h"
 
-using sw::Real;
+using tv::Real;
 
 namespace {
 
@@ -46,7 +46,7 @@ TEST_F(ArrayRange, OffsetAndLengthChooseStartCountAndDirection) {
     for (double d : c.range) arguments.push_back(Real(d));
     SCOPED_TRACE(c.visited);
     console->text.clear();
-    sw::Owned r = CallWith("array_unique", arguments);
+    tv::Owned r = CallWith("array_unique", arguments);
     EXPECT_EQ(Show(r.v), c.visited);
     EXPECT_EQ(Console().find("array_unique :: index is not within the array bounds.\n") != std::string::npos, c.warned);
   }
@@ -54,7 +54,7 @@ TEST_F(ArrayRange, OffsetAndLengthChooseStartCountAndDirection) {
 }
 
 TEST_F(ArrayRange, EmptyArrayVisitsNothingAndOnlyANonZeroOffsetWarns) {
-  sw::Owned r = Call("array_unique", {Array({}), Real(0), Real(5)});
+  tv::Owned r = Call("array_unique", {Array({}), Real(0), Real(5)});
   EXPECT_EQ(Show(r.v), "[]");
   EXPECT_EQ(Console(), "");
   Call("array_unique", {Array({}), Real(-1)});
@@ -72,7 +72,7 @@ TEST_F(ArrayRange, EveryRangeBuiltinWarnsUnderItsName) {
       {"array_all", "array_all", {yes}, "false"},
       {"array_any", "array_any", {yes}, "false"},
       {"array_contains", "array_contains", {Real(1)}, "false"},
-      {"array_contains_ext", "array_contains_ext", {Numbers({1}), aw::Bool(false)}, "false"},
+      {"array_contains_ext", "array_contains_ext", {Numbers({1}), tv::Bool(false)}, "false"},
       {"array_copy_while", "array_copy_while", {yes}, "[]"},
       {"array_filter", "array_filter", {yes}, "[]"},
       {"array_filter_ext", "array_filter_ext", {yes}, "0"},
@@ -96,7 +96,7 @@ TEST_F(ArrayRange, EveryRangeBuiltinWarnsUnderItsName) {
     std::vector<BkValue> arguments = {a};
     arguments.insert(arguments.end(), c.leading.begin(), c.leading.end());
     arguments.push_back(Real(3));
-    sw::Owned r = CallWith(c.name, arguments);
+    tv::Owned r = CallWith(c.name, arguments);
     const std::string line = std::string(c.warning) + " :: index is not within the array bounds.\n";
     EXPECT_NE(Console().find(line), std::string::npos) << Console();
     // array_reduce prints its line on the console as it is, not as a script warning.
@@ -117,7 +117,7 @@ TEST_F(ArrayRange, SearchFindsEqualValuesWithinTheRange) {
       {"array_get_index", {one22, Real(2)}, "1"},
       {"array_get_index", {one22, Real(2), Real(-1), Real(-3)}, "2"},
       {"array_get_index", {one22, Real(5)}, "-1"},
-      {"array_get_index", {one22, aw::Int32(2)}, "1"},  // equality, not identity
+      {"array_get_index", {one22, tv::Int32(2)}, "1"},  // equality, not identity
       {"array_get_index", {Texts({"a", "b"}), Str("b")}, "1"},
       {"array_contains", {Numbers({1}), Real(1.000001)}, "true"},
       {"array_contains", {Numbers({1}), Real(1.1)}, "false"},
@@ -126,9 +126,9 @@ TEST_F(ArrayRange, SearchFindsEqualValuesWithinTheRange) {
       {"array_contains_ext", {Numbers({1, 2}), Array({})}, "true"},
       {"array_contains_ext", {Numbers({1, 2}), Numbers({5, 2})}, "true"},
       {"array_contains_ext", {Numbers({1, 2}), Numbers({5, 6})}, "false"},
-      {"array_contains_ext", {Numbers({1, 1}), Numbers({1, 2}), aw::Bool(true)}, "true"},
-      {"array_contains_ext", {Numbers({1, 3}), Numbers({1, 2}), aw::Bool(true)}, "false"},
-      {"array_contains_ext", {Numbers({1, 2, 3}), Numbers({1, 2}), aw::Bool(true), Real(1)}, "false"},
+      {"array_contains_ext", {Numbers({1, 1}), Numbers({1, 2}), tv::Bool(true)}, "true"},
+      {"array_contains_ext", {Numbers({1, 3}), Numbers({1, 2}), tv::Bool(true)}, "false"},
+      {"array_contains_ext", {Numbers({1, 2, 3}), Numbers({1, 2}), tv::Bool(true), Real(1)}, "false"},
       {"array_contains_ext", {Array({}), Numbers({1})}, "false"},
   };
   for (const auto& c : cases) {
@@ -175,9 +175,9 @@ TEST_F(ArrayRange, ShuffleKeepsTheVisitedElementsAndRepeatsFromASeed) {
   BkValue a = Numbers({1, 2, 3, 4, 5, 6, 7, 8});
   a.arr->refCount = 3;
   Random_SetSeed(77);
-  sw::Owned first = Call("array_shuffle", {a});
+  tv::Owned first = Call("array_shuffle", {a});
   Random_SetSeed(77);
-  sw::Owned second = Call("array_shuffle", {a});
+  tv::Owned second = Call("array_shuffle", {a});
   EXPECT_EQ(Sorted(first.v), "1 2 3 4 5 6 7 8 ");
   EXPECT_EQ(Show(first.v), Show(second.v));
   EXPECT_NE(Show(first.v), Show(a)) << "eight elements, 64 swaps: some change";
@@ -185,11 +185,11 @@ TEST_F(ArrayRange, ShuffleKeepsTheVisitedElementsAndRepeatsFromASeed) {
   EXPECT_EQ(a.arr->refCount, 3) << "a copy made for the result takes no user away";
 
   // The copy holds the visited range in ascending order before it is shuffled.
-  sw::Owned tail = Call("array_shuffle", {Numbers({1, 2, 3, 4}), Real(3), Real(-2)});
+  tv::Owned tail = Call("array_shuffle", {Numbers({1, 2, 3, 4}), Real(3), Real(-2)});
   EXPECT_EQ(Sorted(tail.v), "3 4 ");
 
   Random_SetSeed(77);
-  sw::Owned in = Call("array_shuffle_ext", {a});
+  tv::Owned in = Call("array_shuffle_ext", {a});
   EXPECT_EQ(in.kind(), KIND_UNDEFINED);
   EXPECT_EQ(Show(a), Show(first.v)) << "the same draws shuffle in place";
 
@@ -206,7 +206,7 @@ TEST_F(ArrayRange, SetOperationsUseHashIdentity) {
     std::string result;
   } cases[] = {
       {"array_unique", {Array({Real(1), Str("1"), Real(1), Real(2)})}, "[1,'1',2]"},
-      {"array_unique", {Array({Real(1), aw::Int32(1), Real(0), Real(-0.0)})}, "[1,i32:1,0,0]"},
+      {"array_unique", {Array({Real(1), tv::Int32(1), Real(0), Real(-0.0)})}, "[1,i32:1,0,0]"},
       {"array_unique", {Array({Str("a"), Str("a")})}, "['a']"},
       {"array_unique", {Numbers({1, 2, 1, 3}), Real(3), Real(-4)}, "[3,1,2]"},
       {"array_union", {Numbers({1, 2}), Numbers({2, 3})}, "[1,2,3]"},
@@ -261,7 +261,7 @@ TEST_F(ArrayRange, SetOperationsNeedTwoArrays) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     errors.clear();
-    sw::Owned r = CallWith(c.name, c.arguments);
+    tv::Owned r = CallWith(c.name, c.arguments);
     EXPECT_EQ(Show(r.v), "[]");
     EXPECT_EQ(errors.only(), c.message);
   }

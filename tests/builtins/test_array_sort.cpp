@@ -10,7 +10,7 @@
 
 #include "array_world.h"
 
-using sw::Real;
+using tv::Real;
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(ArraySort, DefaultOrdersSortNumbersAndStrings) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sorted);
-    sw::Owned r = Call("array_sort", {c.array, aw::Bool(c.ascending)});
+    tv::Owned r = Call("array_sort", {c.array, tv::Bool(c.ascending)});
     EXPECT_EQ(r.kind(), KIND_UNDEFINED);
     EXPECT_EQ(Show(c.array), c.sorted);
   }
@@ -93,13 +93,13 @@ TEST_F(ArraySort, ValuesWithoutAnOrderAreKeptNotLost) {
   } cases[] = {
       {Array({Real(2), Str("a"), Real(1), Str("b")}), true},
       {Array({Real(NAN), Real(1), Real(NAN), Real(0)}), true},
-      {Array({sw::Undefined(), Real(1), sw::Undefined(), Str("x")}), false},
-      {Array({sw::Struct(NewStruct()), Real(1), Numbers({1}), sw::Struct(NewStruct())}), true},
+      {Array({tv::Undefined(), Real(1), tv::Undefined(), Str("x")}), false},
+      {Array({tv::Struct(NewStruct()), Real(1), Numbers({1}), tv::Struct(NewStruct())}), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Show(c.array));
     const std::vector<std::string> before = Multiset(c.array);
-    Call("array_sort", {c.array, aw::Bool(c.ascending)});
+    Call("array_sort", {c.array, tv::Bool(c.ascending)});
     EXPECT_EQ(Multiset(c.array), before);
   }
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -159,7 +159,7 @@ TEST_F(ArraySort, RefusedArgumentsLeaveTheArrayUnsorted) {
   } cases[] = {
       {{a, Str("up")}, "array_sort :: argument 1 is neither a method or a function"},
       {{a}, "array_sort :: argument 1 is neither a method or a function"},
-      {{Real(1), aw::Bool(true)}, "array_sort :: argument 0 is not an array"},
+      {{Real(1), tv::Bool(true)}, "array_sort :: argument 0 is not an array"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);

@@ -8,7 +8,7 @@
 
 #include "array_world.h"
 
-using sw::Real;
+using tv::Real;
 
 namespace {
 
@@ -28,11 +28,11 @@ TEST_F(ArrayStructure, CreateFillsWithZeroOrSharesOneValue) {
       {{Real(-2), Str("x")}, "[]"},
       {{Real(2.9), Str("s")}, "['s','s']"},
       {{Real(2), inner}, "[[7],[7]]"},
-      {{Real(1), sw::Undefined()}, "[undefined]"},
+      {{Real(1), tv::Undefined()}, "[undefined]"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result);
-    sw::Owned r = CallWith("array_create", c.arguments);
+    tv::Owned r = CallWith("array_create", c.arguments);
     EXPECT_EQ(Show(r.v), c.result);
   }
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -40,7 +40,7 @@ TEST_F(ArrayStructure, CreateFillsWithZeroOrSharesOneValue) {
 
 TEST_F(ArrayStructure, CreatedElementsShareAnArrayUntilOneIsWritten) {
   BkValue inner = Numbers({7});
-  sw::Owned r = Call("array_create", {Real(2), inner});
+  tv::Owned r = Call("array_create", {Real(2), inner});
   ASSERT_EQ(Show(r.v), "[[7],[7]]");
   BkValue* elements = r.v.arr->elements;
   EXPECT_EQ(elements[0].arr, inner.arr);
@@ -72,7 +72,7 @@ TEST_F(ArrayStructure, CreateExtStoresEachCallbackResult) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.result + " " + c.message);
     errors.clear();
-    sw::Owned r = CallWith("array_create_ext", c.arguments);
+    tv::Owned r = CallWith("array_create_ext", c.arguments);
     EXPECT_EQ(Show(r.v), c.result);
     EXPECT_EQ(errors.empty() ? "" : errors.only(), c.message);
   }
@@ -93,7 +93,7 @@ TEST_F(ArrayStructure, ResizeShrinksReleasingAndGrowsWithZeros) {
     SCOPED_TRACE(c.result);
     BkValue a = Array({});
     for (const char* t : c.texts) BkValue_ArrayAppend(a, Str(t));
-    sw::Owned r = Call("array_resize", {a, Real(c.length)});
+    tv::Owned r = Call("array_resize", {a, Real(c.length)});
     EXPECT_EQ(Show(a), c.result);
     EXPECT_EQ(r.kind(), KIND_UNDEFINED);
   }
@@ -131,7 +131,7 @@ TEST_F(ArrayStructure, PushPopAndShiftWorkAtTheEnds) {
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
-    sw::Owned r = Call(s.name, {a});
+    tv::Owned r = Call(s.name, {a});
     EXPECT_EQ(Show(r.v), s.result);
     EXPECT_EQ(Show(a), s.left);
   }
@@ -157,7 +157,7 @@ TEST_F(ArrayStructure, WritingBuiltinsChangeASharedArrayInPlace) {
   aw::OwnerTag other(2);
   Call("array_push", {a, Real(4)});
   Call("array_insert", {a, Real(0), Real(0)});
-  Call("array_sort", {a, aw::Bool(true)});
+  Call("array_sort", {a, tv::Bool(true)});
   EXPECT_EQ(Show(a), "[0,1,2,3,4]");
   EXPECT_EQ(a.arr->ownerTag, 1);
   EXPECT_EQ(g_CurrentArrayOwner, 2);
@@ -304,7 +304,7 @@ TEST_F(ArrayStructure, EqualsComparesDeeplyWithTheEpsilon) {
       {Array({Real(1), Texts({"x"})}), Array({Real(1), Texts({"y"})}), false},
       {Numbers({NAN}), Numbers({NAN}), false},
       {Array({}), Array({}), true},
-      {Array({}), sw::Make(KIND_ARRAY, 0), true},
+      {Array({}), tv::Make(KIND_ARRAY, 0), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(Show(c.a) + " vs " + Show(c.b));

@@ -16,7 +16,7 @@
 namespace {
 
 // The messages the group's builtins and the argument readers may report.
-const char* const kAllowedMessages[] = {
+const char* const kAllowedAssetMessages[] = {
     // Argument readers.
     R"(\S+ argument \d+ incorrect type \(.*\) .*)",
     R"(\S+ argument \d+ invalid reference to \(.*\) - requested -?\d+( max is -?\d+)?)",
@@ -50,7 +50,7 @@ const char* const kAllowedMessages[] = {
 bool Allowed(const std::string& message) {
   static const std::vector<std::regex> patterns = [] {
     std::vector<std::regex> compiled;
-    for (const char* p : kAllowedMessages) compiled.emplace_back(p);
+    for (const char* p : kAllowedAssetMessages) compiled.emplace_back(p);
     return compiled;
   }();
   for (const std::regex& pattern : patterns)
@@ -66,8 +66,8 @@ class AssetFuzz : public AssetWorld {
     Function_ResetTable();
     ResourceBuiltins_Register();
     InternalBuiltins_Register();
-    VariableBuiltins_Register();
-    MethodBuiltins_Register();
+    Function_Misc_Register();
+    Function_Math_Register();
     first = IndexOf("sprite_exists");
     // One asset of every kind at index 0, so index-0 readings go deep.
     Sprite_Add("spr_data", 4, 4, 2);
@@ -90,14 +90,14 @@ class AssetFuzz : public AssetWorld {
   }
 
   std::vector<BkValue> Awkward() {
-    BkValue unset = sw::Make(KIND_UNSET, 0);
-    return {sw::Undefined(),
-            sw::Real(std::numeric_limits<double>::quiet_NaN()),
-            sw::Real(std::numeric_limits<double>::infinity()),
-            sw::Real(-std::numeric_limits<double>::infinity()),
+    BkValue unset = tv::Make(KIND_UNSET, 0);
+    return {tv::Undefined(),
+            tv::Real(std::numeric_limits<double>::quiet_NaN()),
+            tv::Real(std::numeric_limits<double>::infinity()),
+            tv::Real(-std::numeric_limits<double>::infinity()),
             Str(""),
             Array({}),
-            sw::Struct(NewStruct()),
+            tv::Struct(NewStruct()),
             unset};
   }
   int32_t first = -1;
@@ -105,14 +105,14 @@ class AssetFuzz : public AssetWorld {
 
 TEST_F(AssetFuzz, EveryBuiltinOfTheGroupSurvivesAwkwardArguments) {
   const std::vector<BkValue> awkward = Awkward();
-  const int32_t savedArgumentCount = ScriptArguments().count;
-  for (int32_t index = first; index < first + 193; ++index) {
+  const int32_t savedArgumentCount = Script_Arguments().count;
+  for (int32_t index = first; index < first + static_cast<int32_t>(ResourceGroup_Builtins().size()); ++index) {
     const BuiltinEntry& entry = g_BuiltinEntries[index];
     SCOPED_TRACE(entry.name);
     const int maxArguments = entry.argumentCount < 0 ? 4 : entry.argumentCount + 1;
-    ForEachAwkwardCall(awkward, sw::Undefined(), maxArguments, [&](const AwkwardCall& call) {
+    ForEachAwkwardCall(awkward, tv::Undefined(), maxArguments, [&](const AwkwardCall& call) {
       errors.clear();
-      sw::Owned result;
+      tv::Owned result;
       CallBuiltinByIndex(nullptr, nullptr, &result.v, call.argc, index, call.arguments);
       for (const std::string& message : errors.messages())
         ASSERT_TRUE(Allowed(message)) << "argc " << call.argc << " value " << call.kind << " at " << call.position
@@ -121,7 +121,7 @@ TEST_F(AssetFuzz, EveryBuiltinOfTheGroupSurvivesAwkwardArguments) {
       ASSERT_EQ(g_CurrentTraceFrame, nullptr);
       ASSERT_EQ(g_CurrentBuiltin, nullptr);
       ASSERT_EQ(g_PendingConstructorCount, 0);
-      ASSERT_EQ(ScriptArguments().count, savedArgumentCount);
+      ASSERT_EQ(Script_Arguments().count, savedArgumentCount);
     });
     if (HasFatalFailure()) return;
   }

@@ -8,8 +8,6 @@
 
 namespace {
 
-BkValue* ReturnsUndefined(BkObjectBase*, BkObjectBase*, BkValue* result, int, BkValue**) { return result; }
-
 // One asset of every type, each under a name that says its type.
 class AssetLookup : public AssetWorld {
  protected:
@@ -51,7 +49,7 @@ TEST_F(AssetLookup, EachTypeIsFoundByNameAsAReferenceOfItsType) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    sw::Owned index = Call("asset_get_index", {Str(c.name)});
+    tv::Owned index = Call("asset_get_index", {Str(c.name)});
     EXPECT_EQ(RefTypeOf(index), ASSET_REF_BASE + c.type);
     EXPECT_EQ(RefIndex(index), c.index);
     EXPECT_EQ(Number(Call("asset_get_type", {Str(c.name)})), c.type);
@@ -81,13 +79,13 @@ TEST_F(AssetLookup, ScriptsMatchWithOrWithoutTheirPrefixAndTheHighestSlotWins) {
   const int32_t first = Script_Add("duplicate", ReturnsUndefined, -1);
   const int32_t second = Script_Add("zvk_Script_duplicate", ReturnsUndefined, -1);
   ASSERT_GT(second, first);
-  sw::Owned found = Call("asset_get_index", {Str("duplicate")});
+  tv::Owned found = Call("asset_get_index", {Str("duplicate")});
   EXPECT_EQ(RefIndex(found), 100000 + second);
   EXPECT_EQ(RefIndex(Call("asset_get_index", {Str("zvk_Script_thing_script")})), 100000 + script);
 }
 
 TEST_F(AssetLookup, BuiltinsAreScriptsByIndexUnlessTheNameStartsWithTwoAtSigns) {
-  sw::Owned builtin = Call("asset_get_index", {Str("sprite_exists")});
+  tv::Owned builtin = Call("asset_get_index", {Str("sprite_exists")});
   EXPECT_EQ(RefTypeOf(builtin), REFTYPE_SCRIPT);
   EXPECT_EQ(RefIndex(builtin), IndexOf("sprite_exists"));
   // Internal builtins are registered under "@@" names and are never assets.
@@ -118,7 +116,7 @@ TEST_F(AssetLookup, ReferencesGiveTheirIndexAsANumberOnlyWithTheAssetBit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.refType);
-    sw::Owned index = Call("asset_get_index", {Ref(c.refType, c.index)});
+    tv::Owned index = Call("asset_get_index", {Ref(c.refType, c.index)});
     ASSERT_EQ(index.kind(), KIND_REAL) << "a plain number, not a reference";
     EXPECT_EQ(index.v.real, c.index_result);
     EXPECT_EQ(Number(Call("asset_get_type", {Ref(c.refType, c.index)})), c.type_result);
@@ -126,7 +124,7 @@ TEST_F(AssetLookup, ReferencesGiveTheirIndexAsANumberOnlyWithTheAssetBit) {
 }
 
 TEST_F(AssetLookup, NamesThatNameNothingGiveMinusOne) {
-  for (BkValue value : {Str("nothing"), Str(""), sw::Real(5), sw::Undefined()}) {
+  for (BkValue value : {Str("nothing"), Str(""), tv::Real(5), tv::Undefined()}) {
     EXPECT_EQ(Number(Call("asset_get_index", {value})), -1);
     EXPECT_EQ(Number(Call("asset_get_type", {value})), -1);
   }
@@ -142,7 +140,7 @@ TEST_F(AssetLookup, AssetFromRefAcceptsOnlyAssetReferenceTypes) {
   type = -99;
   EXPECT_EQ(Asset_FromRef(Ref(0x100000E, 2), &type), -1);
   EXPECT_EQ(Asset_FromRef(Ref(REFTYPE_INSTANCE, 100000), &type), -1);
-  EXPECT_EQ(Asset_FromRef(sw::Real(3), &type), -1);
+  EXPECT_EQ(Asset_FromRef(tv::Real(3), &type), -1);
   EXPECT_EQ(type, -99);
 }
 
@@ -175,32 +173,32 @@ TEST_F(AssetLookup, AssetGetIdsListsEveryAssetOfATypeAsReferences) {
   Sprite_Delete(sprite);  // a deleted slot is left out
   const int32_t secondScript = Script_Add("zvk_Script_other", ReturnsUndefined, -1);
 
-  sw::Owned objects = Call("asset_get_ids", {sw::Real(ASSET_TYPE_OBJECT)});
+  tv::Owned objects = Call("asset_get_ids", {tv::Real(ASSET_TYPE_OBJECT)});
   std::vector<std::pair<int32_t, int32_t>> expectedObjects;
   for (int32_t i = 0; i < Object_TableSize(); ++i)
     if (std::string(Object_GetName(i)).rfind("__BkInternalObject__", 0) != 0)
       expectedObjects.emplace_back(REFTYPE_OBJECT, i);
   EXPECT_EQ(Refs(objects), expectedObjects);
 
-  EXPECT_EQ(Refs(Call("asset_get_ids", {sw::Real(ASSET_TYPE_SPRITE)})),
+  EXPECT_EQ(Refs(Call("asset_get_ids", {tv::Real(ASSET_TYPE_SPRITE)})),
             (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_SPRITE, secondSprite}}));
-  EXPECT_EQ(Refs(Call("asset_get_ids", {sw::Real(ASSET_TYPE_SCRIPT)})),
+  EXPECT_EQ(Refs(Call("asset_get_ids", {tv::Real(ASSET_TYPE_SCRIPT)})),
             (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_SCRIPT, 100000 + script},
                                                       {REFTYPE_SCRIPT, 100000 + secondScript}}));
-  EXPECT_EQ(Refs(Call("asset_get_ids", {sw::Real(ASSET_TYPE_PARTICLE_SYSTEM)})),
+  EXPECT_EQ(Refs(Call("asset_get_ids", {tv::Real(ASSET_TYPE_PARTICLE_SYSTEM)})),
             (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_PARTICLE_SYSTEM_RESOURCE, 4}}));
-  for (int32_t type : {12, -1, 14, 1000}) EXPECT_EQ(Length(Call("asset_get_ids", {sw::Real(type)})), 0) << type;
+  for (int32_t type : {12, -1, 14, 1000}) EXPECT_EQ(Length(Call("asset_get_ids", {tv::Real(type)})), 0) << type;
 }
 
 TEST_F(AssetLookup, SoundIdsComeFromTheAudioLibraryOnlyWhenItRuns) {
-  EXPECT_EQ(Length(Call("asset_get_ids", {sw::Real(ASSET_TYPE_SOUND)})), 1);
+  EXPECT_EQ(Length(Call("asset_get_ids", {tv::Real(ASSET_TYPE_SOUND)})), 1);
   Audio_State().initialised = false;
-  sw::ConsoleRecorder console;
-  EXPECT_EQ(Length(Call("asset_get_ids", {sw::Real(ASSET_TYPE_SOUND)})), 0);
+  DebugConsoleRecorder console;
+  EXPECT_EQ(Length(Call("asset_get_ids", {tv::Real(ASSET_TYPE_SOUND)})), 0);
   EXPECT_EQ(console.text, "Warning: Prevented call into an uninitialised bkal from Audio_SoundList\n");
   Audio_State().enabled = false;
   console.text.clear();
-  EXPECT_EQ(Length(Call("asset_get_ids", {sw::Real(ASSET_TYPE_SOUND)})), 0);
+  EXPECT_EQ(Length(Call("asset_get_ids", {tv::Real(ASSET_TYPE_SOUND)})), 0);
   EXPECT_EQ(console.text, "");
 }
 
@@ -224,11 +222,11 @@ TEST_F(AssetWorld, TheGroupRegistersItsBuiltinsInTheirFixedOrder) {
     EXPECT_EQ(IndexOf(c.name), first + c.offset);
     EXPECT_EQ(g_BuiltinEntries[first + c.offset].argumentCount, c.argumentCount);
   }
-  EXPECT_EQ(g_BuiltinCount, first + 193);
+  EXPECT_EQ(g_BuiltinCount, first + static_cast<int32_t>(ResourceGroup_Builtins().size()));
   // The two spellings share one builtin that does nothing.
   EXPECT_EQ(g_BuiltinEntries[IndexOf("room_set_background_color")].function,
             g_BuiltinEntries[IndexOf("room_set_background_colour")].function);
-  EXPECT_EQ(Number(Call("room_set_background_colour", {sw::Real(0), sw::Real(0), sw::Real(0)})), 0);
+  EXPECT_EQ(Number(Call("room_set_background_colour", {tv::Real(0), tv::Real(0), tv::Real(0)})), 0);
 }
 
 TEST_F(AssetLookup, ARefByNameSaysWhetherTheNameWasFound) {

@@ -8,8 +8,6 @@
 
 namespace {
 
-BkValue* ReturnsUndefined(BkObjectBase*, BkObjectBase*, BkValue* result, int, BkValue**) { return result; }
-
 class AssetTags : public AssetWorld {
  protected:
   void SetUp() override {
@@ -17,7 +15,6 @@ class AssetTags : public AssetWorld {
     hero = Sprite_Add("spr_hero", 16, 16, 1)->index;
     wall = Sprite_Add("spr_wall", 16, 16, 1)->index;
   }
-  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   std::vector<std::string> TagsOf(BkValue asset) { return Strings(Call("asset_get_tags", {asset})); }
   using Tags = std::vector<std::string>;
   using RefList = std::vector<std::pair<int32_t, int32_t>>;
@@ -30,7 +27,7 @@ class AssetTags : public AssetWorld {
 };
 
 TEST_F(AssetTags, AddingSkipsTagsAlreadyThereAndNonStringElements) {
-  BkValue tags = Array({Str("a"), Str("a"), sw::Real(3), Str("b")});
+  BkValue tags = Array({Str("a"), Str("a"), tv::Real(3), Str("b")});
   EXPECT_EQ(Number(Call("asset_add_tags", {Sprite(hero), tags})), 1);
   EXPECT_EQ(TagsOf(Sprite(hero)), (Tags{"a", "b"}));
   EXPECT_EQ(Number(Call("asset_add_tags", {Sprite(hero), tags})), 0) << "nothing new the second time";
@@ -40,29 +37,29 @@ TEST_F(AssetTags, AddingSkipsTagsAlreadyThereAndNonStringElements) {
 TEST_F(AssetTags, TheAssetIsANameAReferenceOrAnIndexWithItsType) {
   EXPECT_EQ(Number(Call("asset_add_tags", {Str("spr_wall"), Str("by_name")})), 1);
   EXPECT_EQ(Number(Call("asset_add_tags", {Sprite(wall), Str("by_ref")})), 1);
-  EXPECT_EQ(Number(Call("asset_add_tags", {sw::Real(wall), Str("by_index"), sw::Real(ASSET_TYPE_SPRITE)})), 1);
+  EXPECT_EQ(Number(Call("asset_add_tags", {tv::Real(wall), Str("by_index"), tv::Real(ASSET_TYPE_SPRITE)})), 1);
   EXPECT_EQ(TagsOf(Sprite(wall)), (Tags{"by_name", "by_ref", "by_index"}));
-  EXPECT_EQ(Strings(Call("asset_get_tags", {sw::Real(wall), sw::Real(ASSET_TYPE_SPRITE)})),
+  EXPECT_EQ(Strings(Call("asset_get_tags", {tv::Real(wall), tv::Real(ASSET_TYPE_SPRITE)})),
             (Tags{"by_name", "by_ref", "by_index"}));
   // An index of another type is another asset.
-  EXPECT_EQ(Length(Call("asset_get_tags", {sw::Real(wall), sw::Real(ASSET_TYPE_OBJECT)})), 0);
+  EXPECT_EQ(Length(Call("asset_get_tags", {tv::Real(wall), tv::Real(ASSET_TYPE_OBJECT)})), 0);
 }
 
 TEST_F(AssetTags, AnIndexWithoutATypeIsReportedAndAddsNothing) {
-  EXPECT_EQ(Number(Call("asset_add_tags", {sw::Real(5), Str("t")})), 0);
+  EXPECT_EQ(Number(Call("asset_add_tags", {tv::Real(5), Str("t")})), 0);
   EXPECT_EQ(errors.only(), "asset_add_tags() - asset type argument is required for numeric asset indexes");
   // With the type, index 5 is tagged whether or not a sprite 5 exists.
-  EXPECT_EQ(Number(Call("asset_add_tags", {sw::Real(5), Str("t"), sw::Real(ASSET_TYPE_SPRITE)})), 1);
-  EXPECT_EQ(Strings(Call("asset_get_tags", {sw::Real(5), sw::Real(ASSET_TYPE_SPRITE)})), (Tags{"t"}));
+  EXPECT_EQ(Number(Call("asset_add_tags", {tv::Real(5), Str("t"), tv::Real(ASSET_TYPE_SPRITE)})), 1);
+  EXPECT_EQ(Strings(Call("asset_get_tags", {tv::Real(5), tv::Real(ASSET_TYPE_SPRITE)})), (Tags{"t"}));
 }
 
 TEST_F(AssetTags, ATypeArgumentMustMatchTheAssetsOwnType) {
-  EXPECT_EQ(Number(Call("asset_add_tags", {Sprite(hero), Str("t"), sw::Real(ASSET_TYPE_OBJECT)})), 0);
+  EXPECT_EQ(Number(Call("asset_add_tags", {Sprite(hero), Str("t"), tv::Real(ASSET_TYPE_OBJECT)})), 0);
   EXPECT_EQ(errors.only(),
             "asset_add_tags() - asset 'spr_hero' is a sprite, but optional asset type argument specified a object");
   EXPECT_EQ(Length(Call("asset_get_tags", {Sprite(hero)})), 0);
   // A matching type is accepted.
-  EXPECT_EQ(Number(Call("asset_add_tags", {Str("spr_hero"), Str("t"), sw::Real(ASSET_TYPE_SPRITE)})), 1);
+  EXPECT_EQ(Number(Call("asset_add_tags", {Str("spr_hero"), Str("t"), tv::Real(ASSET_TYPE_SPRITE)})), 1);
 }
 
 TEST_F(AssetTags, EachBuiltinReportsItsArgumentErrorsUnderItsOwnName) {
@@ -73,25 +70,25 @@ TEST_F(AssetTags, EachBuiltinReportsItsArgumentErrorsUnderItsOwnName) {
   };
   const std::vector<Case> cases = {
       {"asset_get_tags", {}, "asset_get_tags() - wrong number of arguments"},
-      {"asset_get_tags", {Sprite(hero), sw::Real(1), sw::Real(1)}, "asset_get_tags() - wrong number of arguments"},
+      {"asset_get_tags", {Sprite(hero), tv::Real(1), tv::Real(1)}, "asset_get_tags() - wrong number of arguments"},
       {"asset_clear_tags",
-       {sw::Real(0)},
+       {tv::Real(0)},
        "asset_clear_tags() - asset type argument is required for numeric asset indexes"},
       {"asset_remove_tags", {Sprite(hero)}, "asset_remove_tags() - wrong number of arguments"},
       {"asset_has_tags",
-       {sw::Real(0), Str("t")},
+       {tv::Real(0), Str("t")},
        "asset_has_tags() - asset type argument is required for numeric asset indexes"},
       {"asset_has_any_tag",
-       {Sprite(hero), Str("t"), sw::Real(3), sw::Real(3)},
+       {Sprite(hero), Str("t"), tv::Real(3), tv::Real(3)},
        "asset_has_any_tag() - wrong number of arguments"},
       {"asset_has_any_tag",
-       {Sprite(hero), Str("t"), sw::Real(3)},
+       {Sprite(hero), Str("t"), tv::Real(3)},
        "asset_has_any_tag() - asset 'spr_hero' is a sprite, but optional asset type argument specified a room"},
       {"asset_get_tags",
-       {Sprite(hero), sw::Real(13)},
+       {Sprite(hero), tv::Real(13)},
        "asset_get_tags() - asset 'spr_hero' is a sprite, but optional asset type argument specified a tile set"},
       {"tag_get_asset_ids", {Str("t")}, "tag_get_asset_ids() - wrong number of arguments"},
-      {"tag_get_assets", {Str("t"), sw::Real(1)}, "tag_get_assets() - wrong number of arguments"},
+      {"tag_get_assets", {Str("t"), tv::Real(1)}, "tag_get_assets() - wrong number of arguments"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -99,7 +96,7 @@ TEST_F(AssetTags, EachBuiltinReportsItsArgumentErrorsUnderItsOwnName) {
     std::vector<BkValue> arguments = c.arguments;
     std::vector<BkValue*> pointers;
     for (BkValue& v : arguments) pointers.push_back(&v);
-    sw::Owned result;
+    tv::Owned result;
     CallBuiltinByIndex(nullptr, nullptr, &result.v, static_cast<int>(arguments.size()), IndexOf(c.name),
                        pointers.data());
     EXPECT_EQ(errors.only(), c.message);
@@ -113,13 +110,13 @@ TEST_F(AssetTags, EachBuiltinReportsItsArgumentErrorsUnderItsOwnName) {
 }
 
 TEST_F(AssetTags, TagArgumentsOfTheWrongKindArePrintedNotReported) {
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   EXPECT_EQ(Number(Call("asset_add_tags", {Sprite(hero), Array({})})), 0);
   EXPECT_EQ(console.text, "") << "an empty array is no tag list, silently";
-  EXPECT_EQ(Number(Call("asset_add_tags", {Sprite(hero), sw::Real(1)})), 0);
+  EXPECT_EQ(Number(Call("asset_add_tags", {Sprite(hero), tv::Real(1)})), 0);
   EXPECT_EQ(console.text, "asset_add_tags: parameter 2 should be string or array of strings\n");
   console.text.clear();
-  EXPECT_EQ(Length(Call("tag_get_assets", {sw::Undefined()})), 0);
+  EXPECT_EQ(Length(Call("tag_get_assets", {tv::Undefined()})), 0);
   EXPECT_EQ(console.text, "tag_get_assets: parameter 1 should be string or array of strings\n");
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
@@ -178,16 +175,16 @@ TEST_F(AssetTags, AssetsAreFoundByAnyOfTheirTagsOnceEach) {
   BkValue both = Array({Str("solid"), Str("level")});
   // The results come in the asset map's slot order, which callers do not rely on.
   EXPECT_EQ(Sorted(Strings(Call("tag_get_assets", {both}))), (Tags{"rm_start", "scr_tagged", "spr_hero", "spr_wall"}));
-  EXPECT_EQ(Sorted(Refs(Call("tag_get_asset_ids", {both, sw::Real(ASSET_TYPE_SPRITE)}))),
+  EXPECT_EQ(Sorted(Refs(Call("tag_get_asset_ids", {both, tv::Real(ASSET_TYPE_SPRITE)}))),
             (RefList{{REFTYPE_SPRITE, hero}, {REFTYPE_SPRITE, wall}}));
   // A script's id is what the lookup by its name gives.
-  EXPECT_EQ(Refs(Call("tag_get_asset_ids", {Str("level"), sw::Real(ASSET_TYPE_SCRIPT)})),
+  EXPECT_EQ(Refs(Call("tag_get_asset_ids", {Str("level"), tv::Real(ASSET_TYPE_SCRIPT)})),
             (RefList{{REFTYPE_SCRIPT, 100000 + script}}));
   // Across every type, each reference keeps its asset's own type.
-  EXPECT_EQ(Sorted(Refs(Call("tag_get_asset_ids", {Str("level"), sw::Real(-1)}))),
+  EXPECT_EQ(Sorted(Refs(Call("tag_get_asset_ids", {Str("level"), tv::Real(-1)}))),
             Sorted(RefList{
                 {REFTYPE_SPRITE, hero}, {REFTYPE_SPRITE, wall}, {REFTYPE_ROOM, room}, {REFTYPE_SCRIPT, 100000 + script}}));
-  EXPECT_EQ(Length(Call("tag_get_asset_ids", {Str("never_interned"), sw::Real(-1)})), 0);
+  EXPECT_EQ(Length(Call("tag_get_asset_ids", {Str("never_interned"), tv::Real(-1)})), 0);
 }
 
 TEST_F(AssetTags, InterningKeepsOneCopyPerNameAndOnlyAddingMakesNewOnes) {

@@ -9,7 +9,7 @@
 #include "tests/instance/query_world.h"
 
 using cc::Call;
-using cc::Real;
+using tv::Real;
 
 namespace {
 
@@ -18,8 +18,6 @@ struct QueryCase {
   std::function<BkValue()> call;
   std::string expected;
 };
-
-}  // namespace
 
 class CollisionBuiltins_ : public QueryWorld {
  protected:
@@ -164,7 +162,7 @@ TEST_F(CollisionBuiltins_, ArrayTargetsAreTriedInOrder) {
             cc::Id(W->instanceId));
   EXPECT_EQ(cc::Describe(Call(F_place_meeting, P, {Real(0), Real(20), list})), cc::Number(0));
   // A tilemap handle answers no hit until tile masks exist; the walk goes on past it.
-  *ValueArray_At(array, 0) = cc::Ref(REFTYPE_TILEMAP, 3);
+  *ValueArray_At(array, 0) = tv::Ref(REFTYPE_TILEMAP, 3);
   EXPECT_EQ(cc::Describe(Call(F_collision_point, P, {Real(40), Real(8), list, Real(0), Real(0)})),
             cc::Id(W->instanceId));
   BkValue_Free(list);
@@ -178,3 +176,5 @@ TEST_F(CollisionBuiltins_, ADeactivatedInstanceLeavesThePositionEmptyAndAPlaceFr
   EXPECT_EQ(cc::Describe(Call(F_position_empty, P, {Real(66), Real(2)})), cc::Number(1));
   EXPECT_EQ(cc::Describe(Call(F_position_empty, P, {Real(40), Real(8)})), cc::Number(0));
 }
+
+}  // namespace

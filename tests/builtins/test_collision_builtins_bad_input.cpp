@@ -10,7 +10,7 @@
 #include "tests/instance/query_world.h"
 
 using cc::Call;
-using cc::Real;
+using tv::Real;
 
 namespace {
 
@@ -65,8 +65,6 @@ const Builtin kBuiltins[] = {
     {"rectangle_in_circle", F_rectangle_in_circle, 7},
 };
 
-}  // namespace
-
 class CollisionBuiltinsBadInput_ : public QueryWorld {
  protected:
   BkValue text{}, array{}, sprite{};
@@ -78,7 +76,7 @@ class CollisionBuiltinsBadInput_ : public QueryWorld {
     BkValue_ConstructStringRecord(text, SharedString_CreateFromText("wall"));
     array.flags = 0;
     BkValue_SetRealArray(array, 2, 1.0, 2.0);
-    sprite = cc::Ref(REFTYPE_SPRITE, 0);
+    sprite = tv::Ref(REFTYPE_SPRITE, 0);
     plainStruct = StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT);
   }
   void TearDown() override {
@@ -101,7 +99,7 @@ TEST_F(CollisionBuiltinsBadInput_, EveryBuiltinSurvivesWrongKindsAndBadIds) {
   const Fill fills[] = {
       {"strings", text},
       {"arrays", array},
-      {"undefined", cc::Undefined()},
+      {"undefined", tv::Undefined()},
       {"a sprite reference", sprite},
       {"a destroyed instance's id", Real(goneId)},
       {"an id that never existed", Real(999999)},
@@ -170,7 +168,7 @@ TEST_F(CollisionBuiltinsBadInput_, AHandleOfAnotherKindIsReportedThenReadAsAnId)
   CObjInstance* self = Place(objQuiet, 0, 0);
   CObjInstance* wall = Place(objWall, 0, 0);
   // A sprite reference whose index is the wall's object index: read as that object.
-  const BkValue handle = cc::Ref(REFTYPE_SPRITE, objWall);
+  const BkValue handle = tv::Ref(REFTYPE_SPRITE, objWall);
   EXPECT_EQ(cc::Describe(Call(F_collision_point, self, {Real(2), Real(2), handle, Real(0), Real(0)})),
             cc::Id(wall->instanceId));
   EXPECT_EQ(errors.only(), "collision_point being called with handle that isn't a tilemap, instance or object " +
@@ -194,3 +192,5 @@ TEST_F(CollisionBuiltinsBadInput_, QueriesWithoutARoomAnswerNeutrally) {
   EXPECT_TRUE(self->IsActive());
   Room_SetCurrentInstances(&room->instanceLists);
 }
+
+}  // namespace

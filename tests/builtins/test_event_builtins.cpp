@@ -23,16 +23,16 @@ struct Run {
 };
 std::vector<Run> g_Runs;
 
-void Record(const char* handler, BkObjectBase* self, BkObjectBase* other) {
+void RecordRun(const char* handler, BkObjectBase* self, BkObjectBase* other) {
   g_Runs.push_back(Run{handler, self, other, CurrentEvent()});
 }
 
-void ParentStep(BkObjectBase* self, BkObjectBase* other) { Record("parent step", self, other); }
+void ParentStep(BkObjectBase* self, BkObjectBase* other) { RecordRun("parent step", self, other); }
 void ChildStep(BkObjectBase* self, BkObjectBase* other) {
-  Record("child step", self, other);
+  RecordRun("child step", self, other);
   Event_PerformInherited(self, other);  // event_inherited()
 }
-void ParentUser3(BkObjectBase* self, BkObjectBase* other) { Record("parent user 3", self, other); }
+void ParentUser3(BkObjectBase* self, BkObjectBase* other) { RecordRun("parent user 3", self, other); }
 
 class Events : public MiscWorld {
  protected:
@@ -51,7 +51,7 @@ class Events : public MiscWorld {
 TEST_F(Events, UserEventNRunsOtherEventNumberNPlusTen) {
   CObjInstance* self = NewChild();
   CObjInstance* caller = NewChild();
-  Call("event_user", {sw::Real(3)}, self, caller);
+  Call("event_user", {tv::Real(3)}, self, caller);
   ASSERT_EQ(g_Runs.size(), 1u);
   EXPECT_STREQ(g_Runs[0].handler, "parent user 3");
   EXPECT_EQ(g_Runs[0].self, self);
@@ -59,14 +59,14 @@ TEST_F(Events, UserEventNRunsOtherEventNumberNPlusTen) {
   EXPECT_EQ(g_Runs[0].event.type, 7);
   EXPECT_EQ(g_Runs[0].event.number, 13);
   // A user event without a handler runs nothing and reports nothing.
-  Call("event_user", {sw::Real(4)}, self, caller);
+  Call("event_user", {tv::Real(4)}, self, caller);
   EXPECT_EQ(g_Runs.size(), 1u);
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(Events, PerformRunsTheNearestHandlerAndNamesItsOwnerAsTheCurrentEvent) {
   CObjInstance* self = NewChild();
-  sw::Owned ran = Call("event_perform", {sw::Real(kStep), sw::Real(0)}, self, self);
+  tv::Owned ran = Call("event_perform", {tv::Real(kStep), tv::Real(0)}, self, self);
   EXPECT_EQ(ran.kind(), KIND_BOOL);
   EXPECT_EQ(ran.v.real, 1.0);
   ASSERT_EQ(g_Runs.size(), 1u);
@@ -91,10 +91,10 @@ TEST_F(Events, PerformAnswersWhetherTheEventCouldBeDispatched) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(Call("event_perform", {sw::Real(c.type), sw::Real(c.number)}, self).v.real, c.expected ? 1.0 : 0.0);
+    EXPECT_EQ(Call("event_perform", {tv::Real(c.type), tv::Real(c.number)}, self).v.real, c.expected ? 1.0 : 0.0);
   }
   Room_EndCurrent();
-  EXPECT_EQ(Call("event_perform", {sw::Real(kStep), sw::Real(0)}, self).v.real, 0.0) << "no room";
+  EXPECT_EQ(Call("event_perform", {tv::Real(kStep), tv::Real(0)}, self).v.real, 0.0) << "no room";
   EXPECT_EQ(g_Runs.size(), 1u);
   Room_BeginCurrent();
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -104,11 +104,11 @@ TEST_F(Events, DispatchOnAnythingButAnInstanceIsReported) {
   for (const char* builtin : {"event_perform", "event_user"}) {
     SCOPED_TRACE(builtin);
     errors.clear();
-    sw::Owned result = Call(builtin, {sw::Real(kStep), sw::Real(0)}, NewStruct());
+    tv::Owned result = Call(builtin, {tv::Real(kStep), tv::Real(0)}, NewStruct());
     EXPECT_EQ(errors.only(), "Attempt to dispatch event on non-instance object");
   }
   errors.clear();
-  Call("event_perform_object", {sw::Real(parentObject), sw::Real(kStep), sw::Real(0)}, g_GlobalObject);
+  Call("event_perform_object", {tv::Real(parentObject), tv::Real(kStep), tv::Real(0)}, g_GlobalObject);
   EXPECT_EQ(errors.only(), "Attempt to dispatch event on non-instance object");
   EXPECT_TRUE(g_Runs.empty());
 }
@@ -117,11 +117,11 @@ TEST_F(Events, PerformObjectLooksTheHandlerUpFromTheGivenObject) {
   const int32_t otherObject = Object_Add("oOther", OBJECT_NO_PARENT)->index;
   CObjInstance* self = Instance_Create(otherObject);
   // oOther has no step handler of its own; oParent's runs with self = the oOther instance.
-  sw::Owned ran = Call("event_perform_object", {sw::Real(parentObject), sw::Real(kStep), sw::Real(0)}, self, self);
+  tv::Owned ran = Call("event_perform_object", {tv::Real(parentObject), tv::Real(kStep), tv::Real(0)}, self, self);
   EXPECT_EQ(ran.v.real, 1.0);
   ASSERT_EQ(g_Runs.size(), 1u);
   EXPECT_EQ(g_Runs[0].self, self);
-  Call("event_perform", {sw::Real(kStep), sw::Real(0)}, self, self);
+  Call("event_perform", {tv::Real(kStep), tv::Real(0)}, self, self);
   EXPECT_EQ(g_Runs.size(), 1u) << "its own object has no step handler";
 }
 
@@ -129,7 +129,7 @@ TEST_F(Events, InheritedRunsTheParentHandlerOfTheRunningEvent) {
   ObjectEvents_SetHandler(childObject, kStep, 0, ChildStep);
   CObjInstance* self = NewChild();
   CObjInstance* caller = NewChild();
-  Call("event_perform", {sw::Real(kStep), sw::Real(0)}, self, caller);
+  Call("event_perform", {tv::Real(kStep), tv::Real(0)}, self, caller);
   ASSERT_EQ(g_Runs.size(), 2u);
   EXPECT_STREQ(g_Runs[0].handler, "child step");
   EXPECT_EQ(g_Runs[0].event.objectIndex, childObject);
@@ -165,7 +165,7 @@ TEST_F(Events, NestedDispatchStopsAtThirtyTwoLevels) {
   ObjectEvents_SetHandler(parentObject, kStep, 1, PerformsItself);
   CObjInstance* self = NewChild();
   g_Depth = 0;
-  Call("event_perform", {sw::Real(kStep), sw::Real(1)}, self);
+  Call("event_perform", {tv::Real(kStep), tv::Real(1)}, self);
   EXPECT_EQ(g_Depth, 32);
   EXPECT_EQ(errors.only(), "PerformEvent recursion depth failure - check for infinite loops, check objects for parenting");
   EXPECT_EQ(CurrentEvent().objectIndex, -1);
@@ -178,7 +178,7 @@ TEST_F(Events, PerformObjectLetsAThrownExceptionThroughAndRestoresTheCurrentEven
   CObjInstance* self = NewChild();
   CurrentEvent() = CurrentEventState{kStep, 5, 0, childObject};
   try {
-    Call("event_perform_object", {sw::Real(parentObject), sw::Real(kStep), sw::Real(2)}, self);
+    Call("event_perform_object", {tv::Real(parentObject), tv::Real(kStep), tv::Real(2)}, self);
     ADD_FAILURE() << "the exception did not reach the caller";
   } catch (const BkZVKException& e) {
     EXPECT_EQ(e.value.real, 42.0);
@@ -202,7 +202,7 @@ TEST_F(EventsDeathTest, PerformHandsAThrownExceptionToTheUncaughtHandling) {
     RuntimeError_SetObserver(nullptr, nullptr);
     StderrConsole console;
     DebugConsole_Set(&console);
-    Call("event_perform", {sw::Real(kStep), sw::Real(2)}, self);
+    Call("event_perform", {tv::Real(kStep), tv::Real(2)}, self);
   };
   EXPECT_EXIT(performThrowingEvent(), ::testing::ExitedWithCode(1), "ERROR!!! :: 42");
 }
@@ -220,8 +220,8 @@ void CollectRaised(int32_t dataIndex, int32_t eventType, void* user) {
 }
 
 TEST_F(Events, PerformAsyncQueuesTheEventWithItsMapForTheAsyncStep) {
-  sw::Owned result = Call("event_perform_async", {sw::Real(70), sw::Real(4)});
-  Call("event_perform_async", {sw::Real(62), sw::Real(9)});
+  tv::Owned result = Call("event_perform_async", {tv::Real(70), tv::Real(4)});
+  Call("event_perform_async", {tv::Real(62), tv::Real(9)});
   EXPECT_EQ(result.kind(), KIND_UNDEFINED);
   EXPECT_EQ(AsyncRequests_Pending(), 2) << "returns at once; nothing raised yet";
   std::vector<Raised> raised;

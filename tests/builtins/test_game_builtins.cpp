@@ -24,15 +24,9 @@
 #include "runner/room/room.h"
 #include "struct_world.h"
 #include "support/awkward_calls.h"
+#include "support/console_recorder.h"
 
 namespace {
-
-struct ReleaseRecorder final : tagIConsole {
-  std::string text;
-  tagIConsole* previous = ReleaseConsole_Set(this);
-  ~ReleaseRecorder() override { ReleaseConsole_Set(previous); }
-  void Write(const char* t) override { text += t; }
-};
 
 std::vector<int64_t>& CoarseWaits() {
   static std::vector<int64_t> waits;
@@ -76,7 +70,7 @@ class GameBuiltins : public StructWorld {
     Timing_SetCoarseWait(nullptr);
     GameChange_SetLauncher(nullptr);
     RunnerOptions_Global().wallpaper = false;
-    Lifecycle() = LifecycleState{};
+    Lifecycle_State() = LifecycleState{};
     GameEnd_SetCodeList({});
     RoomChange_Request() = ROOM_REQUEST_NONE;
     Room_Current().index = -1;
@@ -86,17 +80,13 @@ class GameBuiltins : public StructWorld {
   }
 
   static constexpr int32_t kMiddle = 0, kLast = 1, kFirst = 2;
-  static BkValue Room(int32_t index) {
-    BkValue v = sw::Make(KIND_REF, 0);
-    BkValue_ConstructRef(v, REFTYPE_ROOM, index);
-    return v;
-  }
-  static int32_t RoomOf(const sw::Owned& r) {
+  static BkValue Room(int32_t index) { return tv::Ref(REFTYPE_ROOM, index); }
+  static int32_t RoomOf(const tv::Owned& r) {
     EXPECT_EQ(r.kind(), static_cast<uint32_t>(KIND_REF));
     EXPECT_EQ(BkValue_RefType(r.v), REFTYPE_ROOM);
     return BkValue_RefIndex(r.v);
   }
-  static double Number(const sw::Owned& r) { return r.kind() == KIND_REAL ? r.v.real : -12345.0; }
+  static double Number(const tv::Owned& r) { return r.kind() == KIND_REAL ? r.v.real : -12345.0; }
 };
 
 TEST_F(GameBuiltins, RoomNextAndPreviousFollowTheRoomOrderNotTheIndices) {
@@ -110,7 +100,7 @@ TEST_F(GameBuiltins, RoomNextAndPreviousFollowTheRoomOrderNotTheIndices) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RoomOf(Call(c.builtin, {Room(c.room)})), c.answer) << c.builtin << " " << c.room;
-    EXPECT_EQ(RoomOf(Call(c.builtin, {sw::Real(c.room)})), c.answer) << c.builtin << " as a number";
+    EXPECT_EQ(RoomOf(Call(c.builtin, {tv::Real(c.room)})), c.answer) << c.builtin << " as a number";
   }
   EXPECT_TRUE(errors.empty()) << errors.only();
   // A room that does not exist is reported by the reader and has no neighbour.
@@ -128,10 +118,10 @@ TEST_F(GameBuiltins, RoomRequestsWriteTheRequestOrEndTheGameWithTheirReport) {
     std::vector<std::string> reports;
   } cases[] = {
       {"goto a room", kFirst, "room_goto", {Room(kLast)}, kLast, {}},
-      {"goto by number", kFirst, "room_goto", {sw::Real(kMiddle)}, kMiddle, {}},
+      {"goto by number", kFirst, "room_goto", {tv::Real(kMiddle)}, kMiddle, {}},
       {"goto past the table", kFirst, "room_goto", {Room(7)}, ROOM_REQUEST_ABORT_GAME,
        {"room_goto argument 1 invalid reference to (room) - requested 7 max is 3", "Unexisting room number: 7"}},
-      {"goto a negative room", kFirst, "room_goto", {sw::Real(-1)}, ROOM_REQUEST_ABORT_GAME,
+      {"goto a negative room", kFirst, "room_goto", {tv::Real(-1)}, ROOM_REQUEST_ABORT_GAME,
        {"room_goto argument 1 invalid reference to (room) - requested -1 max is 3", "Unexisting room number: -1"}},
       {"next", kMiddle, "room_goto_next", {}, kLast, {}},
       {"next after the last", kLast, "room_goto_next", {}, ROOM_REQUEST_ABORT_GAME,
@@ -149,7 +139,7 @@ TEST_F(GameBuiltins, RoomRequestsWriteTheRequestOrEndTheGameWithTheirReport) {
     std::vector<BkValue*> pointers;
     std::vector<BkValue> values = c.arguments;
     for (BkValue& v : values) pointers.push_back(&v);
-    sw::Owned result;
+    tv::Owned result;
     CallBuiltinByIndex(nullptr, nullptr, &result.v, static_cast<int>(values.size()), IndexOf(c.builtin),
                        pointers.data());
     EXPECT_EQ(RoomChange_Request(), c.request);
@@ -161,7 +151,7 @@ TEST_F(GameBuiltins, RoomRequestsWriteTheRequestOrEndTheGameWithTheirReport) {
 TEST_F(GameBuiltins, RoomRequestsWhileTheGameEndsOnlySaySo) {
   for (const int32_t ending : {ROOM_REQUEST_END_GAME, ROOM_REQUEST_ABORT_GAME}) {
     for (const char* builtin : {"room_goto", "room_restart", "room_goto_next"}) {
-      sw::ConsoleRecorder console;
+      DebugConsoleRecorder console;
       RoomChange_Request() = ending;
       Room_Current().index = kFirst;
       Call(builtin, {Room(kMiddle)});
@@ -173,11 +163,11 @@ TEST_F(GameBuiltins, RoomRequestsWhileTheGameEndsOnlySaySo) {
 }
 
 TEST_F(GameBuiltins, GameEndStoresTheExitCodeRequestsTheEndAndWritesTheEndLine) {
-  ReleaseRecorder release;
+  ReleaseConsoleRecorder release;
   Call("game_end", {});
   EXPECT_EQ(Game_ExitCode(), 0);
   EXPECT_EQ(RoomChange_Request(), ROOM_REQUEST_END_GAME);
-  Call("game_end", {sw::Real(3.7)});
+  Call("game_end", {tv::Real(3.7)});
   // The exit code is what the process returns: the process record's own field.
   EXPECT_EQ(Runner_Process().exitCode, 3);
   Call("game_end", {});
@@ -186,10 +176,10 @@ TEST_F(GameBuiltins, GameEndStoresTheExitCodeRequestsTheEndAndWritesTheEndLine) 
 }
 
 TEST_F(GameBuiltins, GameEndInsideTheGameEndCodeOnlyChangesTheExitCode) {
-  ReleaseRecorder release;
-  Lifecycle().gameEndRunning = true;
-  Call("game_end", {sw::Real(4)});
-  BkValue code = sw::Real(6);
+  ReleaseConsoleRecorder release;
+  Lifecycle_State().gameEndRunning = true;
+  Call("game_end", {tv::Real(4)});
+  BkValue code = tv::Real(6);
   BkValue* direct[] = {&code};
   Game_EndFromArgs(1, direct);
   EXPECT_EQ(Game_ExitCode(), 6);
@@ -198,7 +188,7 @@ TEST_F(GameBuiltins, GameEndInsideTheGameEndCodeOnlyChangesTheExitCode) {
 }
 
 TEST_F(GameBuiltins, DirectFormsActAsTheBuiltins) {
-  ReleaseRecorder release;
+  ReleaseConsoleRecorder release;
   Game_EndFromArgs(0, nullptr);
   EXPECT_EQ(RoomChange_Request(), ROOM_REQUEST_END_GAME);
   BkValue text = Str("12");
@@ -222,7 +212,7 @@ TEST_F(GameBuiltins, SleepWaitsTheMillisecondsUpToThreeSeconds) {
   } cases[] = {{0, {}}, {-5, {}}, {20, {20000}}, {5000, {3000000}}, {100000, {3000000}}};
   for (const auto& c : cases) {
     CoarseWaits().clear();
-    Call("sleep", {sw::Real(c.milliseconds)});
+    Call("sleep", {tv::Real(c.milliseconds)});
     EXPECT_EQ(CoarseWaits(), c.waits) << c.milliseconds;
   }
 }
@@ -230,15 +220,15 @@ TEST_F(GameBuiltins, SleepWaitsTheMillisecondsUpToThreeSeconds) {
 TEST_F(GameBuiltins, SchedulerResolutionIsKeptAndLowersTheSleepMargin) {
   const int32_t margin = Timing_GetSleepMargin();
   Timing_SetSleepMargin(10);
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   EXPECT_EQ(Number(Call("scheduler_resolution_get", {})), -1);
-  Call("scheduler_resolution_set", {sw::Real(1)});
+  Call("scheduler_resolution_set", {tv::Real(1)});
   EXPECT_EQ(Number(Call("scheduler_resolution_get", {})), 1);
   EXPECT_EQ(Timing_GetSleepMargin(), 1);
   // A second period replaces the first; the margin saved with the first comes back first.
-  Call("scheduler_resolution_set", {sw::Real(4)});
+  Call("scheduler_resolution_set", {tv::Real(4)});
   EXPECT_EQ(Timing_GetSleepMargin(), 4);
-  Call("scheduler_resolution_set", {sw::Real(0)});
+  Call("scheduler_resolution_set", {tv::Real(0)});
   EXPECT_EQ(Number(Call("scheduler_resolution_get", {})), -1);
   EXPECT_EQ(Timing_GetSleepMargin(), 10);
   EXPECT_EQ(console.text,
@@ -248,7 +238,7 @@ TEST_F(GameBuiltins, SchedulerResolutionIsKeptAndLowersTheSleepMargin) {
 }
 
 TEST_F(GameBuiltins, GameChangeLaunchesTheRunnerWithSeparateArgumentsThenEndsTheGame) {
-  ReleaseRecorder release;
+  ReleaseConsoleRecorder release;
   Call("game_change", {Str("/tmp/next game"), Str("-game \"other game.zvd\" -x;rm -rf $HOME `id`")});
   ASSERT_EQ(Launches().size(), 1u);
   const GameChangeLaunch& launch = Launches()[0];
@@ -261,7 +251,7 @@ TEST_F(GameBuiltins, GameChangeLaunchesTheRunnerWithSeparateArgumentsThenEndsThe
 
 TEST_F(GameBuiltins, GameChangeThatCannotStartKeepsTheGameRunning) {
   GameChange_SetLauncher(LaunchFails);
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   Call("game_change", {Str(""), Str("")});
   EXPECT_EQ(Launches().size(), 1u);
   EXPECT_EQ(console.text, "CreateProcess() failed with error code: 0x2\n");
@@ -316,12 +306,12 @@ TEST_F(GameBuiltins, SavedGamesAreRefusedOnTheConsoleWithAnUndefinedResult) {
   } cases[] = {
       {"game_save", Str("slot1.sav"), "game_save(\"slot1.sav\") ignored: saved games are not available\n"},
       {"game_load", Str("slot1.sav"), "game_load(\"slot1.sav\") ignored: saved games are not available\n"},
-      {"game_save_buffer", sw::Real(4), "WARNING: No buffer available for 4\n"},
-      {"game_load_buffer", sw::Real(-1), "WARNING: No buffer available for -1\n"},
+      {"game_save_buffer", tv::Real(4), "WARNING: No buffer available for 4\n"},
+      {"game_load_buffer", tv::Real(-1), "WARNING: No buffer available for -1\n"},
   };
   for (const auto& c : cases) {
-    sw::ConsoleRecorder console;
-    sw::Owned result = Call(c.builtin, {c.argument});
+    DebugConsoleRecorder console;
+    tv::Owned result = Call(c.builtin, {c.argument});
     EXPECT_EQ(result.kind(), static_cast<uint32_t>(KIND_UNDEFINED)) << c.builtin;
     EXPECT_EQ(console.text, c.line);
     EXPECT_EQ(RoomChange_Request(), ROOM_REQUEST_NONE);
@@ -339,24 +329,24 @@ TEST_F(GameBuiltins, AwkwardArgumentsOnlyGiveTheirReports) {
       "|room_(goto|next|previous) argument 1 invalid reference to \\(room\\) - requested -?[0-9]+ max is 3"
       "|Unexisting room number: -?[0-9]+");
   const double inf = std::numeric_limits<double>::infinity();
-  const std::vector<BkValue> awkward = {sw::Undefined(), sw::Real(std::nan("")), sw::Real(inf), sw::Real(-inf),
-                                        sw::Real(-1), Str(""), Str("2"), Array({}), sw::Struct(NewStruct()),
-                                        sw::Unset(), Room(kLast)};
+  const std::vector<BkValue> awkward = {tv::Undefined(), tv::Real(std::nan("")), tv::Real(inf), tv::Real(-inf),
+                                        tv::Real(-1), Str(""), Str("2"), Array({}), tv::Struct(NewStruct()),
+                                        tv::Unset(), Room(kLast)};
   const char* builtins[] = {"room_goto", "room_goto_previous", "room_goto_next", "room_previous", "room_next",
                             "room_restart", "game_end", "game_restart", "game_load", "game_save",
                             "game_save_buffer", "game_load_buffer", "game_change", "sleep",
                             "scheduler_resolution_set", "scheduler_resolution_get"};
-  ReleaseRecorder release;
-  sw::ConsoleRecorder console;
+  ReleaseConsoleRecorder release;
+  DebugConsoleRecorder console;
   for (const char* name : builtins) {
     SCOPED_TRACE(name);
     const int32_t index = IndexOf(name);
     const int most = (g_BuiltinEntries[index].argumentCount < 0 ? 2 : g_BuiltinEntries[index].argumentCount) + 1;
-    ForEachAwkwardCall(awkward, sw::Undefined(), most, [&](const AwkwardCall& call) {
+    ForEachAwkwardCall(awkward, tv::Undefined(), most, [&](const AwkwardCall& call) {
       errors.clear();
       RoomChange_Request() = ROOM_REQUEST_NONE;
       Room_Current().index = kMiddle;
-      sw::Owned result;
+      tv::Owned result;
       CallBuiltinByIndex(nullptr, nullptr, &result.v, call.argc, index, call.arguments);
       for (const std::string& message : errors.messages())
         EXPECT_TRUE(std::regex_match(message, allowed)) << "argc " << call.argc << ", value " << call.kind << ": " << message;

@@ -6,7 +6,7 @@
 #include "tests/instance/query_world.h"
 
 using cc::Call;
-using cc::Real;
+using tv::Real;
 
 class InstanceBuiltins_ : public QueryWorld {
  protected:
@@ -102,11 +102,11 @@ TEST_F(InstanceBuiltins_, InstanceExistsReadsStructsAndReferences) {
   asStruct.flags = 0;
   BkValue_ConstructStruct(asStruct, coin);
   EXPECT_EQ(Run(F_instance_exists, nullptr, {asStruct}), cc::Number(1));
-  EXPECT_EQ(Run(F_instance_exists, nullptr, {cc::Ref(REFTYPE_INSTANCE, coin->instanceId)}), cc::Number(1));
-  EXPECT_EQ(Run(F_instance_exists, nullptr, {cc::Ref(REFTYPE_OBJECT, objCoin)}), cc::Number(1));
-  EXPECT_EQ(Run(F_instance_exists, nullptr, {cc::Ref(REFTYPE_OBJECT, objWall)}), cc::Number(0));
-  EXPECT_EQ(Run(F_instance_exists, nullptr, {cc::Ref(REFTYPE_SPRITE, coin->instanceId)}), cc::Number(0));
-  EXPECT_EQ(Run(F_instance_exists, nullptr, {cc::Undefined()}), cc::Number(0));
+  EXPECT_EQ(Run(F_instance_exists, nullptr, {tv::Ref(REFTYPE_INSTANCE, coin->instanceId)}), cc::Number(1));
+  EXPECT_EQ(Run(F_instance_exists, nullptr, {tv::Ref(REFTYPE_OBJECT, objCoin)}), cc::Number(1));
+  EXPECT_EQ(Run(F_instance_exists, nullptr, {tv::Ref(REFTYPE_OBJECT, objWall)}), cc::Number(0));
+  EXPECT_EQ(Run(F_instance_exists, nullptr, {tv::Ref(REFTYPE_SPRITE, coin->instanceId)}), cc::Number(0));
+  EXPECT_EQ(Run(F_instance_exists, nullptr, {tv::Undefined()}), cc::Number(0));
   // -2 without another instance.
   EXPECT_EQ(Run(F_instance_exists, nullptr, {Real(-2)}), cc::Number(0));
   EXPECT_TRUE(errors.empty()) << errors.only();

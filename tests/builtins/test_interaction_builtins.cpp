@@ -38,11 +38,11 @@ class InteractionBuiltins : public StructWorld {
   }
 
   double Check(const char* builtin, double argument) {
-    sw::Owned r = Call(builtin, {sw::Real(argument)});
+    tv::Owned r = Call(builtin, {tv::Real(argument)});
     return r.kind() == KIND_REAL ? r.v.real : -12345.0;
   }
   double Number(const char* builtin, std::initializer_list<BkValue> arguments) {
-    sw::Owned r = Call(builtin, arguments);
+    tv::Owned r = Call(builtin, arguments);
     return r.kind() == KIND_REAL ? r.v.real : -12345.0;
   }
 };
@@ -134,11 +134,11 @@ TEST_F(InteractionBuiltins, TheDirectKeyTestsOfCompiledCode) {
 }
 
 TEST_F(InteractionBuiltins, TheKeyMapRoutesKeysButNotTheDirectState) {
-  Call("keyboard_set_map", {sw::Real(65), sw::Real(66)});
-  Call("keyboard_set_map", {sw::Real(300), sw::Real(1)});  // outside the map: ignored
-  EXPECT_EQ(Number("keyboard_get_map", {sw::Real(65)}), 66);
-  EXPECT_EQ(Number("keyboard_get_map", {sw::Real(300)}), 300);
-  EXPECT_EQ(Number("keyboard_get_map", {sw::Real(-7)}), -7);
+  Call("keyboard_set_map", {tv::Real(65), tv::Real(66)});
+  Call("keyboard_set_map", {tv::Real(300), tv::Real(1)});  // outside the map: ignored
+  EXPECT_EQ(Number("keyboard_get_map", {tv::Real(65)}), 66);
+  EXPECT_EQ(Number("keyboard_get_map", {tv::Real(300)}), 300);
+  EXPECT_EQ(Number("keyboard_get_map", {tv::Real(-7)}), -7);
   Input_OnKeyDown(65, false);
   EXPECT_EQ(Check("keyboard_check", 66), 1);
   EXPECT_EQ(Check("keyboard_check", 65), 0);
@@ -146,17 +146,17 @@ TEST_F(InteractionBuiltins, TheKeyMapRoutesKeysButNotTheDirectState) {
   Input_OnKeyUp(65);
   EXPECT_EQ(Check("keyboard_check", 66), 0);
   Call("keyboard_unset_map", {});
-  EXPECT_EQ(Number("keyboard_get_map", {sw::Real(65)}), 65);
+  EXPECT_EQ(Number("keyboard_get_map", {tv::Real(65)}), 65);
 }
 
 TEST_F(InteractionBuiltins, KeysPressedAndReleasedByTheGame) {
-  Call("keyboard_key_press", {sw::Real(70)});
+  Call("keyboard_key_press", {tv::Real(70)});
   EXPECT_EQ(Check("keyboard_check", 70), 1);
   EXPECT_EQ(Check("keyboard_check_pressed", 70), 1);
-  Call("keyboard_key_release", {sw::Real(70)});
+  Call("keyboard_key_release", {tv::Real(70)});
   EXPECT_EQ(Check("keyboard_check", 70), 0);
   EXPECT_EQ(Check("keyboard_check_released", 70), 1);
-  Call("keyboard_key_press", {sw::Real(999)});  // no such key: nothing happens
+  Call("keyboard_key_press", {tv::Real(999)});  // no such key: nothing happens
   EXPECT_EQ(Check("keyboard_check", 1), 0);
 }
 
@@ -196,27 +196,27 @@ TEST_F(InteractionBuiltins, TheWheelCountsForOneStepOnDeviceZero) {
 TEST_F(InteractionBuiltins, ClearingKeysButtonsAndEverything) {
   Input_OnKeyDown(65, false);
   Input_OnKeyDown(66, false);
-  Call("keyboard_clear", {sw::Real(65)});
+  Call("keyboard_clear", {tv::Real(65)});
   EXPECT_EQ(Check("keyboard_check", 65), 0);
   EXPECT_EQ(Check("keyboard_check_pressed", 65), 0);
   EXPECT_EQ(Check("keyboard_check_direct", 65), 0);
   EXPECT_EQ(Check("keyboard_check", 66), 1);
-  Call("keyboard_clear", {sw::Real(300)});  // ignored
-  Call("keyboard_clear", {sw::Real(-1)});   // ignored
+  Call("keyboard_clear", {tv::Real(300)});  // ignored
+  Call("keyboard_clear", {tv::Real(-1)});   // ignored
   EXPECT_EQ(Check("keyboard_check", 66), 1);
 
   // mouse_clear(-1) clears buttons 1 to 5 of device 0 only.
   Input_OnMouseDown(1, 0);
   Input_OnMouseDown(5, 0);
   Input_OnMouseDown(1, 2);
-  Call("mouse_clear", {sw::Real(7)});  // ignored
+  Call("mouse_clear", {tv::Real(7)});  // ignored
   EXPECT_EQ(Check("mouse_check_button", 5), 1);
-  Call("mouse_clear", {sw::Real(-1)});
+  Call("mouse_clear", {tv::Real(-1)});
   EXPECT_EQ(Check("mouse_check_button", -1), 0);
   EXPECT_EQ(Check("mouse_check_button_pressed", -1), 0);
   EXPECT_TRUE(Mouse_GetButtonState(1, 2));
   Input_OnMouseDown(2, 0);
-  Call("mouse_clear", {sw::Real(2)});
+  Call("mouse_clear", {tv::Real(2)});
   EXPECT_EQ(Check("mouse_check_button", 2), 0);
 
   Input_OnMouseDown(4, 0);
@@ -228,35 +228,35 @@ TEST_F(InteractionBuiltins, ClearingKeysButtonsAndEverything) {
 
 TEST_F(InteractionBuiltins, HighScoresKeepTheTenBestWithLaterEqualScoresBehind) {
   Call("highscore_clear", {});
-  EXPECT_EQ(Call("highscore_name", {sw::Real(1)}).text(), "<nobody>");
-  EXPECT_EQ(Number("highscore_value", {sw::Real(10)}), 0);
-  Call("highscore_add", {Str("Urist"), sw::Real(10)});
-  Call("highscore_add", {Str("Doren"), sw::Real(20.9)});
-  Call("highscore_add", {Str("Kadol"), sw::Real(10)});
-  EXPECT_EQ(Call("highscore_name", {sw::Real(1)}).text(), "Doren");
-  EXPECT_EQ(Number("highscore_value", {sw::Real(1)}), 20);
-  EXPECT_EQ(Call("highscore_name", {sw::Real(2)}).text(), "Urist");
-  EXPECT_EQ(Call("highscore_name", {sw::Real(3)}).text(), "Kadol");
-  EXPECT_EQ(Call("highscore_name", {sw::Real(4)}).text(), "<nobody>");
+  EXPECT_EQ(Call("highscore_name", {tv::Real(1)}).text(), "<nobody>");
+  EXPECT_EQ(Number("highscore_value", {tv::Real(10)}), 0);
+  Call("highscore_add", {Str("Urist"), tv::Real(10)});
+  Call("highscore_add", {Str("Doren"), tv::Real(20.9)});
+  Call("highscore_add", {Str("Kadol"), tv::Real(10)});
+  EXPECT_EQ(Call("highscore_name", {tv::Real(1)}).text(), "Doren");
+  EXPECT_EQ(Number("highscore_value", {tv::Real(1)}), 20);
+  EXPECT_EQ(Call("highscore_name", {tv::Real(2)}).text(), "Urist");
+  EXPECT_EQ(Call("highscore_name", {tv::Real(3)}).text(), "Kadol");
+  EXPECT_EQ(Call("highscore_name", {tv::Real(4)}).text(), "<nobody>");
   // A full table of better scores takes nothing more; a better one pushes the tenth out.
-  for (int i = 0; i < 10; ++i) Call("highscore_add", {Str("filler"), sw::Real(100 + i)});
-  Call("highscore_add", {Str("late"), sw::Real(50)});
-  EXPECT_EQ(Call("highscore_name", {sw::Real(10)}).text(), "filler");
-  EXPECT_EQ(Number("highscore_value", {sw::Real(10)}), 100);
-  Call("highscore_add", {Str("best"), sw::Real(1000)});
-  EXPECT_EQ(Call("highscore_name", {sw::Real(1)}).text(), "best");
-  EXPECT_EQ(Number("highscore_value", {sw::Real(10)}), 101);
+  for (int i = 0; i < 10; ++i) Call("highscore_add", {Str("filler"), tv::Real(100 + i)});
+  Call("highscore_add", {Str("late"), tv::Real(50)});
+  EXPECT_EQ(Call("highscore_name", {tv::Real(10)}).text(), "filler");
+  EXPECT_EQ(Number("highscore_value", {tv::Real(10)}), 100);
+  Call("highscore_add", {Str("best"), tv::Real(1000)});
+  EXPECT_EQ(Call("highscore_name", {tv::Real(1)}).text(), "best");
+  EXPECT_EQ(Number("highscore_value", {tv::Real(10)}), 101);
   // Ranks outside 1 to 10 have no entry.
   for (double rank : {0.0, 11.0, -3.0}) {
-    EXPECT_EQ(Call("highscore_name", {sw::Real(rank)}).text(), "") << rank;
-    EXPECT_EQ(Number("highscore_value", {sw::Real(rank)}), 0) << rank;
+    EXPECT_EQ(Call("highscore_name", {tv::Real(rank)}).text(), "") << rank;
+    EXPECT_EQ(Number("highscore_value", {tv::Real(rank)}), 0) << rank;
   }
-  Call("draw_highscore", {sw::Real(0), sw::Real(0), sw::Real(100), sw::Real(100)});
+  Call("draw_highscore", {tv::Real(0), tv::Real(0), tv::Real(100), tv::Real(100)});
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(InteractionBuiltins, WithoutADialogServiceEveryDialogAnswersAsCancelled) {
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   const struct {
     const char* builtin;
     std::vector<BkValue> arguments;
@@ -265,14 +265,14 @@ TEST_F(InteractionBuiltins, WithoutADialogServiceEveryDialogAnswersAsCancelled) 
     const char* text;
     bool clearsInput;
   } cases[] = {
-      {"show_message", {sw::Real(3)}, KIND_UNDEFINED, 0, nullptr, true},
+      {"show_message", {tv::Real(3)}, KIND_UNDEFINED, 0, nullptr, true},
       {"show_question", {Str("Dig deeper?")}, KIND_REAL, 0, nullptr, true},
       {"show_message_async", {Str("hello")}, KIND_REAL, -1, nullptr, true},
       {"show_question_async", {Str("sure?")}, KIND_REAL, -1, nullptr, true},
       {"get_string", {Str("Name?"), Str("Urist")}, KIND_STRING, 0, "", true},
-      {"get_integer", {Str("How many?"), sw::Real(5)}, KIND_UNDEFINED, 0, nullptr, true},
+      {"get_integer", {Str("How many?"), tv::Real(5)}, KIND_UNDEFINED, 0, nullptr, true},
       {"get_string_async", {Str("Name?"), Str("")}, KIND_REAL, -1, nullptr, false},
-      {"get_integer_async", {Str("How many?"), sw::Real(5)}, KIND_REAL, -1, nullptr, false},
+      {"get_integer_async", {Str("How many?"), tv::Real(5)}, KIND_REAL, -1, nullptr, false},
       {"get_login_async", {Str("urist"), Str("secret")}, KIND_REAL, -1, nullptr, false},
       {"get_open_filename", {Str("*.txt"), Str("a.txt")}, KIND_STRING, 0, "", true},
       {"get_save_filename", {Str("*.txt"), Str("a.txt")}, KIND_STRING, 0, "", true},
@@ -286,7 +286,7 @@ TEST_F(InteractionBuiltins, WithoutADialogServiceEveryDialogAnswersAsCancelled) 
     std::vector<BkValue> values = c.arguments;
     std::vector<BkValue*> pointers;
     for (BkValue& v : values) pointers.push_back(&v);
-    sw::Owned result;
+    tv::Owned result;
     CallBuiltinByIndex(nullptr, nullptr, &result.v, static_cast<int>(values.size()), IndexOf(c.builtin),
                        pointers.data());
     EXPECT_EQ(result.kind(), c.kind);
@@ -334,7 +334,7 @@ TEST_F(InteractionBuiltins, WithADialogServiceTheAnswersComeBackAsTheirKinds) {
   } numbers[] = {{"12abc", 12}, {"  -3.5x", -3.5}, {"abc", 0}, {"", 0}, {"7e2", 7}};
   for (const auto& n : numbers) {
     FakeDialogs::answer = n.entered;
-    sw::Owned r = Call("get_integer", {Str("How many?"), sw::Real(2.5)});
+    tv::Owned r = Call("get_integer", {Str("How many?"), tv::Real(2.5)});
     EXPECT_EQ(r.kind(), static_cast<uint32_t>(KIND_REAL)) << n.entered;
     EXPECT_EQ(r.v.real, n.number) << n.entered;
   }
@@ -345,7 +345,7 @@ TEST_F(InteractionBuiltins, WithADialogServiceTheAnswersComeBackAsTheirKinds) {
   EXPECT_EQ(Call("get_string", {Str("Name?"), Str("")}).text(), "Urist");
   FakeDialogs::accept = false;
   EXPECT_EQ(Call("get_string", {Str("Name?"), Str("")}).text(), "");
-  EXPECT_EQ(Call("get_integer", {Str("How many?"), sw::Real(1)}).kind(), static_cast<uint32_t>(KIND_UNDEFINED));
+  EXPECT_EQ(Call("get_integer", {Str("How many?"), tv::Real(1)}).kind(), static_cast<uint32_t>(KIND_UNDEFINED));
   EXPECT_EQ(Number("show_question", {Str("Dig?")}), 1);
 
   // Chosen files join the front of the read or write list, duplicates and all.
@@ -364,9 +364,9 @@ TEST_F(InteractionBuiltins, WithADialogServiceTheAnswersComeBackAsTheirKinds) {
 }
 
 TEST_F(InteractionBuiltins, ShowErrorReportsItsTextLiterallyAndInfoIsNotSupported) {
-  Call("show_error", {Str("the mine %d collapsed"), sw::Real(1)});
+  Call("show_error", {Str("the mine %d collapsed"), tv::Real(1)});
   EXPECT_EQ(errors.only(), "the mine %d collapsed");
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   Input_OnKeyDown(65, false);
   Call("show_info", {});
   EXPECT_EQ(Check("keyboard_check", 65), 0);
@@ -375,15 +375,15 @@ TEST_F(InteractionBuiltins, ShowErrorReportsItsTextLiterallyAndInfoIsNotSupporte
 }
 
 TEST_F(InteractionBuiltins, SettingsThatAreOnlyKept) {
-  Call("keyboard_set_numlock", {sw::Real(1)});
+  Call("keyboard_set_numlock", {tv::Real(1)});
   EXPECT_EQ(Number("keyboard_get_numlock", {}), 1);
-  Call("gesture_drag_time", {sw::Real(0.25)});
+  Call("gesture_drag_time", {tv::Real(0.25)});
   EXPECT_EQ(Number("gesture_get_drag_time", {}), 0.25);
   EXPECT_EQ(Number("gesture_get_tap_count", {}), 0);
   EXPECT_EQ(Number("keyboard_virtual_height", {}), 0);
   EXPECT_EQ(Call("keyboard_virtual_status", {}).kind(), static_cast<uint32_t>(KIND_BOOL));
   Call("device_mouse_dbclick_enable", {});
-  Call("device_mouse_dbclick_enable", {sw::Real(1)});
+  Call("device_mouse_dbclick_enable", {tv::Real(1)});
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
@@ -391,9 +391,11 @@ TEST_F(InteractionBuiltins, RegisteredInTheirOrderWithTheGesturesLast) {
   const int32_t first = IndexOf("show_message");
   const char* expected[] = {"show_message", "show_question", "show_message_async"};
   for (int i = 0; i < 3; ++i) EXPECT_STREQ(g_BuiltinEntries[first + i].name, expected[i]);
-  EXPECT_EQ(IndexOf("browser_input_capture"), first + 46);
-  EXPECT_EQ(IndexOf("gesture_drag_time"), first + 47);
-  EXPECT_EQ(IndexOf("gesture_get_tap_count"), first + 68);
+  const int32_t own = static_cast<int32_t>(InteractionGroup_Builtins().size());
+  const int32_t gestures = static_cast<int32_t>(InteractionGestures_Builtins().size());
+  EXPECT_EQ(IndexOf("browser_input_capture"), first + own - 1);
+  EXPECT_EQ(IndexOf("gesture_drag_time"), first + own);
+  EXPECT_EQ(IndexOf("gesture_get_tap_count"), first + own + gestures - 1);
   EXPECT_EQ(g_BuiltinEntries[IndexOf("device_mouse_dbclick_enable")].argumentCount, 0);
   EXPECT_EQ(g_BuiltinEntries[IndexOf("keyboard_virtual_show")].argumentCount, 4);
 }
@@ -407,18 +409,18 @@ TEST_F(InteractionBuiltins, AwkwardArgumentsOnlyGiveTheReadersReports) {
       "|(I32|I64|INT64|REAL|PTR|bool|STRING) argument (is undefined|is array|is unset|incorrect type.*)"
       "|unable to convert string \".*\" to (number|integer|int64|bool)");
   const double inf = std::numeric_limits<double>::infinity();
-  const std::vector<BkValue> awkward = {sw::Undefined(), sw::Real(std::nan("")), sw::Real(inf), sw::Real(-inf),
-                                        sw::Real(-1), sw::Real(1e12), Str(""), Str("65"), Array({sw::Real(1)}),
-                                        sw::Struct(NewStruct()), sw::Unset()};
-  sw::ConsoleRecorder console;
+  const std::vector<BkValue> awkward = {tv::Undefined(), tv::Real(std::nan("")), tv::Real(inf), tv::Real(-inf),
+                                        tv::Real(-1), tv::Real(1e12), Str(""), Str("65"), Array({tv::Real(1)}),
+                                        tv::Struct(NewStruct()), tv::Unset()};
+  DebugConsoleRecorder console;
   const int32_t first = IndexOf("show_message"), last = IndexOf("gesture_get_tap_count");
   for (int32_t index = first; index <= last; ++index) {
     const BuiltinEntry& entry = g_BuiltinEntries[index];
     SCOPED_TRACE(entry.name);
     const bool showError = std::string(entry.name) == "show_error";
-    ForEachAwkwardCall(awkward, sw::Undefined(), entry.argumentCount + 1, [&](const AwkwardCall& call) {
+    ForEachAwkwardCall(awkward, tv::Undefined(), entry.argumentCount + 1, [&](const AwkwardCall& call) {
       errors.clear();
-      sw::Owned result;
+      tv::Owned result;
       CallBuiltinByIndex(nullptr, nullptr, &result.v, call.argc, index, call.arguments);
       // show_error's own report of its text comes last, whatever the text is.
       const size_t count = errors.messages().size() - (showError && !errors.empty() ? 1 : 0);

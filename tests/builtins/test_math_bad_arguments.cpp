@@ -1,4 +1,4 @@
-// Every builtin of the maths group's own modules fed the awkward values a script can
+// Every builtin of the maths group's own modules (all but its array and string rows) fed the awkward values a script can
 // pass, at every position and with too few and too many arguments: it may only answer
 // with the reports its rules name (its own messages, the argument readers' and the value
 // conversions'), never crash, leak or touch freed memory (the sanitizers watch).
@@ -11,14 +11,14 @@
 
 #include "builtins/test_math_world.h"
 
-using sw::Real;
-using sw::Struct;
-using sw::Undefined;
-using sw::Unset;
+using tv::Real;
+using tv::Struct;
+using tv::Undefined;
+using tv::Unset;
 
 namespace {
 
-const std::regex kAllowedMessages(
+const std::regex kAllowedMathMessages(
     "[a-z0-9_]+ argument [0-9]+ incorrect type \\([a-z0-9]+\\) expecting a [A-Za-z]+( \\(Bk[A-Z0-9]+\\))?"
     "|(I32|I64|INT64|REAL|PTR|bool) argument (is undefined|is array|is unset|incorrect type.*)"
     "|unable to convert string \".*\" to (number|integer|int64|bool)"
@@ -46,9 +46,14 @@ class MathBadArguments : public MathWorld {
 
 TEST_F(MathBadArguments, OnlyTheNamedReportsAndNeverACrash) {
   const std::vector<BkValue> awkward = AwkwardValues();
-  std::vector<int32_t> indices{IndexOf("method")};
-  for (int32_t i = IndexOf("is_bool"); i < g_BuiltinCount; ++i) indices.push_back(i);
-  for (int32_t index : indices) {
+  for (const BuiltinRow& row : MathGroup_Builtins()) {
+    // The group's array and string rows answer with messages of their own, checked by
+    // their own bad-input tests.
+    const std::string name = row.name;
+    if (name.starts_with("array_") || name.starts_with("@@array_") || name.starts_with("string") ||
+        name == "@@string@@")
+      continue;
+    const int32_t index = IndexOf(row.name);
     const BuiltinEntry& entry = g_BuiltinEntries[index];
     SCOPED_TRACE(entry.name);
     const int most = (entry.argumentCount < 0 ? 3 : entry.argumentCount) + 1;
@@ -61,11 +66,11 @@ TEST_F(MathBadArguments, OnlyTheNamedReportsAndNeverACrash) {
             if (position < 0 || i == position) arguments[static_cast<size_t>(i)] = awkward[kind];
           std::vector<BkValue*> pointers;
           for (BkValue& v : arguments) pointers.push_back(&v);
-          sw::Owned result;
+          tv::Owned result;
           errors.clear();
           CallBuiltinByIndex(nullptr, nullptr, &result.v, argc, index, pointers.data());
           for (const std::string& message : errors.messages())
-            EXPECT_TRUE(std::regex_match(message, kAllowedMessages))
+            EXPECT_TRUE(std::regex_match(message, kAllowedMathMessages))
                 << "argc " << argc << ", value " << kind << " at " << position << ": " << message;
         }
       }

@@ -9,9 +9,9 @@
 
 #include "builtins/test_math_world.h"
 
-using sw::Owned;
-using sw::Real;
-using sw::Undefined;
+using tv::Owned;
+using tv::Real;
+using tv::Undefined;
 
 namespace {
 
@@ -19,7 +19,7 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kExact = 0.0;
 
-struct NumberCase {
+struct MathNumberCase {
   const char* name;
   std::vector<double> arguments;
   double expected;
@@ -37,7 +37,7 @@ class MathBuiltins : public MathWorld {
     CallBuiltinByIndex(nullptr, nullptr, &result.v, static_cast<int>(values.size()), IndexOf(name), pointers.data());
     return result;
   }
-  void Check(const NumberCase& c) {
+  void Check(const MathNumberCase& c) {
     const Owned r = CallReals(c.name, c.arguments);
     ASSERT_EQ(r.kind(), KIND_REAL) << c.name;
     if (std::isnan(c.expected)) {
@@ -52,7 +52,7 @@ class MathBuiltins : public MathWorld {
 };
 
 TEST_F(MathBuiltins, RoundingAndSigns) {
-  const NumberCase cases[] = {
+  const MathNumberCase cases[] = {
       {"round", {2.5}, 2, kExact},       {"round", {3.5}, 4, kExact},       {"round", {1.5}, 2, kExact},
       {"round", {0.5}, 0, kExact},       {"round", {-2.5}, -2, kExact},     {"round", {-0.5}, 0, kExact},
       {"round", {-0.4}, 0, kExact},      {"round", {kInf}, kInf, kExact},   {"round", {-kInf}, -kInf, kExact},
@@ -66,13 +66,13 @@ TEST_F(MathBuiltins, RoundingAndSigns) {
       {"log10", {1000}, 3, 1e-15},       {"log2", {8}, 3, 1e-15},           {"logn", {2, 1024}, 10, 1e-14},
       {"logn", {1, 5}, kInf, kExact},
   };
-  for (const NumberCase& c : cases) Check(c);
+  for (const MathNumberCase& c : cases) Check(c);
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(MathBuiltins, Trigonometry) {
   const double pi = 3.141592653589793;
-  const NumberCase cases[] = {
+  const MathNumberCase cases[] = {
       {"sin", {pi / 2}, 1, kExact},
       {"cos", {0}, 1, kExact},
       {"tan", {pi / 4}, 1, 1e-15},
@@ -92,12 +92,12 @@ TEST_F(MathBuiltins, Trigonometry) {
       {"degtorad", {180}, pi, kExact},
       {"radtodeg", {pi}, 180, kExact},
   };
-  for (const NumberCase& c : cases) Check(c);
+  for (const MathNumberCase& c : cases) Check(c);
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(MathBuiltins, Aggregates) {
-  const NumberCase cases[] = {
+  const MathNumberCase cases[] = {
       {"mean", {}, 0, kExact},          {"mean", {1, 2, 3, 6}, 3, kExact},      {"median", {}, 0, kExact},
       {"median", {1, 2, 3, 4}, 3, kExact}, {"median", {5, 1, 3}, 3, kExact},  {"median", {7}, 7, kExact},
       {"min", {}, 0, kExact},           {"max", {}, 0, kExact},                 {"max", {1, kNaN, 3}, 3, kExact},
@@ -105,7 +105,7 @@ TEST_F(MathBuiltins, Aggregates) {
       {"clamp", {-1, 0, 10}, 0, kExact}, {"clamp", {kNaN, 0, 10}, kNaN, kExact}, {"lerp", {10, 20, 0.25}, 12.5, kExact},
       {"lerp", {10, 20, 2}, 30, kExact},
   };
-  for (const NumberCase& c : cases) Check(c);
+  for (const MathNumberCase& c : cases) Check(c);
   // Sorting with NaN among the values stays within the arguments whatever it answers.
   const Owned withNaN = CallReals("median", {kNaN, 3, kNaN, 1, 2, kNaN, -kInf, kInf});
   EXPECT_EQ(withNaN.kind(), KIND_REAL);
@@ -115,7 +115,7 @@ TEST_F(MathBuiltins, Aggregates) {
 }
 
 TEST_F(MathBuiltins, Geometry) {
-  const NumberCase cases[] = {
+  const MathNumberCase cases[] = {
       {"point_distance", {0, 0, 3, 4}, 5, kExact},
       {"point_distance_3d", {1, 1, 1, 3, 4, 7}, 7, kExact},
       {"point_direction", {0, 0, 0, 10}, 270, kExact},
@@ -141,7 +141,7 @@ TEST_F(MathBuiltins, Geometry) {
       {"dot_product_3d_normalized", {1, 0, 0, 0, 1, 0}, 0, kExact},
       {"dot_product_normalised", {0, 0, 1, 1}, kNaN, kExact},  // no guard against zero length
   };
-  for (const NumberCase& c : cases) Check(c);
+  for (const MathNumberCase& c : cases) Check(c);
   // Single precision: the result is the float nearest to the exact distance.
   Check({"point_distance", {0, 0, 1, 1}, static_cast<double>(std::sqrt(2.0f)), kExact});
 }

@@ -6,9 +6,9 @@
 
 #include "builtins/test_math_world.h"
 
-using sw::Owned;
-using sw::Real;
-using sw::Undefined;
+using tv::Owned;
+using tv::Real;
+using tv::Undefined;
 
 namespace {
 

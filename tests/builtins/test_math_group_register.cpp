@@ -1,4 +1,4 @@
-// The maths group registrar: its 180 builtins take consecutive indices in the fixed
+// The maths group registrar: its builtins take consecutive indices in the fixed
 // order compiled code links against, aliases share one function, and function objects
 // made from its builtins carry the registered argument counts.
 #include <gtest/gtest.h>
@@ -10,31 +10,30 @@
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/math_methods.h"
 
-using sw::Owned;
-using sw::Real;
-using sw::Undefined;
+using tv::Owned;
+using tv::Real;
+using tv::Undefined;
 
 namespace {
-
-constexpr int32_t kMathGroupSize = 180;
 
 class MathGroupRegister : public StructWorld {
  protected:
   void SetUp() override {
     StructWorld::SetUp();
-    // The group registers `method` itself; the struct world's own registration goes.
+    // The group is registered again on its own, after the groups it follows here.
     Function_ResetTable();
     InternalBuiltins_Register();
-    VariableBuiltins_Register();
+    Function_Misc_Register();
     first = g_BuiltinCount;
     Function_Math_Register();
   }
   const BuiltinEntry& At(int32_t position) { return g_BuiltinEntries[first + position - 1]; }
   int32_t first = 0;
+  const int32_t groupSize = static_cast<int32_t>(MathGroup_Builtins().size());
 };
 
 TEST_F(MathGroupRegister, TheGroupTakesConsecutiveIndicesInItsFixedOrder) {
-  ASSERT_EQ(g_BuiltinCount - first, kMathGroupSize);
+  ASSERT_EQ(g_BuiltinCount - first, groupSize);
   EXPECT_TRUE(errors.empty()) << "no name is registered twice: " << errors.only();
   // Positions where each block of the order begins and ends.
   const struct {
@@ -54,8 +53,8 @@ TEST_F(MathGroupRegister, TheGroupTakesConsecutiveIndicesInItsFixedOrder) {
     EXPECT_EQ(At(l.position).argumentCount, l.argumentCount) << l.name;
   }
   std::set<std::string> names;
-  for (int32_t p = 1; p <= kMathGroupSize; ++p) names.insert(At(p).name);
-  EXPECT_EQ(names.size(), static_cast<size_t>(kMathGroupSize));
+  for (int32_t p = 1; p <= groupSize; ++p) names.insert(At(p).name);
+  EXPECT_EQ(names.size(), static_cast<size_t>(groupSize));
 }
 
 TEST_F(MathGroupRegister, AliasesAreOneFunctionUnderTwoConsecutiveNames) {
@@ -90,7 +89,7 @@ TEST_F(MathGroupRegister, FunctionObjectsCarryTheRegisteredArgumentCount) {
 
 TEST_F(MathGroupRegister, RegisteringTwiceReportsEveryName) {
   Function_Math_Register();
-  EXPECT_EQ(errors.messages().size(), static_cast<size_t>(kMathGroupSize));
+  EXPECT_EQ(errors.messages().size(), static_cast<size_t>(groupSize));
   EXPECT_EQ(errors.messages().front(), "Function_Add being called twice for the same function name is_bool");
 }
 

@@ -8,8 +8,8 @@
 #include "builtins/test_math_world.h"
 #include "runner/builtins/math_typed_calls.h"
 
-using sw::Owned;
-using sw::Real;
+using tv::Owned;
+using tv::Real;
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "builtins/test_math_world.h"
 #include "runner/value/extension_link.h"
 
-using sw::Owned;
-using sw::Real;
-using sw::Struct;
-using sw::Undefined;
+using tv::Owned;
+using tv::Real;
+using tv::Struct;
+using tv::Undefined;
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "builtins/test_math_world.h"
 
-using sw::Owned;
-using sw::Real;
+using tv::Owned;
+using tv::Real;
 
 namespace {
 

@@ -94,9 +94,9 @@ using Alarms = MiscWorld;
 
 TEST_F(Alarms, SetAndGetEachOfTheTwelveAlarms) {
   CObjInstance* self = NewChild();
-  for (int alarm = 0; alarm < 12; ++alarm) Call("alarm_set", {sw::Real(alarm), sw::Real(100 + alarm)}, self);
+  for (int alarm = 0; alarm < 12; ++alarm) Call("alarm_set", {tv::Real(alarm), tv::Real(100 + alarm)}, self);
   for (int alarm = 0; alarm < 12; ++alarm) {
-    sw::Owned value = Call("alarm_get", {sw::Real(alarm)}, self);
+    tv::Owned value = Call("alarm_get", {tv::Real(alarm)}, self);
     ASSERT_EQ(value.kind(), KIND_REAL);
     EXPECT_EQ(value.v.real, 100 + alarm);
   }
@@ -110,8 +110,8 @@ TEST_F(Alarms, IndicesOutsideTheTwelveAreIgnoredAndReadAsMinusOne) {
   CObjInstance* self = NewChild();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.index);
-    Call("alarm_set", {sw::Real(c.index), sw::Real(7)}, self);
-    EXPECT_EQ(Call("alarm_get", {sw::Real(c.index)}, self).v.real, -1.0);
+    Call("alarm_set", {tv::Real(c.index), tv::Real(7)}, self);
+    EXPECT_EQ(Call("alarm_get", {tv::Real(c.index)}, self).v.real, -1.0);
     for (int alarm = 0; alarm < 12; ++alarm) EXPECT_EQ(Instance_GetAlarm(self, alarm), -1) << "alarm " << alarm;
   }
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -132,7 +132,7 @@ TEST_F(Alarms, OnlyAnInstanceHasAlarms) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.builtin);
     errors.clear();
-    sw::Owned result = Call(c.builtin, {sw::Real(0), sw::Real(5)}, c.self);
+    tv::Owned result = Call(c.builtin, {tv::Real(0), tv::Real(5)}, c.self);
     EXPECT_EQ(errors.only(), c.message);
     EXPECT_EQ(result.kind(), KIND_UNDEFINED);
   }
@@ -161,9 +161,9 @@ TEST_F(GameSpeed, SetSpeedByTypeAndValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     GameSpeed_SetFps(40);
-    Call("game_set_speed", {sw::Real(c.value), sw::Real(c.type)});
+    Call("game_set_speed", {tv::Real(c.value), tv::Real(c.type)});
     Frame_Counters().measuredFrameMicros = 25000;
-    EXPECT_DOUBLE_EQ(Call("game_get_speed", {sw::Real(0)}).v.real, c.expectedFps);
+    EXPECT_DOUBLE_EQ(Call("game_get_speed", {tv::Real(0)}).v.real, c.expectedFps);
   }
   EXPECT_NEAR(1000000.0 / 16666, 60.0024, 0.0001);
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -171,22 +171,22 @@ TEST_F(GameSpeed, SetSpeedByTypeAndValue) {
 
 TEST_F(GameSpeed, GameTimeCannotRunBackwards) {
   GameSpeed_SetFps(60);
-  Call("game_set_speed", {sw::Real(-1), sw::Real(0)});
+  Call("game_set_speed", {tv::Real(-1), tv::Real(0)});
   EXPECT_EQ(errors.only(), "game_set_speed() - game time can't run backwards");
   EXPECT_EQ(GameSpeed_GetFps(), 60.0);
 }
 
 TEST_F(GameSpeed, GetSpeedAsFramesPerSecondOrMicrosecondsPerFrame) {
   GameSpeed_SetFps(60);
-  EXPECT_EQ(Call("game_get_speed", {sw::Real(0)}).v.real, 60.0);
-  EXPECT_DOUBLE_EQ(Call("game_get_speed", {sw::Real(1)}).v.real, 1000000.0 / 60);
-  EXPECT_DOUBLE_EQ(Call("game_get_speed", {sw::Real(5)}).v.real, 1000000.0 / 60);
+  EXPECT_EQ(Call("game_get_speed", {tv::Real(0)}).v.real, 60.0);
+  EXPECT_DOUBLE_EQ(Call("game_get_speed", {tv::Real(1)}).v.real, 1000000.0 / 60);
+  EXPECT_DOUBLE_EQ(Call("game_get_speed", {tv::Real(5)}).v.real, 1000000.0 / 60);
 }
 
 TEST_F(GameSpeed, WithoutAFixedOrMeasuredSpeedTheGameRunsAtThirty) {
   GameSpeed_SetFps(0);
   Frame_Counters().measuredFrameMicros = 0;
-  EXPECT_EQ(Call("game_get_speed", {sw::Real(0)}).v.real, 30.0);
+  EXPECT_EQ(Call("game_get_speed", {tv::Real(0)}).v.real, 30.0);
 }
 
 // ---- window_post_message -------------------------------------------------------------------
@@ -194,8 +194,8 @@ TEST_F(GameSpeed, WithoutAFixedOrMeasuredSpeedTheGameRunsAtThirty) {
 using WindowMessage = MiscWorld;
 
 TEST_F(WindowMessage, TakesAnyArgumentAndDoesNothing) {
-  for (const BkValue& argument : {sw::Real(1), Str("text"), sw::Undefined(), Array({})}) {
-    sw::Owned result = Call("window_post_message", {argument});
+  for (const BkValue& argument : {tv::Real(1), Str("text"), tv::Undefined(), Array({})}) {
+    tv::Owned result = Call("window_post_message", {argument});
     EXPECT_EQ(result.kind(), KIND_UNDEFINED);
   }
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -221,15 +221,15 @@ bool IsExpectedReport(const std::string& message) {
 class AwkwardArguments : public MiscWorld {
  protected:
   std::vector<BkValue> Awkward() {
-    return {sw::Undefined(),
-            sw::Real(std::numeric_limits<double>::quiet_NaN()),
-            sw::Real(std::numeric_limits<double>::infinity()),
-            sw::Real(-std::numeric_limits<double>::infinity()),
-            sw::Real(-1),
+    return {tv::Undefined(),
+            tv::Real(std::numeric_limits<double>::quiet_NaN()),
+            tv::Real(std::numeric_limits<double>::infinity()),
+            tv::Real(-std::numeric_limits<double>::infinity()),
+            tv::Real(-1),
             Str(""),
             Array({}),
-            sw::Struct(NewStruct()),
-            sw::Unset()};
+            tv::Struct(NewStruct()),
+            tv::Unset()};
   }
 };
 
@@ -252,7 +252,7 @@ TEST_F(AwkwardArguments, EveryBuiltinOfTheGroupReportsOnlyItsOwnFaults) {
           errors.clear();
           std::vector<BkValue*> pointers;
           for (BkValue& a : arguments) pointers.push_back(&a);
-          sw::Owned result;
+          tv::Owned result;
           CallBuiltinByIndex(self, instance, &result.v, argc, IndexOf(name), pointers.data());
           for (const std::string& message : errors.messages()) EXPECT_TRUE(IsExpectedReport(message)) << message;
         }

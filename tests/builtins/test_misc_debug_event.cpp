@@ -22,8 +22,8 @@ class DebugEvent : public MiscWorld {
     MiscWorld::TearDown();
   }
 
-  sw::Owned Command(const char* text) { return Call("debug_event", {Str(text)}); }
-  sw::Owned Command(const char* text, bool silent) { return Call("debug_event", {Str(text), sw::Real(silent ? 1 : 0)}); }
+  tv::Owned Command(const char* text) { return Call("debug_event", {Str(text)}); }
+  tv::Owned Command(const char* text, bool silent) { return Call("debug_event", {Str(text), tv::Real(silent ? 1 : 0)}); }
 
   static std::vector<std::string> MemberNames(BkObjectBase* object) {
     std::vector<std::string> names;
@@ -35,8 +35,8 @@ class DebugEvent : public MiscWorld {
 };
 
 TEST_F(DebugEvent, AnswersANewPlainStructForAnyText) {
-  sw::Owned a = Command("no such command");
-  sw::Owned b = Command("");
+  tv::Owned a = Command("no such command");
+  tv::Owned b = Command("");
   for (BkObjectBase* result : {a.object(), b.object()}) {
     ASSERT_NE(result, nullptr);
     EXPECT_STREQ(result->className, "Object");
@@ -47,7 +47,7 @@ TEST_F(DebugEvent, AnswersANewPlainStructForAnyText) {
 }
 
 TEST_F(DebugEvent, GetUsedMemAnswersTheProcessMemoryAlone) {
-  sw::Owned result = Command("GetUsedMem");
+  tv::Owned result = Command("GetUsedMem");
   ASSERT_NE(result.object(), nullptr);
   EXPECT_EQ(result.object()->MemberCount(), 1);
   const BkValue* used = Member(result.object(), "usedMem");
@@ -58,15 +58,15 @@ TEST_F(DebugEvent, GetUsedMemAnswersTheProcessMemoryAlone) {
 
 TEST_F(DebugEvent, DumpMemoryStoresTheMemoryFiguresAndPrintsThemUnlessSilent) {
   {
-    sw::ConsoleRecorder console;
-    sw::Owned result = Command("DumpMemory", true);
+    DebugConsoleRecorder console;
+    tv::Owned result = Command("DumpMemory", true);
     const BkValue* total = Member(result.object(), "totalUsed");
     ASSERT_NE(total, nullptr);
     EXPECT_EQ(BkValue_Kind(*total), KIND_INT64);
     EXPECT_GT(total->i64, 0);
     EXPECT_EQ(console.text, "");
   }
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   Command("DumpMe");  // six leading characters name the command
   EXPECT_EQ(console.text.rfind("Total memory used = ", 0), 0u) << console.text;
 }
@@ -80,8 +80,8 @@ TEST_F(DebugEvent, ResourceCountsSilentFillsTheStructWithoutPrinting) {
   ResourceCounts_SetTallySource(RESOURCE_TIME_SOURCES, TwoTimeSources);
   NewChild();
   NewChild();
-  sw::ConsoleRecorder console;
-  sw::Owned result = Command("ResourceCounts", true);
+  DebugConsoleRecorder console;
+  tv::Owned result = Command("ResourceCounts", true);
   EXPECT_EQ(console.text, "");
   BkObjectBase* counts = result.object();
   struct Case {
@@ -98,7 +98,7 @@ TEST_F(DebugEvent, ResourceCountsSilentFillsTheStructWithoutPrinting) {
 TEST_F(DebugEvent, ResourceCountsPrintsTheReportInItsOrder) {
   ResourceCounts_SetStatsSource(RESOURCE_DS_LISTS, ThreeLists);
   NewChild();
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   Command("ResourceCounts");
   const std::string& text = console.text;
   EXPECT_EQ(text.rfind("Resource Counts\nDS Lists: 3 (Max Index 7 Allocated Size 16)\nDS Maps: 0", 0), 0u) << text;
@@ -117,8 +117,8 @@ TEST_F(DebugEvent, ResourceCountsPrintsTheReportInItsOrder) {
 
 TEST_F(DebugEvent, ResourceCountsWithoutARoomLeavesOutTheInstances) {
   Room_EndCurrent();
-  sw::ConsoleRecorder console;
-  sw::Owned result = Command("ResourceCounts");
+  DebugConsoleRecorder console;
+  tv::Owned result = Command("ResourceCounts");
   EXPECT_EQ(Member(result.object(), "instanceCount"), nullptr);
   EXPECT_EQ(console.text.find("Instances:"), std::string::npos);
   Room_BeginCurrent();
@@ -130,7 +130,7 @@ TEST_F(DebugEvent, DumpInstancesListsTheRoomInstancesByType) {
   Object_RemoveInstance(orphan->object, orphan);
   orphan->object = nullptr;
   Instance_Create(parentObject);
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   Command("DumpInstances");
   EXPECT_EQ(console.text, "Instance 0 of type oChild\nInstance 1 of unknown type \nInstance 2 of type oParent\n");
 }
@@ -162,7 +162,7 @@ TEST_F(DebugEvent, CommandsSwitchTheRunnerSwitches) {
       {"VMTrace", [] { return g_DebugEventSwitches.interpreterTrace; }, true},          // too short: no command
   };
   for (const Case& c : cases) {
-    sw::Owned result = Command(c.command);
+    tv::Owned result = Command(c.command);
     EXPECT_EQ(c.isOn(), c.expected) << c.command;
     EXPECT_EQ(result.object()->MemberCount(), 0) << c.command;
   }

@@ -8,25 +8,10 @@
 #include "runner/builtins/motion_builtins.h"
 #include "runner/instance/path.h"
 #include "runner/value/array.h"
+#include "support/test_values.h"
 
-namespace {
-
-BkValue Real(double d) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructReal(v, d);
-  return v;
-}
-
-BkValue Ref(int32_t type, int32_t index) {
-  BkValue v;
-  v.flags = 0;
-  v.kind = KIND_REF;
-  v.bits = (static_cast<uint64_t>(static_cast<uint32_t>(type)) << 32) | static_cast<uint32_t>(index);
-  return v;
-}
-
-}  // namespace
+using tv::Real;
+using tv::Ref;
 
 class MotionBuiltins_ : public MotionWorld {
  protected:

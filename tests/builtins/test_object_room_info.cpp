@@ -23,11 +23,10 @@ class ObjectRoomInfo : public AssetWorld {
     room->creationCode = 7;
     level = Room_FindByName("rm_level");
   }
-  BkValue Room(int32_t index) { return Ref(REFTYPE_ROOM, index); }
   // The names of an object's members, sorted (the property table keeps no order of its own).
   static std::vector<std::string> MemberNames(BkObjectBase* object) {
-    sw::Owned names;
-    BkValue value = sw::Struct(object);
+    tv::Owned names;
+    BkValue value = tv::Struct(object);
     int32_t index = -1;
     EXPECT_TRUE(Function_IndexFromName("struct_get_names", &index));
     BkValue* arguments[] = {&value};
@@ -40,53 +39,53 @@ class ObjectRoomInfo : public AssetWorld {
     std::sort(names.begin(), names.end());
     return names;
   }
-  sw::Owned Info(std::initializer_list<BkValue> arguments) { return Call("room_get_info", arguments); }
+  tv::Owned Info(std::initializer_list<BkValue> arguments) { return Call("room_get_info", arguments); }
   int32_t level = -1;
 };
 
 TEST_F(ObjectRoomInfo, RoomsMadeAtRunTimeAndTheirSettings) {
-  sw::Owned added = Call("room_add", {});
+  tv::Owned added = Call("room_add", {});
   EXPECT_EQ(RefTypeOf(added), REFTYPE_ROOM);
   EXPECT_EQ(Call("room_get_name", {added.v}).text(), "__newroom1");
   EXPECT_EQ(Number(Call("room_exists", {added.v})), 1);
-  EXPECT_EQ(Number(Call("room_exists", {sw::Real(9)})), 0);
-  Call("room_set_width", {added.v, sw::Real(100)});
-  Call("room_set_height", {added.v, sw::Real(50.9)});
-  Call("room_set_persistent", {added.v, sw::Real(1)});
-  Call("room_set_view_enabled", {added.v, sw::Real(1)});
+  EXPECT_EQ(Number(Call("room_exists", {tv::Real(9)})), 0);
+  Call("room_set_width", {added.v, tv::Real(100)});
+  Call("room_set_height", {added.v, tv::Real(50.9)});
+  Call("room_set_persistent", {added.v, tv::Real(1)});
+  Call("room_set_view_enabled", {added.v, tv::Real(1)});
   const CRoom* room = Room_GetByIndex(RefIndex(added));
   EXPECT_EQ(room->width, 100);
   EXPECT_EQ(room->height, 50);
   EXPECT_TRUE(room->persistent);
   EXPECT_TRUE(room->viewsEnabled);
   // The background colour setters are kept for old scripts and do nothing.
-  EXPECT_EQ(Number(Call("room_set_background_color", {added.v, sw::Real(255), sw::Real(1)})), 0);
+  EXPECT_EQ(Number(Call("room_set_background_color", {added.v, tv::Real(255), tv::Real(1)})), 0);
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(ObjectRoomInfo, ViewportsAndCamerasOfViewsZeroToSeven) {
   Call("room_set_viewport",
-       {Room(level), sw::Real(2), sw::Real(1), sw::Real(10), sw::Real(20), sw::Real(300), sw::Real(200)});
-  sw::Owned port = Call("room_get_viewport", {Room(level), sw::Real(2)});
+       {Room(level), tv::Real(2), tv::Real(1), tv::Real(10), tv::Real(20), tv::Real(300), tv::Real(200)});
+  tv::Owned port = Call("room_get_viewport", {Room(level), tv::Real(2)});
   ASSERT_EQ(Length(port), 5);
   const double expected[] = {1, 10, 20, 300, 200};
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(Element(port, i).real, expected[i]);
   for (double view : {8.0, -1.0}) {
-    sw::Owned none = Call("room_get_viewport", {Room(level), sw::Real(view)});
+    tv::Owned none = Call("room_get_viewport", {Room(level), tv::Real(view)});
     ASSERT_EQ(Length(none), 5);
     for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(Element(none, i).real, 0);
-    EXPECT_EQ(Number(Call("room_get_camera", {Room(level), sw::Real(view)})), -1);
-    Call("room_set_camera", {Room(level), sw::Real(view), sw::Real(5)});  // ignored
+    EXPECT_EQ(Number(Call("room_get_camera", {Room(level), tv::Real(view)})), -1);
+    Call("room_set_camera", {Room(level), tv::Real(view), tv::Real(5)});  // ignored
   }
-  Call("room_set_camera", {Room(level), sw::Real(7), sw::Real(5)});
-  EXPECT_EQ(Number(Call("room_get_camera", {Room(level), sw::Real(7)})), 5);
-  EXPECT_EQ(Number(Call("room_get_camera", {Room(level), sw::Real(0)})), -1);
+  Call("room_set_camera", {Room(level), tv::Real(7), tv::Real(5)});
+  EXPECT_EQ(Number(Call("room_get_camera", {Room(level), tv::Real(7)})), 5);
+  EXPECT_EQ(Number(Call("room_get_camera", {Room(level), tv::Real(0)})), -1);
 }
 
 TEST_F(ObjectRoomInfo, ADuplicateKeepsItsCamerasAndAssignCopiesARoom) {
   const int32_t temporary = CameraManager_CreateCamera(true);
   Room_GetByIndex(level)->views[3].cameraId = temporary;
-  sw::Owned copy = Call("room_duplicate", {Room(level)});
+  tv::Owned copy = Call("room_duplicate", {Room(level)});
   EXPECT_EQ(RefTypeOf(copy), REFTYPE_ROOM);
   EXPECT_EQ(Room_GetByIndex(RefIndex(copy))->width, 640);
   // Regression: the duplicate used to share the source's camera id, so two rooms drove
@@ -96,19 +95,19 @@ TEST_F(ObjectRoomInfo, ADuplicateKeepsItsCamerasAndAssignCopiesARoom) {
   ASSERT_NE(CameraManager_GetCamera(copied), nullptr);
   EXPECT_FALSE(CameraManager_GetCamera(copied)->temporary) << "the camera stays with the new room";
   EXPECT_TRUE(CameraManager_GetCamera(temporary)->temporary) << "the source's camera is left as it was";
-  EXPECT_EQ(static_cast<uint32_t>(Call("room_duplicate", {sw::Real(40)}).v.bits), 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<uint32_t>(Call("room_duplicate", {tv::Real(40)}).v.bits), 0xFFFFFFFFu);
 
   const int32_t empty = Room_Add();
   errors.clear();
   Call("room_assign", {Room(empty), Room(level)});
   EXPECT_TRUE(errors.empty()) << errors.only();
   EXPECT_EQ(Room_GetByIndex(empty)->height, 360);
-  Call("room_assign", {Room(empty), sw::Real(1000)});
+  Call("room_assign", {Room(empty), tv::Real(1000)});
   EXPECT_EQ(errors.messages().back(), "Error assigning a room.");
 }
 
 TEST_F(ObjectRoomInfo, InstanceDefinitionsTakeNewInstanceIds) {
-  sw::Owned id = Call("room_instance_add", {Room(level), sw::Real(12.7), sw::Real(-3.9), sw::Real(childObject)});
+  tv::Owned id = Call("room_instance_add", {Room(level), tv::Real(12.7), tv::Real(-3.9), tv::Real(childObject)});
   EXPECT_EQ(RefTypeOf(id), REFTYPE_INSTANCE);
   EXPECT_EQ(RefIndex(id), LastInstanceId);
   const InstanceDefinition& definition = Room_GetByIndex(level)->instanceDefinitions.at(0);
@@ -116,14 +115,14 @@ TEST_F(ObjectRoomInfo, InstanceDefinitionsTakeNewInstanceIds) {
   EXPECT_EQ(definition.y, -3) << "truncated toward zero";
   EXPECT_EQ(definition.objectIndex, childObject);
   EXPECT_EQ(
-      static_cast<uint32_t>(Call("room_instance_add", {sw::Real(30), sw::Real(0), sw::Real(0), sw::Real(0)}).v.bits),
+      static_cast<uint32_t>(Call("room_instance_add", {tv::Real(30), tv::Real(0), tv::Real(0), tv::Real(0)}).v.bits),
       0xFFFFFFFFu);
   Call("room_instance_clear", {Room(level)});
   EXPECT_TRUE(Room_GetByIndex(level)->instanceDefinitions.empty());
 }
 
 TEST_F(ObjectRoomInfo, WithoutViewsInstancesAndLayersOnlyTheTopLevelMembersAreThere) {
-  sw::Owned info = Info({Room(level), sw::Real(0), sw::Real(0), sw::Real(0)});
+  tv::Owned info = Info({Room(level), tv::Real(0), tv::Real(0), tv::Real(0)});
   ASSERT_EQ(info.kind(), KIND_STRUCT);
   EXPECT_EQ(MemberNames(info.object()),
             Sorted({"width", "height", "persistent", "creationCode", "physicsWorld", "physicsGravityX",
@@ -131,7 +130,7 @@ TEST_F(ObjectRoomInfo, WithoutViewsInstancesAndLayersOnlyTheTopLevelMembersAreTh
   EXPECT_EQ(RealMember(info.object(), "width"), 640);
   EXPECT_EQ(RealMember(info.object(), "creationCode"), 100007);
   EXPECT_EQ(BkValue_Kind(*Member(info.object(), "persistent")), KIND_BOOL);
-  EXPECT_EQ(Info({sw::Real(40)}).kind(), KIND_UNDEFINED) << "no room, no struct";
+  EXPECT_EQ(Info({tv::Real(40)}).kind(), KIND_UNDEFINED) << "no room, no struct";
 }
 
 TEST_F(ObjectRoomInfo, ViewsAreEightStructsWithTheFollowedObjectPacked) {
@@ -139,7 +138,7 @@ TEST_F(ObjectRoomInfo, ViewsAreEightStructsWithTheFollowedObjectPacked) {
   room->views[0].followObject = childObject;
   room->views[1].followObject = 100005;
   room->views[0].viewW = 320.5f;
-  sw::Owned info = Info({Room(level)});
+  tv::Owned info = Info({Room(level)});
   const BkValue* views = Member(info.object(), "views");
   ASSERT_EQ(BkValue_Kind(*views), KIND_ARRAY);
   ASSERT_EQ(views->arr->length, 8);
@@ -187,7 +186,7 @@ TEST_F(ObjectRoomInfo, LayersDescribeTheirScriptsEffectsAndElements) {
   layer.elements = {sprite, text, tile};
   room->layers.push_back(layer);
 
-  sw::Owned info = Info({Room(level), sw::Real(0), sw::Real(0)});
+  tv::Owned info = Info({Room(level), tv::Real(0), tv::Real(0)});
   const BkValue* layers = Member(info.object(), "layers");
   ASSERT_EQ(layers->arr->length, 1);
   BkObjectBase* l = layers->arr->elements[0].obj;
@@ -239,7 +238,7 @@ TEST_F(ObjectRoomInfo, TilesFromTheGameDataAndFromRunTimeReadTheSame) {
     tilemap.tileData = data;
     tilemap.tileDataBytes = data == coded ? sizeof coded : sizeof raw;
     room->layers[0].elements = {tilemap};
-    sw::Owned info = Info({Room(level)});
+    tv::Owned info = Info({Room(level)});
     BkObjectBase* element = Member(info.object(), "layers")->arr->elements[0].obj;
     element = Member(element, "elements")->arr->elements[0].obj;
     const BkValue* tiles = Member(element, "tiles");
@@ -249,7 +248,7 @@ TEST_F(ObjectRoomInfo, TilesFromTheGameDataAndFromRunTimeReadTheSame) {
       EXPECT_EQ(tiles->arr->elements[i].i64, raw[i]) << (data == coded ? "coded " : "raw ") << i;
     }
     // Without the tilemap-data flag there is no "tiles" member.
-    sw::Owned bare = Info({Room(level), sw::Real(1), sw::Real(1), sw::Real(1), sw::Real(1), sw::Real(0)});
+    tv::Owned bare = Info({Room(level), tv::Real(1), tv::Real(1), tv::Real(1), tv::Real(1), tv::Real(0)});
     BkObjectBase* bareElement =
         Member(Member(bare.object(), "layers")->arr->elements[0].obj, "elements")->arr->elements[0].obj;
     EXPECT_EQ(Member(bareElement, "tiles"), nullptr);
@@ -271,7 +270,7 @@ TEST_F(ObjectRoomInfo, ACorruptTilemapSizeListsOnlyTheTilesItsDataDescribes) {
   tilemap.tileData = coded;
   tilemap.tileDataBytes = sizeof coded;
   room->layers[0].elements = {tilemap};
-  sw::Owned info = Info({Room(level)});
+  tv::Owned info = Info({Room(level)});
   BkObjectBase* element = Member(info.object(), "layers")->arr->elements[0].obj;
   element = Member(element, "elements")->arr->elements[0].obj;
   const BkValue* tiles = Member(element, "tiles");
@@ -282,9 +281,9 @@ TEST_F(ObjectRoomInfo, ACorruptTilemapSizeListsOnlyTheTilesItsDataDescribes) {
 }
 
 TEST_F(ObjectRoomInfo, InstanceDefinitionsAreListedWithTheirObjectsName) {
-  Call("room_instance_add", {Room(level), sw::Real(4), sw::Real(5), sw::Real(childObject)});
+  Call("room_instance_add", {Room(level), tv::Real(4), tv::Real(5), tv::Real(childObject)});
   Room_GetByIndex(level)->instanceDefinitions[0].creationCode = 2;
-  sw::Owned info = Info({Room(level), sw::Real(0)});
+  tv::Owned info = Info({Room(level), tv::Real(0)});
   const BkValue* instances = Member(info.object(), "instances");
   ASSERT_EQ(instances->arr->length, 1);
   BkObjectBase* i = instances->arr->elements[0].obj;
@@ -301,8 +300,8 @@ TEST_F(ObjectRoomInfo, LiveDescriptionsReadTheRunningRoomOrAKeptOne) {
   Room_Current().index = level;
   Room_Current().record = &running;
   EXPECT_EQ(RealMember(Info({Room(level)}).object(), "width"), 640) << "not live: the record";
-  EXPECT_EQ(RealMember(Info({Room(level), sw::Undefined(), sw::Undefined(), sw::Undefined(), sw::Undefined(),
-                             sw::Undefined(), sw::Real(1)})
+  EXPECT_EQ(RealMember(Info({Room(level), tv::Undefined(), tv::Undefined(), tv::Undefined(), tv::Undefined(),
+                             tv::Undefined(), tv::Real(1)})
                            .object(),
                        "width"),
             1);
@@ -312,7 +311,7 @@ TEST_F(ObjectRoomInfo, LiveDescriptionsReadTheRunningRoomOrAKeptOne) {
   Room_Current().kept[static_cast<size_t>(other)]->width = 2;
   EXPECT_EQ(
       RealMember(
-          Info({Room(other), sw::Real(1), sw::Real(1), sw::Real(1), sw::Real(1), sw::Real(1), sw::Real(1)}).object(),
+          Info({Room(other), tv::Real(1), tv::Real(1), tv::Real(1), tv::Real(1), tv::Real(1), tv::Real(1)}).object(),
           "width"),
       2);
   Room_Current().record = nullptr;

@@ -12,7 +12,6 @@
 #include "runner/app/window.h"
 #include "runner/builtins/platform_builtins.h"
 #include "runner/builtins/platform_state.h"
-#include "runner/builtins/platform_stub_names.h"
 #include "runner/script/runner_globals.h"
 #include "runner/draw/display_state.h"
 #include "runner/value/array.h"
@@ -39,9 +38,9 @@ class PlatformBuiltins : public StructWorld {
     StructWorld::TearDown();
   }
   // Calls a builtin with any argument count, bypassing the caller's count check.
-  sw::Owned CallRaw(BuiltinFunction function, std::initializer_list<BkValue> arguments) {
+  tv::Owned CallRaw(BuiltinFunction function, std::initializer_list<BkValue> arguments) {
     std::vector<BkValue> values(arguments);
-    sw::Owned result;
+    tv::Owned result;
     function(result.v, nullptr, nullptr, static_cast<int>(values.size()), values.data());
     return result;
   }
@@ -52,7 +51,7 @@ class PlatformBuiltins : public StructWorld {
     Function_GetByIndex(IndexOf(name), &n, &f, &count);
     return f;
   }
-  static double RealOf(const sw::Owned& value) { return value.kind() == KIND_REAL ? value.v.real : -12345.0; }
+  static double RealOf(const tv::Owned& value) { return value.kind() == KIND_REAL ? value.v.real : -12345.0; }
 };
 
 TEST_F(PlatformBuiltins, RegistrationKeepsTheGroupOrderAndEndsWithTheStructRuntime) {
@@ -78,22 +77,25 @@ TEST_F(PlatformBuiltins, NamesOfOneFunctionShareItsEntryPoint) {
 }
 
 TEST_F(PlatformBuiltins, EveryStubAnswersItsValueWhateverItIsGiven) {
-  using namespace platform_names;
-  struct Run {
-    std::span<const PlatformStubName> names;
+  const struct {
+    BuiltinFunction stub;
     double value;
-  } const runs[] = {{kPushLocalNames, 0},   {kClickableAddNames, 0},      {kAchievementLoginNames, 0},
-                    {kAnalyticsEventNames, 0}, {kExtensionStubfuncNames, 0}, {kPs4ShareNames, -1},
-                    {kPs4GamepadNames, -1}, {kSwitchGetNames, -1},        {kWin8LivetileNames, 0},
-                    {kUwpLivetileNames, 0}};
-  sw::ConsoleRecorder console;
-  for (const Run& run : runs) {
-    for (const PlatformStubName& stub : run.names) {
-      SCOPED_TRACE(stub.name);
-      const sw::Owned result = CallRaw(FunctionOf(stub.name), {Str("anything"), sw::Real(3), sw::Undefined()});
-      EXPECT_EQ(RealOf(result), run.value);
+  } stubs[] = {{PlatformStub_Zero, 0}, {PlatformStub_MinusOne, -1}, {PlatformStub_Windows8, 0}, {PlatformStub_Uwp, 0}};
+  DebugConsoleRecorder console;
+  int32_t stubbed = 0;
+  for (const BuiltinTable table : {PlatformGroup_Builtins(), Win8UwpStubs_Builtins()}) {
+    for (const BuiltinRow& row : table) {
+      for (const auto& s : stubs) {
+        if (row.function != s.stub) continue;
+        SCOPED_TRACE(row.name);
+        ++stubbed;
+        EXPECT_EQ(FunctionOf(row.name), s.stub);
+        const tv::Owned result = CallRaw(FunctionOf(row.name), {Str("anything"), tv::Real(3), tv::Undefined()});
+        EXPECT_EQ(RealOf(result), s.value);
+      }
     }
   }
+  EXPECT_GT(stubbed, 0);
   EXPECT_NE(console.text.find("Windows8 functionality not supported\n"), std::string::npos);
   EXPECT_NE(console.text.find("Windows UWP functionality not supported\n"), std::string::npos);
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -123,8 +125,8 @@ TEST_F(PlatformBuiltins, DigestsOfStringsAreTheStandardOnesInLowerCaseHex) {
     EXPECT_EQ(Call(c.builtin, {Str(c.text)}).text(), c.digest);
   }
   // Other kinds are read as their text, as every string argument is.
-  EXPECT_EQ(Call("md5_string_utf8", {sw::Real(1)}).text(), "c4ca4238a0b923820dcc509a6f75849b");
-  EXPECT_EQ(Call("sha1_file", {sw::Undefined()}).text(), "");
+  EXPECT_EQ(Call("md5_string_utf8", {tv::Real(1)}).text(), "c4ca4238a0b923820dcc509a6f75849b");
+  EXPECT_EQ(Call("sha1_file", {tv::Undefined()}).text(), "");
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
@@ -163,7 +165,7 @@ struct BadCall {
 
 TEST_F(PlatformBuiltins, BadArgumentsAreReportedAndNeverCrash) {
   const BadCall cases[] = {
-      {"url_open number", F_url_open, {sw::Real(5)}, "Illegal argument type"},
+      {"url_open number", F_url_open, {tv::Real(5)}, "Illegal argument type"},
       {"url_open two arguments", F_url_open, {Str("http://a"), Str("b")}, "Illegal argument count"},
       {"url_open no arguments", F_url_open, {}, "Illegal argument count"},
       {"url_open file scheme", F_url_open, {Str("FILE:/etc/passwd")}, "Requested URI protocol is not supported."},
@@ -172,24 +174,24 @@ TEST_F(PlatformBuiltins, BadArgumentsAreReportedAndNeverCrash) {
        "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included file."},
       {"url_open drive letter", F_url_open, {Str("C:\\notes.txt")},
        "Protocol missing from URL. Should start with http, https, mailto etc or reference a saved or included file."},
-      {"virtual key handle 0", F_virtual_key_delete, {sw::Real(0)}, "Illegal virtual key handle"},
-      {"virtual key handle 129", F_virtual_key_show, {sw::Real(129)}, "Illegal virtual key handle"},
-      {"virtual key handle -1", F_virtual_key_hide, {sw::Real(-1)}, "Illegal virtual key handle"},
-      {"network attempt 7", F_os_is_network_connected, {sw::Real(7)},
+      {"virtual key handle 0", F_virtual_key_delete, {tv::Real(0)}, "Illegal virtual key handle"},
+      {"virtual key handle 129", F_virtual_key_show, {tv::Real(129)}, "Illegal virtual key handle"},
+      {"virtual key handle -1", F_virtual_key_hide, {tv::Real(-1)}, "Illegal virtual key handle"},
+      {"network attempt 7", F_os_is_network_connected, {tv::Real(7)},
        "os_is_network_connected called with unsupported attempt_connection parameter (7)\n"},
-      {"cloud save of numbers", F_cloud_string_save, {sw::Real(1), sw::Real(2)}, "Illegal argument type"},
+      {"cloud save of numbers", F_cloud_string_save, {tv::Real(1), tv::Real(2)}, "Illegal argument type"},
       {"cloud save of one", F_cloud_file_save, {Str("a")}, "Illegal argument count"},
-      {"gui size of text", F_display_set_gui_size, {Str("wide"), sw::Real(1)}, nullptr},
-      {"virtual key of text", F_virtual_key_add, {Str("x"), sw::Real(0), sw::Real(1), sw::Real(1), sw::Real(65)},
+      {"gui size of text", F_display_set_gui_size, {Str("wide"), tv::Real(1)}, nullptr},
+      {"virtual key of text", F_virtual_key_add, {Str("x"), tv::Real(0), tv::Real(1), tv::Real(1), tv::Real(65)},
        nullptr},
-      {"surface switch of undefined", F_application_surface_enable, {sw::Undefined()}, nullptr},
-      {"raw mouse of an array", F_device_mouse_raw_x, {Array({sw::Real(1)})}, nullptr},
+      {"surface switch of undefined", F_application_surface_enable, {tv::Undefined()}, nullptr},
+      {"raw mouse of an array", F_device_mouse_raw_x, {Array({tv::Real(1)})}, nullptr},
   };
   for (const BadCall& c : cases) {
     SCOPED_TRACE(c.name);
     errors.clear();
     std::vector<BkValue> arguments = c.arguments;
-    sw::Owned result;
+    tv::Owned result;
     c.function(result.v, nullptr, nullptr, static_cast<int>(arguments.size()), arguments.data());
     ASSERT_FALSE(errors.empty());
     if (c.message) {
@@ -200,37 +202,37 @@ TEST_F(PlatformBuiltins, BadArgumentsAreReportedAndNeverCrash) {
 
 TEST_F(PlatformBuiltins, UrlOpenRefusesWhatIsNotAWebOrMailLinkWithoutReport) {
   // An unknown scheme is not handed to the desktop opener; the answer is 0.
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   EXPECT_EQ(RealOf(Call("url_open", {Str("steam://run/1")})), 0.0);
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(PlatformBuiltins, DevicesOutsideZeroToNineGiveZeroOrNothing) {
-  EXPECT_EQ(RealOf(Call("device_mouse_raw_x", {sw::Real(10)})), 0.0);
-  EXPECT_EQ(RealOf(Call("device_mouse_raw_y", {sw::Real(-1)})), 0.0);
-  EXPECT_EQ(Call("device_mouse_x_to_gui", {sw::Real(10)}).kind(), static_cast<uint32_t>(KIND_UNDEFINED));
-  EXPECT_EQ(Call("device_mouse_y_to_gui", {sw::Real(-3)}).kind(), static_cast<uint32_t>(KIND_UNDEFINED));
-  EXPECT_EQ(RealOf(Call("device_mouse_x", {sw::Real(10)})), 0.0);
+  EXPECT_EQ(RealOf(Call("device_mouse_raw_x", {tv::Real(10)})), 0.0);
+  EXPECT_EQ(RealOf(Call("device_mouse_raw_y", {tv::Real(-1)})), 0.0);
+  EXPECT_EQ(Call("device_mouse_x_to_gui", {tv::Real(10)}).kind(), static_cast<uint32_t>(KIND_UNDEFINED));
+  EXPECT_EQ(Call("device_mouse_y_to_gui", {tv::Real(-3)}).kind(), static_cast<uint32_t>(KIND_UNDEFINED));
+  EXPECT_EQ(RealOf(Call("device_mouse_x", {tv::Real(10)})), 0.0);
 }
 
 TEST_F(PlatformBuiltins, VirtualKeyHandlesAreSlotPlusOneUntilTheTableIsFull) {
   std::vector<double> handles;
   for (int i = 0; i < 129; ++i)
-    handles.push_back(RealOf(Call("virtual_key_add", {sw::Real(0), sw::Real(0), sw::Real(10), sw::Real(10), sw::Real(65)})));
+    handles.push_back(RealOf(Call("virtual_key_add", {tv::Real(0), tv::Real(0), tv::Real(10), tv::Real(10), tv::Real(65)})));
   EXPECT_EQ(handles.front(), 1.0);
   EXPECT_EQ(handles[127], 128.0);
   EXPECT_EQ(handles.back(), -1.0);
-  Call("virtual_key_delete", {sw::Real(5)});
-  EXPECT_EQ(RealOf(Call("virtual_key_add", {sw::Real(0), sw::Real(0), sw::Real(1), sw::Real(1), sw::Real(1)})), 5.0);
+  Call("virtual_key_delete", {tv::Real(5)});
+  EXPECT_EQ(RealOf(Call("virtual_key_add", {tv::Real(0), tv::Real(0), tv::Real(1), tv::Real(1), tv::Real(1)})), 5.0);
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(PlatformBuiltins, GuiMaximiseTakesTheArgumentsGivenExceptMinusOnePair) {
-  Call("display_set_gui_maximise", {sw::Real(-1), sw::Real(-1)});
+  Call("display_set_gui_maximise", {tv::Real(-1), tv::Real(-1)});
   EXPECT_TRUE(GuiSize_Settings().maximised);
   EXPECT_EQ(GuiSize_Settings().scaleX, 1.0f);
   EXPECT_EQ(GuiSize_Settings().offsetX, kGuiOffsetUnset);
-  Call("display_set_gui_maximize", {sw::Real(-1), sw::Real(2)});
+  Call("display_set_gui_maximize", {tv::Real(-1), tv::Real(2)});
   EXPECT_EQ(GuiSize_Settings().scaleX, -1.0f);
   EXPECT_EQ(GuiSize_Settings().scaleY, 2.0f);
   EXPECT_EQ(GuiSize_Settings().width, -1);
@@ -238,10 +240,10 @@ TEST_F(PlatformBuiltins, GuiMaximiseTakesTheArgumentsGivenExceptMinusOnePair) {
   Window_State().clientWidth = 1280;
   Window_State().clientHeight = 720;
   // A zero scale divides by 1; maximised, the GUI is the window.
-  Call("display_set_gui_maximise", {sw::Real(0), sw::Real(2)});
+  Call("display_set_gui_maximise", {tv::Real(0), tv::Real(2)});
   EXPECT_EQ(RealOf(Call("display_get_gui_width", {})), 1280.0);
   EXPECT_EQ(RealOf(Call("display_get_gui_height", {})), 360.0);
-  EXPECT_EQ(RealOf(Call("display_set_gui_size", {sw::Real(320), sw::Real(240)})), 0.0);
+  EXPECT_EQ(RealOf(Call("display_set_gui_size", {tv::Real(320), tv::Real(240)})), 0.0);
   EXPECT_FALSE(GuiSize_Settings().maximised);
   EXPECT_EQ(RealOf(Call("display_get_gui_width", {})), 320.0);
 }
@@ -252,22 +254,22 @@ TEST_F(PlatformBuiltins, ApplicationSurfaceSwitchesAndPosition) {
   AppSurface_State().width = 640;
   AppSurface_State().height = 480;
   AppSurface_State().keepAspect = true;
-  const sw::Owned position = Call("application_get_position", {});
+  const tv::Owned position = Call("application_get_position", {});
   ASSERT_EQ(position.kind(), static_cast<uint32_t>(KIND_ARRAY));
   const double expected[] = {160, 0, 1120, 720};
   for (int i = 0; i < 4; ++i) EXPECT_EQ(ValueArray_At(position.v.arr, i)->real, expected[i]);
 
-  Call("application_surface_enable", {sw::Real(0.4)});
+  Call("application_surface_enable", {tv::Real(0.4)});
   EXPECT_EQ(RealOf(Call("application_surface_is_enabled", {})), 0.0);
   EXPECT_EQ(AppSurface_State().savedWidth, 640);
-  Call("application_surface_draw_enable", {sw::Real(0.5)});
+  Call("application_surface_draw_enable", {tv::Real(0.5)});
   EXPECT_EQ(RealOf(Call("application_surface_is_draw_enabled", {})), 0.0);
 }
 
 TEST_F(PlatformBuiltins, PauseEventLastsOneFrameAfterFocusLoss) {
   EXPECT_EQ(RealOf(Call("os_is_paused", {})), 0.0);
   PauseEvent_Raise();
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   PauseEvent_Step();
   EXPECT_EQ(RealOf(Call("os_is_paused", {})), 1.0);
   PauseEvent_Step();

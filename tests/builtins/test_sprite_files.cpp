@@ -41,7 +41,6 @@ class SpriteFiles : public AssetWorld {
     if (f) std::fclose(f);
     return f != nullptr;
   }
-  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   int32_t loaded = -1, vector = -1, skeleton = -1, runtime = -1;
 
  private:
@@ -51,8 +50,8 @@ class SpriteFiles : public AssetWorld {
 TEST_F(SpriteFiles, AStripSavedAndAddedAgainGivesTheSameFrames) {
   const std::string file = File("strip.png");
   Call("sprite_save_strip", {Sprite(runtime), Str(file.c_str())});
-  sw::Owned added =
-      Call("sprite_add", {Str(file.c_str()), sw::Real(2), sw::Real(0), sw::Real(0), sw::Real(1), sw::Real(2)});
+  tv::Owned added =
+      Call("sprite_add", {Str(file.c_str()), tv::Real(2), tv::Real(0), tv::Real(0), tv::Real(1), tv::Real(2)});
   ASSERT_EQ(RefTypeOf(added), REFTYPE_SPRITE);
   const CSprite* copy = Sprite_GetByIndex(RefIndex(added));
   ASSERT_NE(copy, nullptr);
@@ -71,7 +70,7 @@ TEST_F(SpriteFiles, AStripSavedAndAddedAgainGivesTheSameFrames) {
 
 TEST_F(SpriteFiles, OneSavedFrameIsOneImage) {
   const std::string file = File("frame.png");
-  Call("sprite_save", {Sprite(runtime), sw::Real(1), Str(file.c_str())});
+  Call("sprite_save", {Sprite(runtime), tv::Real(1), Str(file.c_str())});
   std::unique_ptr<CBitmap32> image = Image_ReadFile(file.c_str());
   ASSERT_NE(image, nullptr);
   EXPECT_EQ(image->GetWidth(), 4);
@@ -80,10 +79,10 @@ TEST_F(SpriteFiles, OneSavedFrameIsOneImage) {
 }
 
 TEST_F(SpriteFiles, FramesWithoutBitmapsAreNotSaved) {
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   const std::string frame = File("frame.png"), strip = File("strip.png");
-  Call("sprite_save", {Sprite(loaded), sw::Real(0), Str(frame.c_str())});
-  Call("sprite_save", {Sprite(runtime), sw::Real(5), Str(frame.c_str())});
+  Call("sprite_save", {Sprite(loaded), tv::Real(0), Str(frame.c_str())});
+  Call("sprite_save", {Sprite(runtime), tv::Real(5), Str(frame.c_str())});
   Call("sprite_save_strip", {Sprite(loaded), Str(strip.c_str())});
   EXPECT_EQ(console.text,
             "sprite_save() failed - no bitmap data available\n"
@@ -91,7 +90,7 @@ TEST_F(SpriteFiles, FramesWithoutBitmapsAreNotSaved) {
             "sprite_save_strip() failed - Missing bitmap data\n");
   EXPECT_FALSE(Exists(frame));
   EXPECT_FALSE(Exists(strip));
-  Call("sprite_save", {Sprite(vector), sw::Real(0), Str(frame.c_str())});
+  Call("sprite_save", {Sprite(vector), tv::Real(0), Str(frame.c_str())});
   Call("sprite_save_strip", {Sprite(skeleton), Str(strip.c_str())});
   EXPECT_EQ(errors.messages(), (std::vector<std::string>{"sprite_save: not supported for vector sprites",
                                                          "sprite_save_strip: not supported for vector sprites"}));
@@ -100,8 +99,8 @@ TEST_F(SpriteFiles, FramesWithoutBitmapsAreNotSaved) {
 TEST_F(SpriteFiles, UnreadableFilesGiveAReferenceToIndexMinusOne) {
   const int32_t before = Sprite_Count();
   for (const char* name : {"sprite_add", "sprite_add_ext"}) {
-    sw::Owned added =
-        Call(name, {Str("/nonexistent/file.png"), sw::Real(1), sw::Real(0), sw::Real(0), sw::Real(0), sw::Real(0)});
+    tv::Owned added =
+        Call(name, {Str("/nonexistent/file.png"), tv::Real(1), tv::Real(0), tv::Real(0), tv::Real(0), tv::Real(0)});
     EXPECT_EQ(RefTypeOf(added), REFTYPE_SPRITE) << name;
     EXPECT_EQ(static_cast<uint32_t>(added.v.bits), 0xFFFFFFFFu) << name;
   }
@@ -113,14 +112,14 @@ TEST_F(SpriteFiles, ReplacingTellsWhatHappenedInTheIndexPart) {
   Call("sprite_save_strip", {Sprite(runtime), Str(file.c_str())});
   auto replace = [&](BkValue sprite, const std::string& from) {
     return RefIndex(Call("sprite_replace",
-                         {sprite, Str(from.c_str()), sw::Real(1), sw::Real(0), sw::Real(0), sw::Real(0), sw::Real(0)}));
+                         {sprite, Str(from.c_str()), tv::Real(1), tv::Real(0), tv::Real(0), tv::Real(0), tv::Real(0)}));
   };
   EXPECT_EQ(replace(Sprite(loaded), "/nonexistent.png"), 0);
   EXPECT_EQ(Sprite_GetByIndex(loaded)->frameCount, 2) << "a failed replacement changes nothing";
   EXPECT_EQ(replace(Sprite(loaded), file), 1);
   EXPECT_EQ(Sprite_GetByIndex(loaded)->frameCount, 1);
   EXPECT_EQ(Sprite_GetByIndex(loaded)->width, 8);
-  EXPECT_EQ(replace(sw::Real(50), file), -1);
+  EXPECT_EQ(replace(tv::Real(50), file), -1);
 }
 
 TEST_F(SpriteFiles, SurfacesGiveNewSpritesAndNewFrames) {
@@ -128,13 +127,13 @@ TEST_F(SpriteFiles, SurfacesGiveNewSpritesAndNewFrames) {
   Surface_GetPixels(surface)->GetPixelBuffer()[1 * 4 + 2] = 0xFFFF0000;  // (2, 1)
   const BkValue s = Ref(REFTYPE_SURFACE, surface);
   const int32_t before = Sprite_Count();
-  sw::Owned none = Call("sprite_create_from_surface", {s, sw::Real(0), sw::Real(0), sw::Real(0), sw::Real(2),
-                                                       sw::Real(0), sw::Real(0), sw::Real(0), sw::Real(0)});
+  tv::Owned none = Call("sprite_create_from_surface", {s, tv::Real(0), tv::Real(0), tv::Real(0), tv::Real(2),
+                                                       tv::Real(0), tv::Real(0), tv::Real(0), tv::Real(0)});
   EXPECT_EQ(RefIndex(none), -1);
   EXPECT_EQ(Sprite_Count(), before) << "nothing is made for an empty rectangle";
 
-  sw::Owned made = Call("sprite_create_from_surface", {s, sw::Real(1), sw::Real(1), sw::Real(2), sw::Real(2),
-                                                       sw::Real(0), sw::Real(0), sw::Real(1), sw::Real(1)});
+  tv::Owned made = Call("sprite_create_from_surface", {s, tv::Real(1), tv::Real(1), tv::Real(2), tv::Real(2),
+                                                       tv::Real(0), tv::Real(0), tv::Real(1), tv::Real(1)});
   CSprite* sprite = Sprite_GetByIndex(RefIndex(made));
   ASSERT_NE(sprite, nullptr);
   EXPECT_EQ(sprite->width, 2);
@@ -143,12 +142,12 @@ TEST_F(SpriteFiles, SurfacesGiveNewSpritesAndNewFrames) {
   EXPECT_EQ(sprite->GetFrameBitmap(0)->PixelAt(0, 0), 0xFF00FF00u);
 
   Call("sprite_add_from_surface",
-       {made.v, s, sw::Real(0), sw::Real(0), sw::Real(2), sw::Real(2), sw::Real(0), sw::Real(0)});
+       {made.v, s, tv::Real(0), tv::Real(0), tv::Real(2), tv::Real(2), tv::Real(0), tv::Real(0)});
   EXPECT_EQ(sprite->frameCount, 2);
   Call("sprite_add_from_surface",
-       {Sprite(loaded), s, sw::Real(0), sw::Real(0), sw::Real(2), sw::Real(2), sw::Real(0), sw::Real(0)});
+       {Sprite(loaded), s, tv::Real(0), tv::Real(0), tv::Real(2), tv::Real(2), tv::Real(0), tv::Real(0)});
   Call("sprite_add_from_surface",
-       {Sprite(vector), s, sw::Real(0), sw::Real(0), sw::Real(2), sw::Real(2), sw::Real(0), sw::Real(0)});
+       {Sprite(vector), s, tv::Real(0), tv::Real(0), tv::Real(2), tv::Real(2), tv::Real(0), tv::Real(0)});
   EXPECT_EQ(errors.messages(), (std::vector<std::string>{
                                    "sprite_add_from_surface() requires the destination sprite to have been duplicated",
                                    "sprite_add_from_surface: not supported with vector sprites"}));
@@ -157,9 +156,9 @@ TEST_F(SpriteFiles, SurfacesGiveNewSpritesAndNewFrames) {
 TEST_F(SpriteFiles, RemovingTheBackgroundClearsThePixelsOfTheBottomLeftColour) {
   const int32_t surface = Surface_Create(2, 2, 0xFF000000);
   Surface_GetPixels(surface)->GetPixelBuffer()[1] = 0xFFFFFFFF;
-  sw::Owned made =
-      Call("sprite_create_from_surface", {Ref(REFTYPE_SURFACE, surface), sw::Real(0), sw::Real(0), sw::Real(2),
-                                          sw::Real(2), sw::Real(1), sw::Real(0), sw::Real(0), sw::Real(0)});
+  tv::Owned made =
+      Call("sprite_create_from_surface", {Ref(REFTYPE_SURFACE, surface), tv::Real(0), tv::Real(0), tv::Real(2),
+                                          tv::Real(2), tv::Real(1), tv::Real(0), tv::Real(0), tv::Real(0)});
   const CBitmap32* frame = Sprite_GetByIndex(RefIndex(made))->GetFrameBitmap(0);
   EXPECT_EQ(frame->PixelAt(0, 0) >> 24, 0u);
   EXPECT_EQ(frame->PixelAt(1, 0), 0xFFFFFFFFu);
@@ -170,17 +169,17 @@ TEST_F(SpriteFiles, OnlySpritesMadeAtRunTimeCanBeDeleted) {
   EXPECT_TRUE(Sprite_Exists(loaded));
   EXPECT_EQ(Number(Call("sprite_delete", {Sprite(runtime)})), 1);
   EXPECT_FALSE(Sprite_Exists(runtime));
-  EXPECT_EQ(Number(Call("sprite_delete", {sw::Real(runtime)})), 0);
+  EXPECT_EQ(Number(Call("sprite_delete", {tv::Real(runtime)})), 0);
 }
 
 TEST_F(SpriteFiles, DuplicatesAreIndependentCopies) {
-  sw::Owned copy = Call("sprite_duplicate", {Sprite(runtime)});
+  tv::Owned copy = Call("sprite_duplicate", {Sprite(runtime)});
   CSprite* duplicate = Sprite_GetByIndex(RefIndex(copy));
   ASSERT_NE(duplicate, nullptr);
   EXPECT_EQ(duplicate->frameCount, 2);
   duplicate->GetFrameBitmap(0)->GetPixelBuffer()[0] = 0;
   EXPECT_EQ(Sprite_GetByIndex(runtime)->GetFrameBitmap(0)->GetPixelBuffer()[0], 0xFF112233u);
-  EXPECT_EQ(static_cast<uint32_t>(Call("sprite_duplicate", {sw::Real(99)}).v.bits), 0xFFFFFFFFu);
+  EXPECT_EQ(static_cast<uint32_t>(Call("sprite_duplicate", {tv::Real(99)}).v.bits), 0xFFFFFFFFu);
   EXPECT_EQ(RefIndex(Call("sprite_duplicate", {Sprite(vector)})), -1);
   EXPECT_EQ(RefIndex(Call("sprite_duplicate", {Sprite(skeleton)})), -1);
   EXPECT_EQ(errors.messages()[1], "sprite_duplicate: not supported for vector sprites");
@@ -204,7 +203,7 @@ TEST_F(SpriteFiles, AssignAndMergeCheckBothSpritesInOrder) {
   for (const char* operation : {"assign", "merge"}) {
     for (const Case& c : cases) {
       errors.clear();
-      Call((std::string("sprite_") + operation).c_str(), {sw::Real(c.destination), sw::Real(c.source)});
+      Call((std::string("sprite_") + operation).c_str(), {tv::Real(c.destination), tv::Real(c.source)});
       char expected[200];
       std::snprintf(expected, sizeof expected, c.error, operation);
       EXPECT_EQ(errors.messages().back(), expected);

@@ -22,7 +22,6 @@ class SpriteFonts : public AssetWorld {
     Function_Add("tileset_get_name", F_tileset_get_name, 1, false);
     Function_Add("tileset_get_info", F_tileset_get_info, 1, false);
   }
-  BkValue Font(int32_t index) { return Ref(REFTYPE_FONT, index); }
   int32_t arial = -1, glyphs = -1;
 };
 
@@ -38,17 +37,17 @@ TEST_F(SpriteFonts, GettersReadTheFontAndGiveDefaultsForMissingOnes) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Number(Call(c.name, {Font(arial)})), c.present) << c.name;
-    EXPECT_EQ(Number(Call(c.name, {sw::Real(arial + 1)})), c.missing) << c.name;
+    EXPECT_EQ(Number(Call(c.name, {tv::Real(arial + 1)})), c.missing) << c.name;
   }
   EXPECT_EQ(Call("font_get_name", {Font(arial)}).text(), "fnt_arial");
   EXPECT_EQ(Call("font_get_fontname", {Font(arial)}).text(), "Arial");
-  EXPECT_EQ(Call("font_get_fontname", {sw::Real(5)}).text(), "");
-  EXPECT_EQ(Call("font_get_name", {sw::Real(5)}).text(), "<undefined>");
+  EXPECT_EQ(Call("font_get_fontname", {tv::Real(5)}).text(), "");
+  EXPECT_EQ(Call("font_get_name", {tv::Real(5)}).text(), "<undefined>");
 }
 
 TEST_F(SpriteFonts, FontsAreCheckedAgainstTheFontCountOnly) {
   errors.clear();
-  Call("font_get_size", {sw::Real(3)});
+  Call("font_get_size", {tv::Real(3)});
   EXPECT_EQ(errors.only(), "font_get_size argument 1 invalid reference to (font) - requested 3 max is 1");
   errors.clear();
   // A deleted font's slot is still below the count: no report, just the default.
@@ -61,8 +60,8 @@ TEST_F(SpriteFonts, FontsAreCheckedAgainstTheFontCountOnly) {
 }
 
 TEST_F(SpriteFonts, FontsFromFilesFailForFilesThatCannotBeRead) {
-  sw::Owned missing =
-      Call("font_add", {Str("/nonexistent.ttf"), sw::Real(10), sw::Real(0), sw::Real(0), sw::Real(32), sw::Real(127)});
+  tv::Owned missing =
+      Call("font_add", {Str("/nonexistent.ttf"), tv::Real(10), tv::Real(0), tv::Real(0), tv::Real(32), tv::Real(127)});
   EXPECT_EQ(RefTypeOf(missing), REFTYPE_FONT);
   EXPECT_EQ(RefIndex(missing), -1);
   EXPECT_EQ(Font_GetCount(), 1) << "the slot of a failed font is removed again";
@@ -71,10 +70,10 @@ TEST_F(SpriteFonts, FontsFromFilesFailForFilesThatCannotBeRead) {
   FILE* f = std::fopen(file.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
-  Call("font_add_enable_aa", {sw::Real(0)});
+  Call("font_add_enable_aa", {tv::Real(0)});
   EXPECT_EQ(Number(Call("font_add_get_enable_aa", {})), 0);
-  sw::Owned added =
-      Call("font_add", {Str(file.c_str()), sw::Real(16), sw::Real(1), sw::Real(1), sw::Real(48), sw::Real(57)});
+  tv::Owned added =
+      Call("font_add", {Str(file.c_str()), tv::Real(16), tv::Real(1), tv::Real(1), tv::Real(48), tv::Real(57)});
   const CFontZV* font = Font_GetByIndex(RefIndex(added));
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(font->name, "__newfont1");
@@ -85,31 +84,31 @@ TEST_F(SpriteFonts, FontsFromFilesFailForFilesThatCannotBeRead) {
 }
 
 TEST_F(SpriteFonts, SpriteFontsTakeOneFramePerCharacter) {
-  sw::Owned range = Call("font_add_sprite", {sw::Real(glyphs), sw::Real(65), sw::Real(1), sw::Real(2)});
+  tv::Owned range = Call("font_add_sprite", {tv::Real(glyphs), tv::Real(65), tv::Real(1), tv::Real(2)});
   EXPECT_EQ(Number(Call("font_get_first", {range.v})), 65);
   EXPECT_EQ(Number(Call("font_get_last", {range.v})), 67);
-  sw::Owned mapped = Call("font_add_sprite_ext", {sw::Real(glyphs),
+  tv::Owned mapped = Call("font_add_sprite_ext", {tv::Real(glyphs),
                                                   Str("Z\xE2\x82\xAC"
                                                       "a"),
-                                                  sw::Real(0), sw::Real(0)});
+                                                  tv::Real(0), tv::Real(0)});
   EXPECT_EQ(Number(Call("font_get_first", {mapped.v})), 'Z');
   EXPECT_EQ(Number(Call("font_get_last", {mapped.v})), 0x20AC);
 
-  sw::Owned none = Call("font_add_sprite", {sw::Real(9), sw::Real(65), sw::Real(1), sw::Real(2)});
+  tv::Owned none = Call("font_add_sprite", {tv::Real(9), tv::Real(65), tv::Real(1), tv::Real(2)});
   EXPECT_EQ(RefIndex(none), -1);
   EXPECT_EQ(errors.only(), "Trying to create font from non-existing sprite.");
 }
 
 TEST_F(SpriteFonts, ReplacingAndDeletingNeedAFontAndASprite) {
   errors.clear();
-  EXPECT_EQ(Number(Call("font_replace_sprite", {Font(arial), sw::Real(9), sw::Real(65), sw::Real(0), sw::Real(0)})), 0);
+  EXPECT_EQ(Number(Call("font_replace_sprite", {Font(arial), tv::Real(9), tv::Real(65), tv::Real(0), tv::Real(0)})), 0);
   EXPECT_EQ(errors.only(), "Trying to replace font from non-existing sprite.");
   EXPECT_EQ(Call("font_get_fontname", {Font(arial)}).text(), "Arial") << "unchanged";
   EXPECT_EQ(
-      Number(Call("font_replace_sprite", {Font(arial), sw::Real(glyphs), sw::Real(97), sw::Real(0), sw::Real(0)})), 1);
+      Number(Call("font_replace_sprite", {Font(arial), tv::Real(glyphs), tv::Real(97), tv::Real(0), tv::Real(0)})), 1);
   EXPECT_EQ(Number(Call("font_get_first", {Font(arial)})), 97);
   EXPECT_EQ(
-      Number(Call("font_replace_sprite_ext", {Font(arial), sw::Real(glyphs), Str("xyz"), sw::Real(0), sw::Real(0)})),
+      Number(Call("font_replace_sprite_ext", {Font(arial), tv::Real(glyphs), Str("xyz"), tv::Real(0), tv::Real(0)})),
       1);
   EXPECT_EQ(Number(Call("font_get_last", {Font(arial)})), 'z');
 
@@ -119,7 +118,7 @@ TEST_F(SpriteFonts, ReplacingAndDeletingNeedAFontAndASprite) {
   EXPECT_EQ(errors.only(), "Trying to delete non-existing font.");
   errors.clear();
   EXPECT_EQ(
-      Number(Call("font_replace_sprite", {Font(arial), sw::Real(glyphs), sw::Real(65), sw::Real(0), sw::Real(0)})), 0);
+      Number(Call("font_replace_sprite", {Font(arial), tv::Real(glyphs), tv::Real(65), tv::Real(0), tv::Real(0)})), 0);
   EXPECT_EQ(errors.only(), "Trying to replace non-existing font.");
 }
 
@@ -135,7 +134,7 @@ TEST_F(SpriteFonts, TileSetsDescribeTheirGridAndTheirAnimatedTilesOnly) {
   tiles->frameLengthMicroseconds = 250000;
   // Tile 0 empty, tile 1 animates 1 -> 2 -> 3, tile 2 shows only itself, tile 3 has two frames.
   tiles->frames = {0, 0, 0, 1, 2, 3, 2, 2, 0, 3, 1, 0};
-  sw::Owned info = Call("tileset_get_info", {sw::Real(0)});
+  tv::Owned info = Call("tileset_get_info", {tv::Real(0)});
   ASSERT_EQ(info.kind(), KIND_STRUCT);
   EXPECT_EQ(RealMember(info.object(), "width"), 64);
   EXPECT_EQ(RealMember(info.object(), "texture"), 3);
@@ -151,15 +150,15 @@ TEST_F(SpriteFonts, TileSetsDescribeTheirGridAndTheirAnimatedTilesOnly) {
   EXPECT_EQ(one->arr->elements[2].real, 3);
   ASSERT_NE(Member(frames, "3"), nullptr);
   EXPECT_EQ(Member(frames, "3")->arr->length, 2);
-  EXPECT_EQ(Call("tileset_get_name", {sw::Real(0)}).text(), "ts_water");
-  EXPECT_EQ(Call("tileset_get_info", {sw::Real(1)}).kind(), KIND_UNDEFINED);
+  EXPECT_EQ(Call("tileset_get_name", {tv::Real(0)}).text(), "ts_water");
+  EXPECT_EQ(Call("tileset_get_info", {tv::Real(1)}).kind(), KIND_UNDEFINED);
 }
 
 TEST_F(SpriteFonts, ATileSetWithoutAnimationHasAnEmptyFramesStruct) {
   TilesetRecord* tiles = Tileset_Add("ts_still");
   tiles->tileCount = 2;
   tiles->frames = {0, 1};
-  sw::Owned info = Call("tileset_get_info", {sw::Real(0)});
+  tv::Owned info = Call("tileset_get_info", {tv::Real(0)});
   EXPECT_EQ(Member(info.object(), "frames")->obj->MemberCount(), 0);
 }
 

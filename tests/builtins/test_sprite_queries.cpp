@@ -28,7 +28,6 @@ class SpriteQueries : public AssetWorld {
     s->playbackSpeedType = 0;
     player = s->index;
   }
-  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   int32_t player = -1;
 };
 
@@ -47,7 +46,7 @@ TEST_F(SpriteQueries, GettersReadTheSpriteRecord) {
   for (const Case& c : cases) {
     EXPECT_EQ(Number(Call(c.name, {Sprite(player)})), c.expected) << c.name;
     // Plain numbers still name sprites.
-    EXPECT_EQ(Number(Call(c.name, {sw::Real(player)})), c.expected) << c.name;
+    EXPECT_EQ(Number(Call(c.name, {tv::Real(player)})), c.expected) << c.name;
   }
   EXPECT_EQ(Call("sprite_get_name", {Sprite(player)}).text(), "spr_player");
   EXPECT_TRUE(errors.empty()) << errors.only();
@@ -71,7 +70,7 @@ TEST_F(SpriteQueries, MissingSpritesAreReportedAsEachGetterReadsThem) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     errors.clear();
-    EXPECT_EQ(Number(Call(c.name, {sw::Real(99)})), c.missing);
+    EXPECT_EQ(Number(Call(c.name, {tv::Real(99)})), c.missing);
     if (c.reportsRange) {
       EXPECT_EQ(errors.only(),
                 std::string(c.name) + " argument 1 invalid reference to (sprite) - requested 99 max is 1");
@@ -88,9 +87,9 @@ TEST_F(SpriteQueries, MissingSpritesAreReportedAsEachGetterReadsThem) {
     }
   }
   errors.clear();
-  EXPECT_EQ(Call("sprite_get_name", {sw::Real(99)}).text(), "<undefined>");
-  EXPECT_EQ(Number(Call("sprite_exists", {sw::Undefined()})), 0);
-  EXPECT_EQ(Number(Call("sprite_exists", {sw::Real(-1)})), 0);
+  EXPECT_EQ(Call("sprite_get_name", {tv::Real(99)}).text(), "<undefined>");
+  EXPECT_EQ(Number(Call("sprite_exists", {tv::Undefined()})), 0);
+  EXPECT_EQ(Number(Call("sprite_exists", {tv::Real(-1)})), 0);
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
@@ -102,7 +101,7 @@ TEST_F(SpriteQueries, ADeletedSlotIsAnInvalidReferenceForStrictReaders) {
 }
 
 TEST_F(SpriteQueries, PlaybackComesFromTheDrivingSequenceWhenThereIsOne) {
-  Call("sprite_set_speed", {Sprite(player), sw::Real(8), sw::Real(1)});
+  Call("sprite_set_speed", {Sprite(player), tv::Real(8), tv::Real(1)});
   EXPECT_EQ(Number(Call("sprite_get_speed", {Sprite(player)})), 8);
   CSprite* sprite = Sprite_GetByIndex(player);
   sprite->sequence = std::make_unique<SpriteSequence>();
@@ -111,55 +110,55 @@ TEST_F(SpriteQueries, PlaybackComesFromTheDrivingSequenceWhenThereIsOne) {
   EXPECT_EQ(Number(Call("sprite_get_speed", {Sprite(player)})), 3);
   EXPECT_EQ(Number(Call("sprite_get_speed_type", {Sprite(player)})), 0);
   // Setting writes both.
-  Call("sprite_set_speed", {Sprite(player), sw::Real(20), sw::Real(1)});
+  Call("sprite_set_speed", {Sprite(player), tv::Real(20), tv::Real(1)});
   EXPECT_EQ(sprite->playbackSpeed, 20);
   EXPECT_EQ(sprite->sequence->playbackSpeedType, 1);
   EXPECT_EQ(Number(Call("sprite_get_speed_type", {Sprite(player)})), 1);
 }
 
 TEST_F(SpriteQueries, PlaybackOfAMissingSpriteIsPrintedOnTheConsole) {
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   errors.clear();
-  EXPECT_EQ(Number(Call("sprite_get_speed", {sw::Real(7)})), -1);
-  Call("sprite_set_speed", {sw::Real(7), sw::Real(1), sw::Real(0)});
+  EXPECT_EQ(Number(Call("sprite_get_speed", {tv::Real(7)})), -1);
+  Call("sprite_set_speed", {tv::Real(7), tv::Real(1), tv::Real(0)});
   EXPECT_EQ(console.text, "Sprite id 7 not found\nSprite id 7 not found\n");
 }
 
 TEST_F(SpriteQueries, GetTpeChecksItsArgumentsAndAlwaysGivesZero) {
-  EXPECT_EQ(Number(Call("sprite_get_tpe", {Sprite(player), sw::Real(0)})), 0);
+  EXPECT_EQ(Number(Call("sprite_get_tpe", {Sprite(player), tv::Real(0)})), 0);
   EXPECT_TRUE(errors.empty());
   EXPECT_EQ(Number(Call("sprite_get_tpe", {Sprite(player), Str("0")})), 0);
   EXPECT_EQ(errors.only(), "sprite_get_tpe argument 1 should be a Real!");
 }
 
 TEST_F(SpriteQueries, NineSliceSettingsAreMadeOnFirstReadAndKeptBySprite) {
-  sw::Owned first = Call("sprite_get_nineslice", {Sprite(player)});
+  tv::Owned first = Call("sprite_get_nineslice", {Sprite(player)});
   ASSERT_EQ(first.kind(), KIND_STRUCT);
   EXPECT_TRUE(Object_IsNineSlice(first.object()));
   EXPECT_EQ(Call("sprite_get_nineslice", {Sprite(player)}).object(), first.object()) << "the same struct each time";
   EXPECT_TRUE(GC_IsRoot(first.object())) << "the sprite keeps it alive";
 
-  sw::Owned made = Call("sprite_nineslice_create", {});
+  tv::Owned made = Call("sprite_nineslice_create", {});
   EXPECT_EQ(Number(Call("sprite_set_nineslice", {Sprite(player), made.v})), -1);
   EXPECT_EQ(Sprite_GetByIndex(player)->nineSlice, made.object());
   EXPECT_FALSE(GC_IsRoot(first.object())) << "the replaced struct is the collector's again";
-  Call("sprite_set_nineslice", {Sprite(player), sw::Real(-1)});
+  Call("sprite_set_nineslice", {Sprite(player), tv::Real(-1)});
   EXPECT_EQ(Sprite_GetByIndex(player)->nineSlice, nullptr);
   EXPECT_FALSE(GC_IsRoot(made.object()));
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(SpriteQueries, NineSliceBuiltinsReportTheirMisuse) {
-  sw::ConsoleRecorder console;
-  Call("sprite_get_nineslice", {Sprite(player), sw::Real(1)});
+  DebugConsoleRecorder console;
+  Call("sprite_get_nineslice", {Sprite(player), tv::Real(1)});
   Call("sprite_set_nineslice", {Sprite(player)});
   EXPECT_EQ(errors.messages(),
             (std::vector<std::string>{
                 "Invalid number of arguments to sprite_get_nineslice() - should be 1 argument",
                 "Invalid number of arguments passed to sprite_set_nineslice() - should be 2 arguments"}));
   errors.clear();
-  Call("sprite_set_nineslice", {Sprite(player), sw::Struct(NewStruct())});
-  Call("sprite_set_nineslice", {Sprite(player), sw::Real(0)});
+  Call("sprite_set_nineslice", {Sprite(player), tv::Struct(NewStruct())});
+  Call("sprite_set_nineslice", {Sprite(player), tv::Real(0)});
   EXPECT_EQ(console.text,
             "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n"
             "Invalid second argument passed to sprite_set_nineslice() - should be a nineslice object\n");
@@ -185,12 +184,12 @@ TEST_F(SpriteQueries, OriginAndBoxEditsRefreshTheInstancesThatCollideWithTheSpri
     return (i->instanceFlags & INSTANCE_FLAG_BBOX_DIRTY) && CollisionPending_Contains(i);
   };
   const std::vector<std::pair<const char*, std::vector<BkValue>>> edits = {
-      {"sprite_set_offset", {Sprite(player), sw::Real(1), sw::Real(2)}},
-      {"sprite_set_bbox_mode", {Sprite(player), sw::Real(1)}},
-      {"sprite_set_bbox", {Sprite(player), sw::Real(0), sw::Real(0), sw::Real(4), sw::Real(4)}},
+      {"sprite_set_offset", {Sprite(player), tv::Real(1), tv::Real(2)}},
+      {"sprite_set_bbox_mode", {Sprite(player), tv::Real(1)}},
+      {"sprite_set_bbox", {Sprite(player), tv::Real(0), tv::Real(0), tv::Real(4), tv::Real(4)}},
       {"sprite_collision_mask",
-       {Sprite(player), sw::Real(0), sw::Real(2), sw::Real(0), sw::Real(0), sw::Real(8), sw::Real(8), sw::Real(1),
-        sw::Real(0)}},
+       {Sprite(player), tv::Real(0), tv::Real(2), tv::Real(0), tv::Real(0), tv::Real(8), tv::Real(8), tv::Real(1),
+        tv::Real(0)}},
   };
   for (const auto& [name, arguments] : edits) {
     SCOPED_TRACE(name);
@@ -198,7 +197,7 @@ TEST_F(SpriteQueries, OriginAndBoxEditsRefreshTheInstancesThatCollideWithTheSpri
     std::vector<BkValue> a = arguments;
     std::vector<BkValue*> pointers;
     for (BkValue& v : a) pointers.push_back(&v);
-    sw::Owned result;
+    tv::Owned result;
     CallBuiltinByIndex(nullptr, nullptr, &result.v, static_cast<int>(a.size()), IndexOf(name), pointers.data());
     EXPECT_TRUE(refreshed(bySprite));
     EXPECT_TRUE(refreshed(byMask));
@@ -212,26 +211,26 @@ TEST_F(SpriteQueries, BoundingBoxModesAndManualBoxes) {
   CSprite* sprite = AddBitmapSprite("spr_dot", 8, 8, 1, 0);
   sprite->GetFrameBitmap(0)->GetPixelBuffer()[3 * 8 + 5] = 0xFF0000FF;  // one opaque pixel at (5, 3)
   const BkValue s = Sprite(sprite->index);
-  Call("sprite_set_bbox_mode", {s, sw::Real(BBOX_MODE_FULL_IMAGE)});
+  Call("sprite_set_bbox_mode", {s, tv::Real(BBOX_MODE_FULL_IMAGE)});
   EXPECT_EQ(Number(Call("sprite_get_bbox_right", {s})), 7);
-  Call("sprite_set_bbox_mode", {s, sw::Real(BBOX_MODE_AUTOMATIC)});
+  Call("sprite_set_bbox_mode", {s, tv::Real(BBOX_MODE_AUTOMATIC)});
   EXPECT_EQ(Number(Call("sprite_get_bbox_left", {s})), 5);
   EXPECT_EQ(Number(Call("sprite_get_bbox_top", {s})), 3);
   // A box only takes in manual mode; invalid modes change nothing.
-  Call("sprite_set_bbox", {s, sw::Real(1), sw::Real(1), sw::Real(6), sw::Real(6)});
+  Call("sprite_set_bbox", {s, tv::Real(1), tv::Real(1), tv::Real(6), tv::Real(6)});
   EXPECT_EQ(Number(Call("sprite_get_bbox_left", {s})), 5);
-  Call("sprite_set_bbox_mode", {s, sw::Real(7)});
+  Call("sprite_set_bbox_mode", {s, tv::Real(7)});
   EXPECT_EQ(Number(Call("sprite_get_bbox_mode", {s})), BBOX_MODE_AUTOMATIC);
-  Call("sprite_set_bbox_mode", {s, sw::Real(BBOX_MODE_MANUAL)});
-  Call("sprite_set_bbox", {s, sw::Real(1), sw::Real(1), sw::Real(6), sw::Real(6)});
+  Call("sprite_set_bbox_mode", {s, tv::Real(BBOX_MODE_MANUAL)});
+  Call("sprite_set_bbox", {s, tv::Real(1), tv::Real(1), tv::Real(6), tv::Real(6)});
   EXPECT_EQ(Number(Call("sprite_get_bbox_left", {s})), 1);
   EXPECT_EQ(Number(Call("sprite_get_bbox_bottom", {s})), 6);
 }
 
 TEST_F(SpriteQueries, CollisionMaskOrdersItsEdgesAndPassesTheToleranceAsAlpha) {
   const BkValue s = Sprite(player);
-  Call("sprite_collision_mask", {s, sw::Real(1), sw::Real(BBOX_MODE_MANUAL), sw::Real(10), sw::Real(9), sw::Real(2),
-                                 sw::Real(1), sw::Real(0), sw::Real(128)});
+  Call("sprite_collision_mask", {s, tv::Real(1), tv::Real(BBOX_MODE_MANUAL), tv::Real(10), tv::Real(9), tv::Real(2),
+                                 tv::Real(1), tv::Real(0), tv::Real(128)});
   const CSprite* sprite = Sprite_GetByIndex(player);
   EXPECT_EQ(sprite->mask.left, 2);
   EXPECT_EQ(sprite->mask.right, 10);
@@ -268,8 +267,8 @@ TEST_F(SpriteQueries, CollisionMaskRulesBySpriteKind) {
   };
   for (const Case& c : cases) {
     errors.clear();
-    Call("sprite_collision_mask", {Sprite(c.sprite), sw::Real(0), sw::Real(c.mode), sw::Real(0), sw::Real(0),
-                                   sw::Real(4), sw::Real(4), sw::Real(c.kind), sw::Real(0)});
+    Call("sprite_collision_mask", {Sprite(c.sprite), tv::Real(0), tv::Real(c.mode), tv::Real(0), tv::Real(0),
+                                   tv::Real(4), tv::Real(4), tv::Real(c.kind), tv::Real(0)});
     if (c.error) {
       EXPECT_EQ(errors.only(), c.error);
     } else {
@@ -278,7 +277,7 @@ TEST_F(SpriteQueries, CollisionMaskRulesBySpriteKind) {
     EXPECT_EQ(Sprite_GetByIndex(c.sprite)->maskSetting, c.maskSetting) << c.sprite << " kind " << c.kind;
   }
   errors.clear();
-  Call("sprite_set_bbox_mode", {Sprite(skeleton->index), sw::Real(0)});
+  Call("sprite_set_bbox_mode", {Sprite(skeleton->index), tv::Real(0)});
   EXPECT_EQ(errors.only(),
             "sprite_set_bbox_mode: bboxmode_automatic cannot be set on Spine sprites (except via the IDE)");
 }

@@ -36,30 +36,29 @@ class SpriteTextures : public AssetWorld {
     Sprite_GetByIndex(vector)->kind = SPRITE_KIND_VECTOR;
   }
   static bool Ready(int32_t texture) { return GpuTexture_IsReady(Texture_GetIfValid(texture)->device); }
-  BkValue Sprite(int32_t index) { return Ref(REFTYPE_SPRITE, index); }
   int32_t group = -1, pageA = -1, pageB = -1, loose = -1, external = -1, paged = -1, skeleton = -1, vector = -1;
 };
 
 TEST_F(SpriteTextures, ATextureArgumentIsAnIndexOrAPageEntry) {
   const TexturePageEntry* entry = Sprite_GetByIndex(paged)->GetFramePageEntry(1);
-  BkValue byEntry = sw::Make(KIND_PTR, 0);
+  BkValue byEntry = tv::Make(KIND_PTR, 0);
   byEntry.ptr = const_cast<TexturePageEntry*>(entry);
   EXPECT_EQ(TextureArg_GetIndex(&byEntry), pageB);
-  BkValue byIndex = sw::Real(loose);
+  BkValue byIndex = tv::Real(loose);
   EXPECT_EQ(TextureArg_GetIndex(&byIndex), loose);
   // A large number that is no page entry names no texture (it is never read as memory).
   BkValue madeUp = Int64(0x7FFF0000);
   EXPECT_EQ(TextureArg_GetIndex(&madeUp), -1);
-  BkValue minusOne = sw::Real(-1);
+  BkValue minusOne = tv::Real(-1);
   EXPECT_EQ(TextureArg_GetIndex(&minusOne), -1);
 }
 
 TEST_F(SpriteTextures, TexturesAndGroupsArePrefetchedAndFlushed) {
-  EXPECT_EQ(Number(Call("texture_is_ready", {sw::Real(loose)})), 0);
-  EXPECT_EQ(Number(Call("texture_prefetch", {sw::Real(loose)})), -1);
-  EXPECT_EQ(Number(Call("texture_is_ready", {sw::Real(loose)})), 1);
-  EXPECT_EQ(Number(Call("texture_flush", {sw::Real(loose)})), -1);
-  EXPECT_EQ(Number(Call("texture_is_ready", {sw::Real(loose)})), 0);
+  EXPECT_EQ(Number(Call("texture_is_ready", {tv::Real(loose)})), 0);
+  EXPECT_EQ(Number(Call("texture_prefetch", {tv::Real(loose)})), -1);
+  EXPECT_EQ(Number(Call("texture_is_ready", {tv::Real(loose)})), 1);
+  EXPECT_EQ(Number(Call("texture_flush", {tv::Real(loose)})), -1);
+  EXPECT_EQ(Number(Call("texture_is_ready", {tv::Real(loose)})), 0);
 
   EXPECT_EQ(Number(Call("texture_is_ready", {Str("level1")})), 0) << "group names ignore case";
   Call("texture_prefetch", {Str("Level1")});
@@ -71,17 +70,17 @@ TEST_F(SpriteTextures, TexturesAndGroupsArePrefetchedAndFlushed) {
 }
 
 TEST_F(SpriteTextures, ExternallyOwnedTexturesAreNeverReadyNorReleased) {
-  Call("texture_prefetch", {sw::Real(external)});
+  Call("texture_prefetch", {tv::Real(external)});
   EXPECT_TRUE(Ready(external));
-  EXPECT_EQ(Number(Call("texture_is_ready", {sw::Real(external)})), 0);
-  Call("texture_flush", {sw::Real(external)});
+  EXPECT_EQ(Number(Call("texture_is_ready", {tv::Real(external)})), 0);
+  Call("texture_flush", {tv::Real(external)});
   EXPECT_TRUE(Ready(external)) << "its owner releases it";
 }
 
 TEST_F(SpriteTextures, FlushingFlagsThePendingLoadRequests) {
-  TextureLoadManager& manager = TextureLoadManager_Get();
+  TextureLoadManager& manager = TextureLoadManager_Global();
   manager.pending = {{pageA, group, false}, {loose, -1, false}, {pageB, group, false}};
-  Call("texture_flush", {sw::Real(pageA)});
+  Call("texture_flush", {tv::Real(pageA)});
   EXPECT_TRUE(manager.pending[0].flagged);
   EXPECT_FALSE(manager.pending[1].flagged);
   EXPECT_TRUE(manager.pending[2].flagged) << "the texture's group's requests too";
@@ -92,7 +91,7 @@ TEST_F(SpriteTextures, FlushingFlagsThePendingLoadRequests) {
 }
 
 TEST_F(SpriteTextures, UnknownGroupNamesArePrintedOnTheConsole) {
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   EXPECT_EQ(Number(Call("texture_is_ready", {Str("Nope")})), 0);
   EXPECT_EQ(Number(Call("texture_prefetch", {Str("Nope")})), -1);
   EXPECT_EQ(Number(Call("texture_flush", {Str("Nope")})), -1);
@@ -107,13 +106,13 @@ TEST_F(SpriteTextures, UnknownGroupNamesArePrintedOnTheConsole) {
             "texturegroup_unload(): Texture group \"Nope\" not found\n"
             "texturegroup_get_status(): Texture group \"Nope\" not found\n");
   const std::string printed = console.text;
-  EXPECT_EQ(Number(Call("texturegroup_get_status", {sw::Real(1)})), -1);
+  EXPECT_EQ(Number(Call("texturegroup_get_status", {tv::Real(1)})), -1);
   EXPECT_EQ(console.text, printed) << "a non-string status query prints nothing";
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(SpriteTextures, GroupContentsAsArrays) {
-  sw::Owned textures = Call("texturegroup_get_textures", {Str("Level1")});
+  tv::Owned textures = Call("texturegroup_get_textures", {Str("Level1")});
   ASSERT_EQ(Length(textures), 2);
   EXPECT_EQ(BkValue_Kind(Element(textures, 1)), KIND_PTR);
   EXPECT_EQ(reinterpret_cast<intptr_t>(Element(textures, 1).ptr), pageB);
@@ -125,7 +124,7 @@ TEST_F(SpriteTextures, GroupContentsAsArrays) {
             (std::vector<std::pair<int32_t, int32_t>>{{REFTYPE_TILESET, 1}}));
   EXPECT_EQ(Length(Call("texturegroup_get_textures", {Str("Nope")})), 0);
   EXPECT_TRUE(errors.empty()) << errors.only();
-  EXPECT_EQ(Number(Call("texturegroup_get_textures", {Str("Level1"), sw::Real(0)})), -1);
+  EXPECT_EQ(Number(Call("texturegroup_get_textures", {Str("Level1"), tv::Real(0)})), -1);
   EXPECT_EQ(Number(Call("texturegroup_get_fonts", {})), -1);
   EXPECT_EQ(errors.messages(),
             (std::vector<std::string>{"texturegroup_get_textures() - needs the name of the texture group",
@@ -138,15 +137,15 @@ TEST_F(SpriteTextures, GroupNamesAndExistence) {
   EXPECT_EQ(Strings(Call("texturegroup_get_names", {})), (std::vector<std::string>{"Level1", "Level2"}));
   EXPECT_TRUE(Call("texturegroup_exists", {Str("LEVEL2")}).v.real);
   EXPECT_EQ(Call("texturegroup_exists", {Str("Unused")}).v.real, 0);
-  EXPECT_EQ(Call("texturegroup_exists", {sw::Real(0)}).kind(), KIND_BOOL);
-  EXPECT_EQ(Call("texturegroup_exists", {sw::Real(0)}).v.real, 0);
+  EXPECT_EQ(Call("texturegroup_exists", {tv::Real(0)}).kind(), KIND_BOOL);
+  EXPECT_EQ(Call("texturegroup_exists", {tv::Real(0)}).v.real, 0);
   TextureGroups_FreeAll();
   EXPECT_EQ(Call("texturegroup_get_names", {}).kind(), KIND_UNDEFINED) << "nothing is written without groups";
 }
 
 TEST_F(SpriteTextures, LoadingUnloadingAndStatus) {
   EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_UNLOADED);
-  EXPECT_EQ(Number(Call("texturegroup_load", {Str("Level1"), sw::Real(0)})), 0);
+  EXPECT_EQ(Number(Call("texturegroup_load", {Str("Level1"), tv::Real(0)})), 0);
   EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_LOADED);
   EXPECT_EQ(Number(Call("texturegroup_load", {Str("Level1")})), 0) << "prefetch when not given";
   EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_FETCHED);
@@ -155,26 +154,26 @@ TEST_F(SpriteTextures, LoadingUnloadingAndStatus) {
 }
 
 TEST_F(SpriteTextures, TheLoadModeSetsOnlyWhatIsGiven) {
-  TextureLoadManager& manager = TextureLoadManager_Get();
+  TextureLoadManager& manager = TextureLoadManager_Global();
   EXPECT_EQ(Number(Call("texturegroup_set_mode", {})), -1);
   EXPECT_TRUE(manager.implicitLoad);
-  Call("texturegroup_set_mode", {sw::Real(1)});
+  Call("texturegroup_set_mode", {tv::Real(1)});
   EXPECT_FALSE(manager.implicitLoad);
   EXPECT_FALSE(manager.debug);
-  Call("texturegroup_set_mode", {sw::Real(0), sw::Real(1), sw::Real(paged)});
+  Call("texturegroup_set_mode", {tv::Real(0), tv::Real(1), tv::Real(paged)});
   EXPECT_TRUE(manager.implicitLoad);
   EXPECT_TRUE(manager.debug);
   EXPECT_EQ(g_RunnerDebugOutputFlags, 0x80u | 0x40000000u);
   EXPECT_EQ(manager.placeholderSprite, paged);
-  sw::ConsoleRecorder console;
-  Call("texturegroup_set_mode", {sw::Real(0), sw::Real(0), sw::Real(42)});
+  DebugConsoleRecorder console;
+  Call("texturegroup_set_mode", {tv::Real(0), tv::Real(0), tv::Real(42)});
   EXPECT_EQ(g_RunnerDebugOutputFlags, 0x40000000u);
   EXPECT_EQ(manager.placeholderSprite, -1);
   EXPECT_EQ(console.text, "texturegroup_mode: Specified sprite 42 does not exist, switching back to default\n");
 }
 
 TEST_F(SpriteTextures, SpritePrefetchAndFlushByKind) {
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   EXPECT_EQ(Number(Call("sprite_prefetch", {Sprite(paged)})), 0);
   EXPECT_TRUE(Ready(pageA) && Ready(pageB));
   EXPECT_TRUE(TextureGroup_Get(group)->fetched);
@@ -188,8 +187,8 @@ TEST_F(SpriteTextures, SpritePrefetchAndFlushByKind) {
   EXPECT_TRUE(Ready(loose));
   EXPECT_EQ(Number(Call("sprite_prefetch", {Sprite(vector)})), -1);
   errors.clear();
-  EXPECT_EQ(Number(Call("sprite_prefetch", {sw::Real(40)})), 0);
-  EXPECT_EQ(Number(Call("sprite_flush", {sw::Real(40)})), 0);
+  EXPECT_EQ(Number(Call("sprite_prefetch", {tv::Real(40)})), 0);
+  EXPECT_EQ(Number(Call("sprite_flush", {tv::Real(40)})), 0);
   EXPECT_EQ(Batch_FlushCount(), flushesBefore + 1) << "no batch submit for a missing sprite";
   Sprite_GetByIndex(skeleton)->skeleton.reset();
   EXPECT_EQ(Number(Call("sprite_flush", {Sprite(skeleton)})), -1);
@@ -202,9 +201,9 @@ TEST_F(SpriteTextures, SpritePrefetchAndFlushByKind) {
 }
 
 TEST_F(SpriteTextures, MultiStopsAtTheFirstSkeletonOrVectorSprite) {
-  sw::ConsoleRecorder console;
+  DebugConsoleRecorder console;
   // The missing sprite is skipped; the skeleton ends the walk before the paged sprite.
-  sw::Owned answer = Call("sprite_prefetch_multi", {Array({sw::Real(40), Sprite(skeleton), Sprite(paged)})});
+  tv::Owned answer = Call("sprite_prefetch_multi", {Array({tv::Real(40), Sprite(skeleton), Sprite(paged)})});
   EXPECT_EQ(Number(answer), -1);
   EXPECT_TRUE(Ready(loose));
   EXPECT_FALSE(Ready(pageA)) << "elements after the skeleton sprite are untouched";
@@ -212,7 +211,7 @@ TEST_F(SpriteTextures, MultiStopsAtTheFirstSkeletonOrVectorSprite) {
   EXPECT_TRUE(Ready(pageA));
   EXPECT_EQ(Number(Call("sprite_flush_multi", {Array({Sprite(vector), Sprite(paged)})})), -1);
   EXPECT_TRUE(Ready(pageA));
-  EXPECT_EQ(Number(Call("sprite_flush_multi", {sw::Real(3)})), -1);
+  EXPECT_EQ(Number(Call("sprite_flush_multi", {tv::Real(3)})), -1);
   EXPECT_EQ(console.text,
             "sprite_prefetch_multi: Sprite id 40 not found\n"
             "sprite_prefetch_multi: spine sprite atlas texture not valid (sprite id 1)\n"
@@ -221,18 +220,18 @@ TEST_F(SpriteTextures, MultiStopsAtTheFirstSkeletonOrVectorSprite) {
 }
 
 TEST_F(SpriteTextures, TheDebugLevelDecidesWhichTexturesAreLogged) {
-  sw::ConsoleRecorder console;
-  Call("texture_prefetch", {sw::Real(pageA)});
+  DebugConsoleRecorder console;
+  Call("texture_prefetch", {tv::Real(pageA)});
   EXPECT_EQ(console.text, "") << "level 0 logs nothing";
-  EXPECT_EQ(Number(Call("texture_debug_messages", {sw::Real(1)})), -1);
-  Call("texture_flush", {sw::Real(pageA)});
-  Call("texture_prefetch", {sw::Real(loose)});
+  EXPECT_EQ(Number(Call("texture_debug_messages", {tv::Real(1)})), -1);
+  Call("texture_flush", {tv::Real(pageA)});
+  Call("texture_prefetch", {tv::Real(loose)});
   EXPECT_EQ(console.text, "Texture flushed - Group: \"Level1\", Texture ID: 0, Width: 256, Height 256\n")
       << "level 1 logs grouped textures only";
   console.text.clear();
-  Call("texture_debug_messages", {sw::Real(2)});
-  Call("texture_prefetch", {sw::Real(pageA)});
-  Call("texture_flush", {sw::Real(loose)});
+  Call("texture_debug_messages", {tv::Real(2)});
+  Call("texture_prefetch", {tv::Real(pageA)});
+  Call("texture_flush", {tv::Real(loose)});
   EXPECT_EQ(console.text,
             "Texture unpacked - Group: \"Level1\", Texture ID: 0, Width: 256, Height 256\n"
             "Texture flushed - Group: None, Texture ID: 2, Width: 32, Height 32\n");

@@ -8,7 +8,7 @@
 
 #include "string_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
@@ -62,7 +62,7 @@ TEST_F(StringAccess, TextResultsByCharacterPosition) {
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
-struct NumberCase {
+struct CharacterNumberCase {
   const char* builtin;
   const char* text;
   std::vector<double> numbers;
@@ -70,7 +70,7 @@ struct NumberCase {
 };
 
 TEST_F(StringAccess, NumberResultsCountCharactersOrBytes) {
-  const NumberCase cases[] = {
+  const CharacterNumberCase cases[] = {
       {"string_length", "héllo", {}, 5},
       {"string_length", "", {}, 0},
       {"string_length", "日本😀", {}, 3},
@@ -88,7 +88,7 @@ TEST_F(StringAccess, NumberResultsCountCharactersOrBytes) {
       {"string_ord_at", "", {1}, 0},
       {"string_ord_at", "", {2}, -1},
   };
-  for (const NumberCase& c : cases) {
+  for (const CharacterNumberCase& c : cases) {
     SCOPED_TRACE(std::string(c.builtin) + " of " + c.text);
     EXPECT_EQ(NumberOf(c.builtin, {c.text}, c.numbers), c.expected);
   }
@@ -108,7 +108,7 @@ TEST_F(StringAccess, DeleteOutsideTheTextWarnsAndGivesTheCopy) {
     double position;
   } cases[] = {{"hello", 6}, {"hello", -6}, {"", 1}, {"", 0}, {"日本", 3}};
   for (const auto& c : cases) {
-    ConsoleRecorder console;
+    DebugConsoleRecorder console;
     EXPECT_EQ(TextOf("string_delete", {c.text}, {c.position, 1}), c.text) << c.position;
     EXPECT_NE(console.text.find("string_delete :: index is not within the string bounds.\n"), std::string::npos)
         << console.text;
@@ -124,7 +124,7 @@ TEST_F(StringAccess, ExtremePositionsAndCountsStayInsideTheText) {
       EXPECT_EQ(TextOf("string_copy", {"日本"}, {position, count}), position < 0 && count > 0 ? "日本" : "");
       EXPECT_EQ(TextOf("string_char_at", {"日本"}, {position}), position < 0 ? "日" : "");
       EXPECT_EQ(TextOf("string_insert", {"x", "日本"}, {position}), position < 0 ? "x日本" : "日本x");
-      ConsoleRecorder console;
+      DebugConsoleRecorder console;
       EXPECT_EQ(TextOf("string_delete", {"日本"}, {position, count}), "日本");
     }
   }

@@ -14,7 +14,7 @@
 
 #include "string_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
@@ -63,11 +63,11 @@ class StringBadInput : public StringWorld {
   }
 
   // Calls the builtin and checks what it reported.
-  void Feed(const StringBuiltinRow& row, std::vector<BkValue> arguments) {
+  void Feed(const BuiltinRow& row, std::vector<BkValue> arguments) {
     errors.clear();
     const int depth = g_GCContextStack.count;
     {
-      ConsoleRecorder console;  // warnings are allowed; they are printed, not raised
+      DebugConsoleRecorder console;  // warnings are allowed; they are printed, not raised
       CallValues(row.name, arguments);
     }
     EXPECT_EQ(g_GCContextStack.count, depth);
@@ -79,7 +79,7 @@ class StringBadInput : public StringWorld {
 TEST_F(StringBadInput, EveryBuiltinSurvivesAwkwardArguments) {
   const std::vector<BkValue> awkward = AwkwardValues();
   const BkValue text = Str("hé😀lo");
-  for (const StringBuiltinRow& row : StringBuiltinRows()) {
+  for (const BuiltinRow& row : StringBuiltinRows()) {
     SCOPED_TRACE(row.name);
     const int most = row.argumentCount < 0 ? 4 : row.argumentCount + 1;
     for (int count = 0; count <= most; ++count) {
@@ -101,7 +101,7 @@ TEST_F(StringBadInput, EveryBuiltinSurvivesAwkwardArguments) {
 // (None of them is a valid function index, so string_foreach refuses them as callbacks.)
 TEST_F(StringBadInput, ExtremeNumbersAsPositionsAndCounts) {
   const double extremes[] = {2147483647.0, -2147483648.0, 4294967296.0, 1e300, -1e300};
-  for (const StringBuiltinRow& row : StringBuiltinRows()) {
+  for (const BuiltinRow& row : StringBuiltinRows()) {
     SCOPED_TRACE(row.name);
     for (double x : extremes) {
       Feed(row, {Str("日本😀"), Real(x), Real(x), Real(x)});

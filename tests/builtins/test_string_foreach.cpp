@@ -11,7 +11,7 @@
 #include "runner/script/error_handler.h"
 #include "string_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
@@ -22,33 +22,33 @@ struct Visit {
 };
 using Visits = std::vector<Visit>;
 
-struct ForeachLog {
+struct CharacterVisitLog {
   Visits visits;
   BkObjectBase* self = nullptr;
   BkObjectBase* other = nullptr;
 };
-ForeachLog g_Log;
+CharacterVisitLog g_CharacterLog;
 
-void Record(BkObjectBase* self, BkObjectBase* other, int argc, BkValue* const* args) {
-  g_Log.self = self;
-  g_Log.other = other;
+void RecordCharacter(BkObjectBase* self, BkObjectBase* other, int argc, BkValue* const* args) {
+  g_CharacterLog.self = self;
+  g_CharacterLog.other = other;
   if (argc != 2) {
-    g_Log.visits.push_back({"<" + std::to_string(argc) + " arguments>", 0});
+    g_CharacterLog.visits.push_back({"<" + std::to_string(argc) + " arguments>", 0});
     return;
   }
-  g_Log.visits.push_back({BkValue_StringText(*args[0]), BkValue_Kind(*args[1]) == KIND_REAL ? args[1]->real : -1});
+  g_CharacterLog.visits.push_back({BkValue_StringText(*args[0]), BkValue_Kind(*args[1]) == KIND_REAL ? args[1]->real : -1});
 }
 
 // function (character, position) { log(character, position); return 99; }
 BkValue* RecordCharacter(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args) {
-  Record(self, other, argc, args);
+  RecordCharacter(self, other, argc, args);
   BkValue_AssignReal(*result, 99);  // ignored by string_foreach
   return result;
 }
 
 // function (character, position) { log(...); if (position == 2) throw "stop at " + character; }
 BkValue* ThrowAtSecond(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args) {
-  Record(self, other, argc, args);
+  RecordCharacter(self, other, argc, args);
   if (argc == 2 && args[1]->real == 2) {
     BkValue message;
     message.flags = 0;
@@ -63,17 +63,17 @@ BkValue* ThrowAtSecond(BkObjectBase* self, BkObjectBase* other, BkValue* result,
 }
 
 // A builtin that records its arguments, called through a function index.
-void RecordBuiltin(BkValue&, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
+void RecordCharacterBuiltin(BkValue&, BkObjectBase* self, BkObjectBase* other, int argc, BkValue* args) {
   BkValue* pointers[2] = {&args[0], argc > 1 ? &args[1] : &args[0]};
-  Record(self, other, argc, pointers);
+  RecordCharacter(self, other, argc, pointers);
 }
 
 class StringForeach : public StringWorld {
  protected:
   void SetUp() override {
     StringWorld::SetUp();
-    Function_Add("test_record_character", RecordBuiltin, 2, false);
-    g_Log = ForeachLog{};
+    Function_Add("test_record_character", RecordCharacterBuiltin, 2, false);
+    g_CharacterLog = CharacterVisitLog{};
   }
   Owned Foreach(const BkValue& callback, std::vector<BkValue> arguments, BkObjectBase* self = nullptr,
                 BkObjectBase* other = nullptr) {
@@ -99,12 +99,12 @@ TEST_F(StringForeach, VisitsTheRangeWithOneBasedPositions) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.range));
-    g_Log.visits.clear();
+    g_CharacterLog.visits.clear();
     std::vector<BkValue> arguments = {Str("hél" "l😀")};
     for (double d : c.range) arguments.push_back(Real(d));
     const Owned result = Foreach(callback, arguments);
     EXPECT_EQ(result.kind(), KIND_UNDEFINED);
-    EXPECT_EQ(g_Log.visits, c.expected);
+    EXPECT_EQ(g_CharacterLog.visits, c.expected);
   }
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
@@ -115,17 +115,17 @@ TEST_F(StringForeach, CallbackRunsWithTheCallersSelfOrItsBoundSelf) {
   BkObjectBase* bound = NewStruct();
 
   Foreach(Struct(Method(RecordCharacter)), {Str("a")}, caller, callerOther);
-  EXPECT_EQ(g_Log.self, caller);
-  EXPECT_EQ(g_Log.other, callerOther);
+  EXPECT_EQ(g_CharacterLog.self, caller);
+  EXPECT_EQ(g_CharacterLog.other, callerOther);
 
   Foreach(Struct(Method(RecordCharacter, bound)), {Str("a")}, caller, callerOther);
-  EXPECT_EQ(g_Log.self, bound);
-  EXPECT_EQ(g_Log.other, caller);
+  EXPECT_EQ(g_CharacterLog.self, bound);
+  EXPECT_EQ(g_CharacterLog.other, caller);
 }
 
 TEST_F(StringForeach, FunctionIndexBecomesACallback) {
   Foreach(Real(IndexOf("test_record_character")), {Str("日本")});
-  EXPECT_EQ(g_Log.visits, (Visits{{"日", 1}, {"本", 2}}));
+  EXPECT_EQ(g_CharacterLog.visits, (Visits{{"日", 1}, {"本", 2}}));
 }
 
 TEST_F(StringForeach, OutOfRangeStartWarnsAndCallsNothing) {
@@ -135,21 +135,21 @@ TEST_F(StringForeach, OutOfRangeStartWarnsAndCallsNothing) {
     std::vector<double> range;
   } cases[] = {{"", {}}, {"abc", {4}}, {"abc", {-4}}, {"日本", {3, -1}}};
   for (const auto& c : cases) {
-    ConsoleRecorder console;
+    DebugConsoleRecorder console;
     std::vector<BkValue> arguments = {Str(c.text)};
     for (double d : c.range) arguments.push_back(Real(d));
     EXPECT_EQ(Foreach(callback, arguments).kind(), KIND_UNDEFINED);
     EXPECT_NE(console.text.find("string_foreach :: index is not within the string bounds.\n"), std::string::npos)
         << c.text;
   }
-  EXPECT_TRUE(g_Log.visits.empty());
+  EXPECT_TRUE(g_CharacterLog.visits.empty());
   EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(StringForeach, RefusedCallbackEndsTheCall) {
   EXPECT_EQ(Foreach(Str("not a function"), {Str("abc")}).kind(), KIND_UNDEFINED);
   EXPECT_EQ(errors.only(), "string_foreach :: argument 1 is neither a method or a function");
-  EXPECT_TRUE(g_Log.visits.empty());
+  EXPECT_TRUE(g_CharacterLog.visits.empty());
 }
 
 // The exception leaves through the builtin; ASan and LSan check that the character
@@ -163,7 +163,7 @@ TEST_F(StringForeach, CallbackThatThrowsStopsTheWalk) {
   } catch (const BkZVKException& e) {
     EXPECT_STREQ(BkValue_StringText(e.value), "stop at 本");
   }
-  EXPECT_EQ(g_Log.visits, (Visits{{"日", 1}, {"本", 2}}));
+  EXPECT_EQ(g_CharacterLog.visits, (Visits{{"日", 1}, {"本", 2}}));
   EXPECT_EQ(g_GCContextStack.count, depth);
 }
 
@@ -176,14 +176,14 @@ TEST_F(StringForeach, TextSurvivesItsVariableBeingOverwritten) {
   s_Variable = &text;
   BkValue arguments[2] = {text, Struct(Method([](BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc,
                                                    BkValue** args) -> BkValue* {
-                            Record(self, other, argc, args);
+                            RecordCharacter(self, other, argc, args);
                             // Frees the string at the first visit.
                             BkValue_AssignCString(*s_Variable, "XXXXXXXXX");
                             return result;
                           }))};
   Owned result;
   F_string_foreach(result.v, nullptr, nullptr, 2, arguments);
-  EXPECT_EQ(g_Log.visits, (Visits{{"日", 1}, {"本", 2}, {"語", 3}}));
+  EXPECT_EQ(g_CharacterLog.visits, (Visits{{"日", 1}, {"本", 2}, {"語", 3}}));
   BkValue_Free(text);
 }
 

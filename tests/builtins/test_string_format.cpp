@@ -12,27 +12,11 @@
 #include "runner/script/calls.h"
 #include "string_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
 class StringFormat : public StringWorld {};
-
-BkValue Int32(int32_t i) {
-  BkValue v = Make(KIND_INT32, 0);
-  v.i32 = i;
-  return v;
-}
-BkValue Int64(int64_t i) {
-  BkValue v = Make(KIND_INT64, 0);
-  v.i64 = i;
-  return v;
-}
-BkValue Bool(bool b) {
-  BkValue v = Make(KIND_BOOL, 0);
-  v.real = b ? 1 : 0;
-  return v;
-}
 
 TEST_F(StringFormat, RealsPrintWholeOrWithTwoDecimals) {
   const double inf = std::numeric_limits<double>::infinity();

@@ -8,7 +8,7 @@
 
 #include "string_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 

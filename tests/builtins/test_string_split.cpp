@@ -8,20 +8,13 @@
 
 #include "string_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
 using Strings = std::vector<std::string>;
 
-class StringSplit : public StringWorld {
- protected:
-  static BkValue Bool(bool b) {
-    BkValue v = Make(KIND_BOOL, 0);
-    v.real = b ? 1 : 0;
-    return v;
-  }
-};
+class StringSplit : public StringWorld {};
 
 TEST_F(StringSplit, SplitAtOneDelimiter) {
   const struct {
@@ -157,7 +150,7 @@ TEST_F(StringSplit, RangesOutsideTheArrayWarn) {
        "string_concat_ext :: index is not within the array bounds.\n"},
   };
   for (const auto& c : cases) {
-    ConsoleRecorder console;
+    DebugConsoleRecorder console;
     EXPECT_EQ(CallValues(c.builtin, c.arguments).kind(), KIND_UNDEFINED) << c.warning;
     EXPECT_NE(console.text.find(c.warning), std::string::npos) << console.text;
   }

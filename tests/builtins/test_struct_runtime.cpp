@@ -11,7 +11,7 @@
 #include "runner/value/internal_builtins.h"
 #include "struct_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
@@ -25,17 +25,17 @@ struct CallLog {
   int32_t pendingConstructors = -99;
   int calls = 0;
 };
-CallLog g_Log;
+CallLog g_CallLog;
 
 void LogCall(BkObjectBase* self, BkObjectBase* other, int argc, BkValue** args) {
-  ++g_Log.calls;
-  g_Log.self = self;
-  g_Log.other = other;
-  g_Log.argc = argc;
-  g_Log.pendingConstructors = g_PendingConstructorCount;
-  g_Log.numbers.clear();
+  ++g_CallLog.calls;
+  g_CallLog.self = self;
+  g_CallLog.other = other;
+  g_CallLog.argc = argc;
+  g_CallLog.pendingConstructors = g_PendingConstructorCount;
+  g_CallLog.numbers.clear();
   for (int i = 0; i < argc; ++i)
-    g_Log.numbers.push_back(BkValue_Kind(*args[i]) == KIND_REAL ? args[i]->real : std::nan(""));
+    g_CallLog.numbers.push_back(BkValue_Kind(*args[i]) == KIND_REAL ? args[i]->real : std::nan(""));
 }
 
 // A constructor: self.value = first argument; returns 42, which `new` must drop.
@@ -51,11 +51,11 @@ BkValue* RecordCall(BkObjectBase* self, BkObjectBase* other, BkValue* result, in
   return result;
 }
 
-void RecordBuiltin(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue*) {
-  ++g_Log.calls;
-  g_Log.self = self;
-  g_Log.other = other;
-  g_Log.argc = argc;
+void RecordCallBuiltin(BkValue& result, BkObjectBase* self, BkObjectBase* other, int argc, BkValue*) {
+  ++g_CallLog.calls;
+  g_CallLog.self = self;
+  g_CallLog.other = other;
+  g_CallLog.argc = argc;
   BkValue_AssignReal(result, 7);
 }
 
@@ -63,7 +63,7 @@ class StructRuntime : public StructWorld {
  protected:
   void SetUp() override {
     StructWorld::SetUp();
-    g_Log = CallLog{};
+    g_CallLog = CallLog{};
   }
   // A method that `new` accepts as a constructor (a native function: flags bit 2 set).
   BkObjectBase* Constructor(CompiledFunction function) {
@@ -89,8 +89,10 @@ TEST_F(StructRuntime, InternalBuiltinsTakeTheFirstIndicesInTheirFixedOrder) {
       {"@@GlobalScope@@", 0},  {"@@NewObject@@", 0},   {"@@NewProperty@@", 0}, {"@@CopyStatic@@", 1},
       {"@@SetStatic@@", 1},
   };
-  ASSERT_GE(g_BuiltinCount, 28);
-  for (int32_t i = 0; i < 28; ++i) {
+  const int32_t count = static_cast<int32_t>(std::size(rows));
+  ASSERT_EQ(InternalBuiltins_Builtins().size(), std::size(rows));
+  ASSERT_GE(g_BuiltinCount, count);
+  for (int32_t i = 0; i < count; ++i) {
     EXPECT_STREQ(g_BuiltinEntries[i].name, rows[i].name) << i;
     EXPECT_EQ(g_BuiltinEntries[i].argumentCount, rows[i].argumentCount) << rows[i].name;
   }
@@ -137,10 +139,10 @@ TEST_F(StructRuntime, NewRunsTheConstructorOnTheNewStructAndDropsItsResult) {
   Owned made = Call("@@NewZVKObject@@", {Struct(constructor), Real(3), Real(4)}, caller);
 
   ASSERT_NE(made.object(), nullptr) << "the constructor's 42 must not replace the new struct";
-  EXPECT_EQ(g_Log.self, made.object());
-  EXPECT_EQ(g_Log.other, caller) << "an unbound constructor runs with the caller's self as other";
-  EXPECT_EQ(g_Log.numbers, (std::vector<double>{3, 4}));
-  EXPECT_EQ(g_Log.pendingConstructors, 1);
+  EXPECT_EQ(g_CallLog.self, made.object());
+  EXPECT_EQ(g_CallLog.other, caller) << "an unbound constructor runs with the caller's self as other";
+  EXPECT_EQ(g_CallLog.numbers, (std::vector<double>{3, 4}));
+  EXPECT_EQ(g_CallLog.pendingConstructors, 1);
   EXPECT_EQ(g_PendingConstructorCount, 5) << "restored after the call";
   EXPECT_EQ(RealMember(made.object(), "value"), 3);
   EXPECT_EQ(made.object()->prototype, static_cast<CScriptRef*>(constructor)->staticObject);
@@ -175,14 +177,14 @@ TEST_F(StructRuntime, NewThroughAScriptIndexStoresTheConstructorAsAGlobalOnce) {
   EXPECT_EQ(g_GlobalObject->FindMemberByName("Point")->obj, stored) << "the second `new` finds the variable";
   EXPECT_EQ(RealMember(first.object(), "value"), 1);
   EXPECT_EQ(RealMember(second.object(), "value"), 2);
-  EXPECT_EQ(g_Log.calls, 2);
+  EXPECT_EQ(g_CallLog.calls, 2);
 }
 
 TEST_F(StructRuntime, NewOfABoundConstructorRunsWithTheBoundObjectAsOther) {
   BkObjectBase* owner = NewStruct();
   Owned made = Call("@@NewZVKObject@@", {Struct(Method(RecordCall, owner))}, NewStruct());
-  EXPECT_EQ(g_Log.self, made.object());
-  EXPECT_EQ(g_Log.other, owner);
+  EXPECT_EQ(g_CallLog.self, made.object());
+  EXPECT_EQ(g_CallLog.other, owner);
 }
 
 TEST_F(StructRuntime, NewOfSomethingThatIsNotAFunctionReportsAndKeepsTheNewStruct) {
@@ -193,7 +195,7 @@ TEST_F(StructRuntime, NewOfSomethingThatIsNotAFunctionReportsAndKeepsTheNewStruc
     EXPECT_NE(made.object(), nullptr);
     EXPECT_EQ(errors.messages().back(), "Trying to construct something that isn't a function");
   }
-  EXPECT_EQ(g_Log.calls, 0);
+  EXPECT_EQ(g_CallLog.calls, 0);
 }
 
 TEST_F(StructRuntime, NewOfAnUnsetConstructorThrowsAReferenceError) {
@@ -234,20 +236,20 @@ TEST_F(StructRuntime, AThrowingConstructorRestoresTheRuntimeState) {
 }
 
 TEST_F(StructRuntime, NewOfABuiltinMethodPassesCountedCopiesOfTheArguments) {
-  BkObjectBase* function = FunctionObject_Create(RecordBuiltin, 0, false);
+  BkObjectBase* function = FunctionObject_Create(RecordCallBuiltin, 0, false);
   function->flags |= OBJECT_FLAG_NOT_SCRIPT;
   BkValue text = Str("kept");
   const int32_t before = text.str->refCount;
   Owned made = Call("@@NewZVKObject@@", {Struct(function), text});
-  EXPECT_EQ(g_Log.self, made.object());
-  EXPECT_EQ(g_Log.argc, 1);
+  EXPECT_EQ(g_CallLog.self, made.object());
+  EXPECT_EQ(g_CallLog.argc, 1);
   EXPECT_EQ(text.str->refCount, before) << "the copies are released after the call";
 }
 
 // ---- "@@new@@" through constructor hooks ------------------------------------------------
 
 TEST_F(StructRuntime, NewThroughAConstructorHookMakesAStandardStruct) {
-  Owned made = Call("@@new@@", {Struct(FunctionObject_Create(RecordBuiltin, 0, true))});
+  Owned made = Call("@@new@@", {Struct(FunctionObject_Create(RecordCallBuiltin, 0, true))});
   ASSERT_NE(made.object(), nullptr);
   EXPECT_EQ(made.object()->prototype, StructPrototype_GetBase());
   EXPECT_TRUE(errors.empty());
@@ -258,7 +260,7 @@ TEST_F(StructRuntime, NewThroughAHookReportsWhatCannotBeConstructed) {
     BkValue callee;
     const char* message;
   } rows[] = {
-      {Struct(FunctionObject_Create(RecordBuiltin, 0, false)), "Trying to construct something that does not have a constructor"},
+      {Struct(FunctionObject_Create(RecordCallBuiltin, 0, false)), "Trying to construct something that does not have a constructor"},
       {Struct(NewStruct()), "Trying to construct something that isn't a function"},
       {Real(1), "Trying to construct something which isn't an object"},
       {Undefined(), "Trying to construct something which isn't an object"},
@@ -284,8 +286,8 @@ TEST_F(StructRuntime, NewObjectMakesMembersFromNameValuePairs) {
 }
 
 TEST_F(StructRuntime, NewPropertyTakesTheSetterFirstAndTheGetterSecond) {
-  BkObjectBase* setter = FunctionObject_Create(RecordBuiltin, 1, false);
-  BkObjectBase* getter = FunctionObject_Create(RecordBuiltin, 0, false);
+  BkObjectBase* setter = FunctionObject_Create(RecordCallBuiltin, 1, false);
+  BkObjectBase* getter = FunctionObject_Create(RecordCallBuiltin, 0, false);
   Owned property = Call("@@NewProperty@@", {Struct(setter), Struct(getter)});
   BkObjectBase* accessor = property.object();
   ASSERT_NE(accessor, nullptr);
@@ -298,12 +300,12 @@ TEST_F(StructRuntime, NewPropertyTakesTheSetterFirstAndTheGetterSecond) {
   Owned read;
   Accessor_CallGetter(self, &read.v, property.v);
   EXPECT_EQ(read.v.real, 7);
-  EXPECT_EQ(g_Log.self, self);
-  EXPECT_EQ(g_Log.other, self);
-  EXPECT_EQ(g_Log.argc, 0);
+  EXPECT_EQ(g_CallLog.self, self);
+  EXPECT_EQ(g_CallLog.other, self);
+  EXPECT_EQ(g_CallLog.argc, 0);
   Accessor_CallSetter(self, Real(5), property.v);
-  EXPECT_EQ(g_Log.argc, 1);
-  EXPECT_EQ(g_Log.calls, 2);
+  EXPECT_EQ(g_CallLog.argc, 1);
+  EXPECT_EQ(g_CallLog.calls, 2);
 }
 
 TEST_F(StructRuntime, AnAccessorWithoutGetterReadsUndefinedAndWithoutSetterIgnoresWrites) {
@@ -312,7 +314,7 @@ TEST_F(StructRuntime, AnAccessorWithoutGetterReadsUndefinedAndWithoutSetterIgnor
   Accessor_CallGetter(NewStruct(), &read.v, property.v);
   EXPECT_EQ(read.kind(), KIND_UNDEFINED);
   Accessor_CallSetter(NewStruct(), Real(5), property.v);
-  EXPECT_EQ(g_Log.calls, 0);
+  EXPECT_EQ(g_CallLog.calls, 0);
 }
 
 // ---- Array literals --------------------------------------------------------------------------
@@ -342,7 +344,7 @@ TEST_F(StructRuntime, ArrayLiteralRestoresTheCopyOnWriteOwner) {
 // ---- typeof, scope values, delete, print and fail ----------------------------------------------
 
 TEST_F(StructRuntime, TypeofNamesEveryKind) {
-  BkObjectBase* method = FunctionObject_Create(RecordBuiltin, 0, false);
+  BkObjectBase* method = FunctionObject_Create(RecordCallBuiltin, 0, false);
   const struct {
     BkValue value;
     const char* name;
@@ -393,7 +395,7 @@ TEST_F(StructRuntime, GetInstanceGivesTheFirstInstanceOfATargetOrNoObject) {
 }
 
 TEST_F(StructRuntime, DeleteReleasesTheArgumentItself) {
-  BkValue text = sw::Make(KIND_STRING, 0);
+  BkValue text = tv::Make(KIND_STRING, 0);
   BkValue_ConstructCString(text, "gone");
   BkValue args[1] = {text};
   Owned result(Real(1));
@@ -403,7 +405,7 @@ TEST_F(StructRuntime, DeleteReleasesTheArgumentItself) {
 }
 
 TEST_F(StructRuntime, PrintWritesVerbatimAndFailReportsVerbatim) {
-  ConsoleRecorder console;
+  DebugConsoleRecorder console;
   Call("$PRINT", {Str("50% done\n")});
   Call("$PRINT", {Real(1.5)});
   EXPECT_EQ(console.text, "50% done\n1.50");
@@ -417,7 +419,7 @@ TEST_F(StructRuntime, PrintWritesVerbatimAndFailReportsVerbatim) {
 // ---- instanceof ---------------------------------------------------------------------------------
 
 TEST_F(StructRuntime, InstanceofFollowsThePrototypeChainToTheFunctionsOwnSlotZero) {
-  BkObjectBase* function = FunctionObject_Create(RecordBuiltin, 0, true);
+  BkObjectBase* function = FunctionObject_Create(RecordCallBuiltin, 0, true);
   BkObjectBase* classPrototype = NewStruct();
   function->SetSlotObject(0, classPrototype, 6);
   BkObjectBase* direct = NewStruct();
@@ -435,7 +437,7 @@ TEST_F(StructRuntime, InstanceofFollowsThePrototypeChainToTheFunctionsOwnSlotZer
 }
 
 TEST_F(StructRuntime, InstanceofReportsRightOperandsThatCannotAnswer) {
-  BkObjectBase* plainFunction = FunctionObject_Create(RecordBuiltin, 0, false);  // no slot 0
+  BkObjectBase* plainFunction = FunctionObject_Create(RecordCallBuiltin, 0, false);  // no slot 0
   BkObjectBase* noInstanceTest = Method(RecordCall);
   const struct {
     BkValue right;
@@ -554,13 +556,13 @@ TEST_F(StructRuntime, CallValueRunsABoundMethodOnItsObjectWithTheCallerAsOther) 
   BkValue args[2] = {Real(1), Real(2)};
   Owned result;
   EXPECT_EQ(Method_CallValue(caller, &result.v, Struct(Method(RecordCall, owner)), 2, args), 0);
-  EXPECT_EQ(g_Log.self, owner);
-  EXPECT_EQ(g_Log.other, caller);
-  EXPECT_EQ(g_Log.numbers, (std::vector<double>{1, 2}));
+  EXPECT_EQ(g_CallLog.self, owner);
+  EXPECT_EQ(g_CallLog.other, caller);
+  EXPECT_EQ(g_CallLog.numbers, (std::vector<double>{1, 2}));
 
   EXPECT_EQ(Method_CallValue(caller, &result.v, Struct(Method(RecordCall)), 0, nullptr), 0);
-  EXPECT_EQ(g_Log.self, caller);
-  EXPECT_EQ(g_Log.other, caller);
+  EXPECT_EQ(g_CallLog.self, caller);
+  EXPECT_EQ(g_CallLog.other, caller);
   EXPECT_EQ(Method_CallValue(caller, &result.v, Real(3), 0, nullptr), 1) << "not a method";
   EXPECT_EQ(Method_CallValue(caller, &result.v, Struct(NewStruct()), 0, nullptr), 1);
 }
@@ -571,13 +573,13 @@ TEST_F(StructRuntime, CallValueWithOtherKeepsSelfAndOtherForUnboundMethods) {
   BkObjectBase* owner = NewStruct();
   Owned result;
   Method_CallValueWithOther(self, other, &result.v, Struct(Method(RecordCall)), 0, nullptr);
-  EXPECT_EQ(g_Log.self, self);
-  EXPECT_EQ(g_Log.other, other);
+  EXPECT_EQ(g_CallLog.self, self);
+  EXPECT_EQ(g_CallLog.other, other);
   Method_CallValueWithOther(self, other, &result.v, Struct(Method(RecordCall, owner)), 0, nullptr);
-  EXPECT_EQ(g_Log.self, owner);
-  EXPECT_EQ(g_Log.other, self);
-  Method_CallValueWithOther(self, other, &result.v, Struct(FunctionObject_Create(RecordBuiltin, 0, false)), 0, nullptr);
-  EXPECT_EQ(g_Log.self, self);
+  EXPECT_EQ(g_CallLog.self, owner);
+  EXPECT_EQ(g_CallLog.other, self);
+  Method_CallValueWithOther(self, other, &result.v, Struct(FunctionObject_Create(RecordCallBuiltin, 0, false)), 0, nullptr);
+  EXPECT_EQ(g_CallLog.self, self);
   EXPECT_EQ(result.v.real, 7);
 }
 
@@ -590,13 +592,13 @@ TEST_F(StructRuntime, ScriptRecordMethodsRunTheirCompiledCode) {
   BkValue args[1] = {Real(8)};
   Owned result;
   EXPECT_EQ(Method_CallScriptOrBuiltin(nullptr, nullptr, &result.v, method, 1, args), 0);
-  EXPECT_EQ(g_Log.numbers, (std::vector<double>{8}));
+  EXPECT_EQ(g_CallLog.numbers, (std::vector<double>{8}));
 }
 
 // ---- The arguments object ---------------------------------------------------------------------
 
 TEST_F(StructRuntime, ArgumentsObjectHoldsLengthElementsAndCallee) {
-  BkObjectBase* method = FunctionObject_Create(RecordBuiltin, 3, false);
+  BkObjectBase* method = FunctionObject_Create(RecordCallBuiltin, 3, false);
   BkValue args[2] = {Real(10), Str("b")};
   BkValue arguments;
   arguments.flags = 0;

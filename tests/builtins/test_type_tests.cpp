@@ -10,11 +10,11 @@
 #include "builtins/test_math_world.h"
 #include "runner/base/runtime_error.h"
 
-using sw::Owned;
-using sw::Real;
-using sw::Struct;
-using sw::Undefined;
-using sw::Unset;
+using tv::Owned;
+using tv::Real;
+using tv::Struct;
+using tv::Undefined;
+using tv::Unset;
 
 namespace {
 
@@ -66,14 +66,14 @@ TEST_F(TypeTests, EveryKindAnswersEachTest) {
       {"undefined", Undefined(), {"is_undefined", "is_nan"}, "undefined"},
       {"int32", Int32(5), {"is_int32", "is_numeric", "is_callable"}, "int32"},
       {"int64", Int64(-(1LL << 40) - 5), {"is_int64", "is_numeric"}, "int64"},
-      {"bool", Bool(true), {"is_bool", "is_numeric", "is_callable"}, "bool"},
+      {"bool", tv::Bool(true), {"is_bool", "is_numeric", "is_callable"}, "bool"},
       {"instance reference", Ref(REFTYPE_INSTANCE, instance->instanceId), {"is_handle", "is_numeric"}, "ref"},
       {"struct", Struct(plain), {"is_struct", "is_nan"}, "struct"},
       {"method", Struct(method), {"is_struct", "is_method", "is_callable", "is_nan"}, "method"},
       {"weak reference", weak.v, {"is_struct", "is_nan"}, "struct"},
       {"instance", Struct(instance), {"is_nan"}, "struct"},
       {"struct without object", Struct(nullptr), {"is_nan"}, "struct"},
-      {"null", sw::Make(KIND_NULL, 0), {}, "null"},
+      {"null", tv::Make(KIND_NULL, 0), {}, "null"},
       {"flagged number", flagged, {"is_numeric", "is_callable"}, "number"},
   };
   for (const Case& c : cases) {

@@ -16,7 +16,7 @@
 #include "struct_world.h"
 #include "tools/datafile/game_description.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
@@ -32,40 +32,44 @@ class VariableBuiltins : public StructWorld {};
 
 // ---- Registration ------------------------------------------------------------------------------
 
-TEST_F(VariableBuiltins, RegisteredInTableOrderWithSharedFunctionsTogether) {
+TEST_F(VariableBuiltins, RegisteredInTheGroupOrderWithEveryAliasOnItsFirstNamesFunction) {
   const struct {
     const char* name;
     int32_t argumentCount;
-    const char* sharesWith;  // registered right before it with the same function
+    const char* sharesWith;  // the earlier name whose native function it shares
   } rows[] = {
-      {"variable_global_exists", 1, nullptr},      {"variable_global_get", 1, nullptr},
-      {"variable_global_set", 2, nullptr},         {"variable_instance_exists", 2, nullptr},
-      {"variable_struct_exists", 2, "variable_instance_exists"}, {"struct_exists", 2, "variable_struct_exists"},
-      {"struct_exists_from_hash", 2, nullptr},     {"variable_instance_get", 2, nullptr},
-      {"variable_struct_get", 2, "variable_instance_get"},       {"struct_get", 2, "variable_struct_get"},
-      {"struct_get_from_hash", 2, nullptr},        {"variable_instance_set", 3, nullptr},
-      {"variable_struct_set", 3, "variable_instance_set"},       {"struct_set", 3, "variable_struct_set"},
-      {"struct_set_from_hash", 3, nullptr},        {"variable_struct_set_pre", 3, nullptr},
-      {"variable_struct_set_post", 3, nullptr},    {"variable_instance_get_names", 1, nullptr},
-      {"variable_struct_get_names", 1, "variable_instance_get_names"}, {"struct_get_names", 1, "variable_struct_get_names"},
-      {"variable_instance_names_count", 1, nullptr}, {"variable_struct_names_count", 1, "variable_instance_names_count"},
-      {"struct_names_count", 1, "variable_struct_names_count"},  {"variable_struct_remove", 2, nullptr},
+      {"variable_global_exists", 1, nullptr},        {"variable_global_get", 1, nullptr},
+      {"variable_global_set", 2, nullptr},           {"variable_instance_exists", 2, nullptr},
+      {"variable_instance_get", 2, nullptr},         {"variable_instance_set", 3, nullptr},
+      {"variable_instance_get_names", 1, nullptr},   {"variable_instance_names_count", 1, nullptr},
+      {"variable_struct_exists", 2, "variable_instance_exists"},
+      {"variable_struct_get", 2, "variable_instance_get"},
+      {"variable_struct_set", 3, "variable_instance_set"},
+      {"variable_struct_set_pre", 3, nullptr},       {"variable_struct_set_post", 3, nullptr},
+      {"variable_struct_get_names", 1, "variable_instance_get_names"},
+      {"variable_struct_names_count", 1, "variable_instance_names_count"},
+      {"variable_struct_remove", 2, nullptr},        {"variable_clone", -1, nullptr},
+      {"variable_get_hash", 1, nullptr},             {"struct_exists", 2, "variable_instance_exists"},
+      {"struct_exists_from_hash", 2, nullptr},       {"struct_get", 2, "variable_instance_get"},
+      {"struct_get_from_hash", 2, nullptr},          {"struct_set", 3, "variable_instance_set"},
+      {"struct_set_from_hash", 3, nullptr},          {"struct_get_names", 1, "variable_instance_get_names"},
+      {"struct_names_count", 1, "variable_instance_names_count"},
       {"struct_remove", 2, "variable_struct_remove"}, {"struct_remove_from_hash", 2, nullptr},
-      {"struct_foreach", 2, nullptr},              {"variable_clone", -1, nullptr},
-      {"variable_get_hash", 1, nullptr},           {"static_get", 1, nullptr},
+      {"struct_foreach", 2, nullptr},                {"static_get", 1, nullptr},
       {"static_set", 2, nullptr},
   };
   const int32_t first = IndexOf("variable_global_exists");
-  ASSERT_EQ(first, 28) << "right after the 28 internal builtins";
   for (int32_t i = 0; i < static_cast<int32_t>(std::size(rows)); ++i) {
+    SCOPED_TRACE(rows[i].name);
     const BuiltinEntry& entry = g_BuiltinEntries[first + i];
-    EXPECT_STREQ(entry.name, rows[i].name) << i;
-    EXPECT_EQ(entry.argumentCount, rows[i].argumentCount) << rows[i].name;
+    EXPECT_STREQ(entry.name, rows[i].name);
+    EXPECT_EQ(entry.argumentCount, rows[i].argumentCount);
     if (rows[i].sharesWith) {
-      EXPECT_EQ(entry.function, g_BuiltinEntries[first + i - 1].function) << rows[i].name;
-    } else if (i > 0) {
-      EXPECT_NE(entry.function, g_BuiltinEntries[first + i - 1].function) << rows[i].name;
+      EXPECT_EQ(entry.function, g_BuiltinEntries[IndexOf(rows[i].sharesWith)].function);
+      continue;
     }
+    for (int32_t earlier = first; earlier < first + i; ++earlier)
+      EXPECT_NE(entry.function, g_BuiltinEntries[earlier].function) << g_BuiltinEntries[earlier].name;
   }
 }
 
@@ -330,13 +334,13 @@ TEST_F(GlobalVariablesOfAStartedGame, GlobalBuiltinNamesWriteTheGlobalSlotAndIns
 
 // ---- struct_foreach -------------------------------------------------------------------------------
 
-struct ForeachLog {
+struct MemberVisitLog {
   std::vector<std::string> names;
   std::vector<double> values;
   BkObjectBase* self = nullptr;
   BkObjectBase* other = nullptr;
 };
-ForeachLog g_Foreach;
+MemberVisitLog g_Foreach;
 
 BkValue* CollectMember(BkObjectBase* self, BkObjectBase* other, BkValue* result, int argc, BkValue** args) {
   g_Foreach.self = self;
@@ -366,7 +370,7 @@ class StructForeach : public VariableBuiltins {
  protected:
   void SetUp() override {
     VariableBuiltins::SetUp();
-    g_Foreach = ForeachLog{};
+    g_Foreach = MemberVisitLog{};
   }
 };
 
@@ -459,7 +463,7 @@ TEST_F(VariableBuiltins, EveryBuiltinSurvivesNonsenseArguments) {
     const char* label;
     BkValue value;
   };
-  ConsoleRecorder console;  // "$PRINT" and the clone's shallow-copy line
+  DebugConsoleRecorder console;  // "$PRINT" and the clone's shallow-copy line
   BkObjectBase* empty = NewStruct();
   const std::vector<Fuzz> values = {
       {"undefined", Undefined()},
@@ -470,9 +474,14 @@ TEST_F(VariableBuiltins, EveryBuiltinSurvivesNonsenseArguments) {
       {"empty array", Array({})},
       {"empty struct", Struct(empty)},
   };
-  const int32_t count = IndexOf("static_set") + 1;  // both groups, not the test's `method`
+  // The internal builtins, then the variable and struct builtins of the miscellaneous group.
+  std::vector<int32_t> indices;
+  for (int32_t index = 0; index < static_cast<int32_t>(InternalBuiltins_Builtins().size()); ++index)
+    indices.push_back(index);
+  for (int32_t index = IndexOf("variable_global_exists"); index <= IndexOf("static_set"); ++index)
+    indices.push_back(index);
   BkObjectBase* self = NewStruct();
-  for (int32_t index = 0; index < count; ++index) {
+  for (const int32_t index : indices) {
     const BuiltinEntry& entry = g_BuiltinEntries[index];
     const int argc = entry.argumentCount < 0 ? 2 : (entry.argumentCount == 0 ? 3 : entry.argumentCount);
     for (const Fuzz& fuzz : values) {

@@ -7,7 +7,7 @@
 #include "runner/builtins/struct_builtins.h"
 #include "struct_world.h"
 
-using namespace sw;
+using namespace tv;
 
 namespace {
 
@@ -105,7 +105,7 @@ TEST_F(VariableClone, DepthZeroCopiesTheTopAndSharesWhatIsInside) {
 }
 
 TEST_F(VariableClone, AnInstanceIsSharedWithALineOnTheDebugConsole) {
-  ConsoleRecorder console;
+  DebugConsoleRecorder console;
   CObjInstance* instance = Instance_Create(parentObject);
   Owned copy = Clone(Struct(instance));
   EXPECT_EQ(copy.object(), instance);

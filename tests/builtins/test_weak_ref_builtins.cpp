@@ -7,10 +7,10 @@
 
 #include "builtins/test_math_world.h"
 
-using sw::Owned;
-using sw::Real;
-using sw::Struct;
-using sw::Undefined;
+using tv::Owned;
+using tv::Real;
+using tv::Struct;
+using tv::Undefined;
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/base/console.h"
+#include "support/console_recorder.h"
 #include "tools/datafile/game_description.h"
 
 // The library's path, folder and file name.
@@ -30,20 +30,6 @@ std::vector<std::string>& ProbeResults();
 datafile::ExtensionDescription TestExtensionPackage();
 // One room with one "oExtProbe" instance, and the given packages.
 datafile::GameDescription ExtensionGame(const std::vector<datafile::ExtensionDescription>& packages);
-
-// Keeps every debug console line written while it lives.
-class DebugConsoleRecorder : public tagIConsole {
- public:
-  DebugConsoleRecorder() : previous_(DebugConsole_Set(this)) {}
-  ~DebugConsoleRecorder() override { DebugConsole_Set(previous_); }
-  void Write(const char* text) override { text_ += text; }
-  bool Has(const std::string& part) const { return text_.find(part) != std::string::npos; }
-  const std::string& text() const { return text_; }
-
- private:
-  tagIConsole* previous_;
-  std::string text_;
-};
 
 class ExtensionSession : public ::testing::Test {
  protected:

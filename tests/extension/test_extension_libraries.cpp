@@ -66,7 +66,7 @@ TEST_F(ExtensionLibraryTest, EachBadFileIsReportedAndLeftUnbound) {
     DebugConsoleRecorder console;
     ASSERT_TRUE(Start(ExtensionGame({package})));
     if (*c.reported) {
-      EXPECT_TRUE(console.Has(c.reported)) << console.text();
+      EXPECT_TRUE(console.Has(c.reported)) << console.text;
     }
     const int32_t id = c.file.functions[0].id;
     EXPECT_EQ(Extension_CallIndexOf(id), -1);

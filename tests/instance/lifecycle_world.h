@@ -23,6 +23,7 @@
 #include "runner/script/runner_globals.h"
 #include "runner/base/console.h"
 #include "support/error_capture.h"
+#include "support/console_recorder.h"
 
 namespace lw {
 
@@ -50,14 +51,6 @@ inline void RecordEvent(BkObjectBase* self, BkObjectBase*) {
   g_Events.push_back(std::to_string(instance->instanceId) + " " + EventName(event.type, event.number));
   if (g_React) g_React(instance, event.type, event.number);
 }
-
-// Records what the debug console is given.
-struct ConsoleRecorder final : tagIConsole {
-  std::string text;
-  tagIConsole* previous = DebugConsole_Set(this);
-  ~ConsoleRecorder() override { DebugConsole_Set(previous); }
-  void Write(const char* t) override { text += t; }
-};
 
 }  // namespace lw
 
@@ -102,7 +95,7 @@ class LifecycleWorld : public ::testing::Test {
     Room_Current().index = -1;
     Room_Current().record = nullptr;
     RoomChange_Request() = ROOM_REQUEST_NONE;
-    Lifecycle() = LifecycleState{};
+    Lifecycle_State() = LifecycleState{};
     GameEnd_SetCodeList({});
     ObjectLists_Free();
     Objects_Clear();

@@ -30,6 +30,7 @@
 #include "tools/datafile/objects_chunk.h"
 #include "tools/datafile/writer.h"
 #include "runner/room/room_state.h"
+#include "support/console_recorder.h"
 
 namespace of {
 
@@ -60,14 +61,6 @@ inline datafile::ObjectDescription Object(std::string name, int32_t parent = -1,
   object.events = std::move(events);
   return object;
 }
-
-// Keeps what the release console is given while it lives.
-struct ReleaseConsoleRecorder final : tagIConsole {
-  std::string text;
-  tagIConsole* previous = ReleaseConsole_Set(this);
-  ~ReleaseConsoleRecorder() override { ReleaseConsole_Set(previous); }
-  void Write(const char* t) override { text += t; }
-};
 
 // A clock that advances by a fixed step on every read of the thread that installed it, so
 // logged durations are exact; other threads (the collector's) read it without moving it.
@@ -101,7 +94,7 @@ class ObjectFile : public ::testing::Test {
     Instance_DestroyAll();
     Instance_Collections() = InstanceCollections{};
     Room_EndCurrent();
-    RoomTable().requestedRoom = -1;
+    Room_Requests().requestedRoom = -1;
     CurrentEvent() = CurrentEventState{};
     ObjectLists_Free();
     Object_FreeAll();

@@ -26,8 +26,6 @@ bool CollectItem(CObjInstance* item, void* user) {
   return true;
 }
 
-}  // namespace
-
 class CollisionPairs_ : public LifecycleWorld {
  protected:
   // oA (objA) with its child oB (objB), oC and oD handle collisions as each test says;
@@ -333,3 +331,5 @@ TEST_F(CollisionPairs_, CompatibilityModeMovesSolidPairsOnceMoreAndBackWhenTheyS
   // Back to (20, 0), moved to (10, 0), still in the wall: back to (20, 0) again.
   EXPECT_EQ(mover->x, 20.0f);
 }
+
+}  // namespace

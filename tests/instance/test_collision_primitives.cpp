@@ -22,8 +22,6 @@ constexpr SpriteShape kTurned10{0, 0, 9, 9, 5, 5, SPRITE_MASK_ROTATED_RECTANGLE}
 constexpr SpriteShape kBar32x8{0, 0, 31, 7, 0, 0, SPRITE_MASK_RECTANGLE};
 constexpr SpriteShape kCentred16{0, 0, 15, 15, 8, 8, SPRITE_MASK_RECTANGLE};
 
-}  // namespace
-
 class CollisionPrimitives_ : public LifecycleWorld {
  protected:
   void TearDown() override {
@@ -286,3 +284,5 @@ TEST_F(CollisionPrimitives_, WithoutRefreshAStaleBoxIsUsedAsItStands) {
   EXPECT_FALSE(a->CollidesWithInstance(b, false));
   EXPECT_TRUE(a->CollidesWithInstance(b, true));
 }
+
+}  // namespace

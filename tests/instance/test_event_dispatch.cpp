@@ -123,7 +123,7 @@ TEST_F(Dispatch, DuringARoomChangeOnlySetUpAndTearDownEventsReachSurvivors) {
       {"persistent room, Create", false, true, false, false, EVENT_CREATE, 0, true},
       {"persistent room, Step", false, true, false, false, EVENT_STEP, 0, false},
   };
-  RoomTable().requestedRoom = 2;
+  Room_Requests().requestedRoom = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     of::g_Ran.clear();
@@ -134,7 +134,7 @@ TEST_F(Dispatch, DuringARoomChangeOnlySetUpAndTearDownEventsReachSurvivors) {
     EXPECT_EQ(CObjInstance::PerformEvent(self, self, 3, c.type, c.subtype, c.forced), c.runs);
     EXPECT_EQ(of::g_Ran.size(), c.runs ? 1u : 0u);
   }
-  RoomTable().requestedRoom = -1;
+  Room_Requests().requestedRoom = -1;
   room.persistent = false;
   of::g_Ran.clear();
   CObjInstance* self = Instance_Create(3);
@@ -144,7 +144,7 @@ TEST_F(Dispatch, DuringARoomChangeOnlySetUpAndTearDownEventsReachSurvivors) {
 
 TEST_F(Dispatch, CleanUpRunsOnlyForACreatedInstanceAndNotAfterASuppressedError) {
   CObjInstance* self = Instance_Create(3);
-  RoomTable().requestedRoom = 2;  // the room-change guard does not apply to Clean Up
+  Room_Requests().requestedRoom = 2;  // the room-change guard does not apply to Clean Up
   EXPECT_TRUE(CObjInstance::PerformEvent(self, self, 3, EVENT_CLEAN_UP, 0, false));
   EXPECT_EQ(of::g_Ran.size(), 1u);
   self->SetFlag(INSTANCE_FLAG_CREATED, false);
@@ -164,7 +164,7 @@ TEST_F(Dispatch, GuardsRefuseWhatIsNotAnInstanceAndAGameWithoutARoom) {
   Room_EndCurrent();
   EXPECT_FALSE(CObjInstance::PerformEvent(self, self, 3, EVENT_STEP, 0, false));
   // The asynchronous pass's dispatch has no room or room-change guard.
-  RoomTable().requestedRoom = 2;
+  Room_Requests().requestedRoom = 2;
   EXPECT_TRUE(Instance_PerformEventWithObject(self, self, 3, EVENT_STEP, 0));
   EXPECT_EQ(Codes(), std::vector<std::string>{"zvk_Object_dAll_Step_0"});
   EXPECT_EQ(of::g_Ran[0].event.objectIndex, 3);
@@ -198,22 +198,22 @@ TEST_F(Dispatch, RoomWideDispatchVisitsLiveInstancesInRoomOrder) {
   EXPECT_EQ(of::g_Ran[1].code, "zvk_Object_dBase_Step_0");
   EXPECT_EQ(of::g_Ran[1].other, base) << "self and other are the instance";
   of::g_Ran.clear();
-  RoomTable().requestedRoom = 1;
+  Room_Requests().requestedRoom = 1;
   Room_PerformEventOnAll(EVENT_OTHER, 4);
   EXPECT_TRUE(of::g_Ran.empty()) << "nothing while a room change is pending";
 }
 
 bool g_RelativeSeen = true;
-void ReadsArgumentRelative(BkObjectBase*, BkObjectBase*) { g_RelativeSeen = ScriptArguments().relative; }
+void ReadsArgumentRelative(BkObjectBase*, BkObjectBase*) { g_RelativeSeen = Script_Arguments().relative; }
 
 TEST_F(Dispatch, AHandlerRunsWithArgumentRelativeClearedAndRestoredAfter) {
   ObjectEvents_SetHandler(3, EVENT_OTHER, EVENT_OTHER_USER0 + 5, ReadsArgumentRelative);
   CObjInstance* self = Instance_Create(3);
-  ScriptArguments().relative = true;
+  Script_Arguments().relative = true;
   EXPECT_TRUE(Instance_PerformEventSafe(self, self, EVENT_OTHER, EVENT_OTHER_USER0 + 5));
   EXPECT_FALSE(g_RelativeSeen);
-  EXPECT_TRUE(ScriptArguments().relative);
-  ScriptArguments().relative = false;
+  EXPECT_TRUE(Script_Arguments().relative);
+  Script_Arguments().relative = false;
 }
 
 TEST_F(Dispatch, HandlersSetByCodeAreInheritedByDescendants) {

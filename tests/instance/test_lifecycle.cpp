@@ -21,8 +21,8 @@ struct PointMask {
   int32_t xOrigin, yOrigin;
   int32_t maskSetting;
 };
-constexpr PointMask kBox16{false, 15, 15, 0, 0, SPRITE_MASK_RECTANGLE};
-constexpr PointMask kTurned10{false, 9, 9, 5, 5, SPRITE_MASK_ROTATED_RECTANGLE};
+constexpr PointMask kPointBox16{false, 15, 15, 0, 0, SPRITE_MASK_RECTANGLE};
+constexpr PointMask kPointTurned10{false, 9, 9, 5, 5, SPRITE_MASK_ROTATED_RECTANGLE};
 constexpr PointMask kNoMask{true, 0, 0, 0, 0, 0};
 
 void GiveMask(std::initializer_list<CObjInstance*> instances, const PointMask& mask) {
@@ -164,7 +164,7 @@ TEST_F(LifecycleWorld, DestructionRunsDestroyThenCleanUpThenMarksAndCountsTheIns
   EXPECT_EQ(lw::g_Events, (Lines{Line(made, "Destroy"), Line(made, "CleanUp")}));
   EXPECT_FALSE(deadDuringEvents);
   EXPECT_TRUE(made->instanceFlags & INSTANCE_FLAG_DESTROYED);
-  EXPECT_EQ(Lifecycle().deadCount, 1);
+  EXPECT_EQ(Lifecycle_State().deadCount, 1);
   EXPECT_TRUE(InstanceLists_Changed().activeChanged);
   EXPECT_FALSE(InstanceLists_Changed().deactivatedChanged);
   EXPECT_EQ(Room_GetActiveInstances()->instances.size(), 1u) << "the room frees it later";
@@ -189,7 +189,7 @@ TEST_F(LifecycleWorld, ADestroyHandlerThatDestroysItsOwnInstanceRunsTheSequenceO
   CObjInstance::DestroyWithEvents(made);
   CObjInstance::DestroyWithEvents(made);
   EXPECT_EQ(lw::g_Events, (Lines{Line(made, "Destroy"), Line(made, "CleanUp")}));
-  EXPECT_EQ(Lifecycle().deadCount, 1);
+  EXPECT_EQ(Lifecycle_State().deadCount, 1);
 }
 
 TEST_F(LifecycleWorld, ChangeAndDestroyOfSomethingThatIsNoInstanceReportIt) {
@@ -203,7 +203,7 @@ TEST_F(LifecycleWorld, ChangeAndDestroyOfSomethingThatIsNoInstanceReportIt) {
 TEST_F(LifecycleWorld, DestroyAtPointDestroysOnlyTheInstancesThere) {
   CObjInstance* here = Instance_CreateAtDepth(objA, 5, 5, 0, nullptr, nullptr);
   CObjInstance* there = Instance_CreateAtDepth(objA, 50, 5, 0, nullptr, nullptr);
-  GiveMask({here, there}, kBox16);
+  GiveMask({here, there}, kPointBox16);
   Instance_DestroyAtPoint(5, 5);
   EXPECT_FALSE(here->IsActive());
   EXPECT_TRUE(there->IsActive());
@@ -219,10 +219,10 @@ TEST_F(LifecycleWorld, PointCommandsHitOnlyWhatThePreciseTestHits) {
     float px, py;  // relative to the instance's position
     bool hit;
   } cases[] = {
-      {"inside a box mask", kBox16, 0, 3, 3, true},
-      {"beside a box mask", kBox16, 0, 30, 3, false},
-      {"inside a turned box", kTurned10, 45, 0, 0, true},
-      {"in a turned box's bounding box, outside the box", kTurned10, 45, -6, -6, false},
+      {"inside a box mask", kPointBox16, 0, 3, 3, true},
+      {"beside a box mask", kPointBox16, 0, 30, 3, false},
+      {"inside a turned box", kPointTurned10, 45, 0, 0, true},
+      {"in a turned box's bounding box, outside the box", kPointTurned10, 45, -6, -6, false},
       {"at the position of an instance without a mask", kNoMask, 0, 0, 0, false},
   };
   for (const auto& c : cases) {
@@ -300,7 +300,7 @@ TEST_F(LifecycleWorld, ChangeWithoutEventsOnlyChangesTheObject) {
 TEST_F(LifecycleWorld, ChangeAtPointChangesOnlyTheInstancesThere) {
   CObjInstance* here = Instance_CreateAtDepth(objA, 5, 5, 0, nullptr, nullptr);
   CObjInstance* there = Instance_CreateAtDepth(objA, 50, 5, 0, nullptr, nullptr);
-  GiveMask({here, there}, kBox16);
+  GiveMask({here, there}, kPointBox16);
   Instance_ChangeAtPoint(5, 5, objQuiet, false);
   EXPECT_EQ(here->objectIndex, objQuiet);
   EXPECT_EQ(there->objectIndex, objA);

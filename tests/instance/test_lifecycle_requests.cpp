@@ -39,13 +39,11 @@ class RoomRequests : public LifecycleWorld {
   }
 };
 
-}  // namespace
-
 TEST_F(RoomRequests, GotoAnExistingRoomRequestsItAndResetsTheTransition) {
-  RunnerGlobals().transitionKind = 5;
+  ClassicGame_State().transitionKind = 5;
   Room_RequestGoto(third, 9);
   EXPECT_EQ(RoomChange_Request(), third);
-  EXPECT_EQ(RunnerGlobals().transitionKind, 0);
+  EXPECT_EQ(ClassicGame_State().transitionKind, 0);
   EXPECT_TRUE(errors.empty());
 }
 
@@ -125,7 +123,7 @@ TEST_F(RoomRequests, RestartRequestsTheRestart) {
 
 TEST_F(RoomRequests, AGotoAfterTheGameEndedOnlyWritesTheConsoleLine) {
   for (int32_t ending : {ROOM_REQUEST_END_GAME, ROOM_REQUEST_ABORT_GAME}) {
-    lw::ConsoleRecorder console;
+    DebugConsoleRecorder console;
     RoomChange_Request() = ending;
     Room_RequestGoto(second, 0);
     EXPECT_EQ(RoomChange_Request(), ending);
@@ -142,7 +140,7 @@ TEST_F(RoomRequests, GameEndRunsItsCodeOnceWithTheGlobalObjectAndRequestsTheEnd)
   EXPECT_EQ(g_GameEndRuns, 2);
   EXPECT_EQ(g_GameEndSelf, g_GlobalObject);
   EXPECT_EQ(GameEnd_CodeCount(), -1);
-  EXPECT_FALSE(Lifecycle().gameEndRunning);
+  EXPECT_FALSE(Lifecycle_State().gameEndRunning);
   EXPECT_EQ(RoomChange_Request(), ROOM_REQUEST_END_GAME);
   Game_RequestEnd();
   EXPECT_EQ(g_GameEndRuns, 2) << "the list never runs twice";
@@ -151,8 +149,10 @@ TEST_F(RoomRequests, GameEndRunsItsCodeOnceWithTheGlobalObjectAndRequestsTheEnd)
 TEST_F(RoomRequests, GameEndDoesNothingWhileTheDebuggerRestartsTheGame) {
   ASSERT_TRUE(CompiledCode_Bind(0, "zvk_GlobalScript_testGameEnd"));
   GameEnd_SetCodeList({0});
-  Lifecycle().debuggerRestartInProgress = true;
+  Lifecycle_State().debuggerRestartInProgress = true;
   Game_RequestEnd();
   EXPECT_EQ(g_GameEndRuns, 0);
   EXPECT_EQ(RoomChange_Request(), ROOM_REQUEST_NONE);
 }
+
+}  // namespace

@@ -158,7 +158,7 @@ TEST_F(CollisionExpansion, MarkKeptInTreesDescendsButStopsAtMarkedRecords) {
 
 TEST_F(ObjectFile, LinkingLogsTheTimeSpentOnInheritanceAndExpansion) {
   Write({Object("hOnly")});
-  of::ReleaseConsoleRecorder console;
+  ReleaseConsoleRecorder console;
   of::UseSteppingClock();
   const bool loaded = LoadWritten();
   Timing_SetClock(nullptr);

@@ -89,7 +89,7 @@ TEST_F(ObjectLists, PairCreationLogsItsTimeAndCounts) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.usage);
     ObjectLists_Free();
-    of::ReleaseConsoleRecorder console;
+    ReleaseConsoleRecorder console;
     of::UseSteppingClock();
     CreateColPairs(c.usage);
     Timing_SetClock(nullptr);

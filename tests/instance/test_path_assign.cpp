@@ -9,11 +9,9 @@
 
 namespace {
 
-struct XY {
+struct PathPlace {
   float x, y;
 };
-
-}  // namespace
 
 class PathAssign_ : public LifecycleWorld {
  protected:
@@ -34,12 +32,12 @@ class PathAssign_ : public LifecycleWorld {
     CPath* path = Path_GetByIndex(index);
     Path_SetKind(path, PATH_KIND_SMOOTH);
     Path_SetPrecision(path, 1);
-    for (XY p : {XY{0, 0}, XY{100, 0}, XY{100, 100}, XY{0, 100}}) Path_AddPoint(path, p.x, p.y, 100);
+    for (PathPlace p : {PathPlace{0, 0}, PathPlace{100, 0}, PathPlace{100, 100}, PathPlace{0, 100}}) Path_AddPoint(path, p.x, p.y, 100);
     return index;
   }
 
   // Steps the instance, checking the place after each step and which step reported the end.
-  void Follow(CObjInstance* a, const std::vector<XY>& places, int endStep) {
+  void Follow(CObjInstance* a, const std::vector<PathPlace>& places, int endStep) {
     for (size_t i = 0; i < places.size(); ++i) {
       SCOPED_TRACE("step " + std::to_string(i + 1));
       EXPECT_EQ(Instance_ComputePathPosition(a), static_cast<int>(i + 1) == endStep);
@@ -54,8 +52,8 @@ TEST_F(PathAssign_, EveryEndActionOverSeveralSteps) {
     const char* name;
     int32_t endAction;
     float speed;
-    XY start;
-    std::vector<XY> places;
+    PathPlace start;
+    std::vector<PathPlace> places;
     int endStep;
     bool stillOnPath;
   };
@@ -96,7 +94,7 @@ TEST_F(PathAssign_, SpeedsOnAClosedSmoothPath) {
   struct Case {
     const char* name;
     float speed;
-    std::vector<XY> places;
+    std::vector<PathPlace> places;
   };
   const Case cases[] = {
       {"slower than a side", 30, {{87.5f, 42.5f}, {87.5f, 72.5f}, {72.5f, 87.5f}}},
@@ -174,3 +172,5 @@ TEST_F(PathAssign_, AZeroScaleNeverStoresAPositionOutsideThePath) {
   EXPECT_TRUE(Instance_ComputePathPosition(a)) << "an infinite step reaches the end";
   EXPECT_EQ(a->state.pathTimeline->pathPosition, 1.0f);
 }
+
+}  // namespace

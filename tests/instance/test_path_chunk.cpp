@@ -81,8 +81,6 @@ class PathChunk_ : public ::testing::Test {
   Chunk chunk;
 };
 
-}  // namespace
-
 TEST_F(PathChunk_, PathsComeBackAsTheyWereWritten) {
   Path_Add();  // what the table held before is replaced
   ASSERT_TRUE(Load());
@@ -144,3 +142,5 @@ TEST_F(PathChunk_, CorruptChunksAreRefusedAndTheTableKept) {
     EXPECT_EQ(Path_GetCount(), kept + 1);
   }
 }
+
+}  // namespace

@@ -10,7 +10,7 @@
 
 namespace {
 
-struct XY {
+struct PathPointXY {
   float x, y;
 };
 
@@ -19,16 +19,16 @@ class PathEval_ : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(CoreRuntime_Start()); }
   void TearDown() override { CoreRuntime_Stop(); }
 
-  CPath* Make(int32_t kind, bool closed, int32_t precision, const std::vector<XY>& points) {
+  CPath* Make(int32_t kind, bool closed, int32_t precision, const std::vector<PathPointXY>& points) {
     CPath* path = Path_GetByIndex(Path_Add());
     Path_SetKind(path, kind);
     Path_SetClosed(path, closed);
     Path_SetPrecision(path, precision);
-    for (const XY& p : points) Path_AddPoint(path, p.x, p.y, 100);
+    for (const PathPointXY& p : points) Path_AddPoint(path, p.x, p.y, 100);
     return path;
   }
 
-  static void ExpectComputed(const CPath* path, const std::vector<XY>& expected) {
+  static void ExpectComputed(const CPath* path, const std::vector<PathPointXY>& expected) {
     ASSERT_EQ(path->computed.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
       EXPECT_NEAR(path->computed[i].x, expected[i].x, 1e-4) << "point " << i;
@@ -37,10 +37,8 @@ class PathEval_ : public ::testing::Test {
   }
 };
 
-const std::vector<XY> kCorner = {{0, 0}, {100, 0}, {100, 100}};
-const std::vector<XY> kSquare = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
-
-}  // namespace
+const std::vector<PathPointXY> kCorner = {{0, 0}, {100, 0}, {100, 100}};
+const std::vector<PathPointXY> kSquare = {{0, 0}, {100, 0}, {100, 100}, {0, 100}};
 
 TEST_F(PathEval_, ComputedPointsOfEachKind) {
   struct Case {
@@ -48,8 +46,8 @@ TEST_F(PathEval_, ComputedPointsOfEachKind) {
     int32_t kind;
     bool closed;
     int32_t precision;
-    std::vector<XY> points;
-    std::vector<XY> computed;
+    std::vector<PathPointXY> points;
+    std::vector<PathPointXY> computed;
     float length;
   };
   const float diagonal = std::sqrt(87.5f * 87.5f + 12.5f * 12.5f);
@@ -164,7 +162,7 @@ TEST_F(PathEval_, DrawingSamplesEveryFourPixels) {
     const char* name;
     bool closed;
     size_t vertices;
-    XY last;
+    PathPointXY last;
   };
   // An open path 40 long: 10 vertices at 0 .. 0.9, the end point not drawn. Closed
   // (80 long): 20 samples and one more that returns to the start.
@@ -184,3 +182,5 @@ TEST_F(PathEval_, DrawingSamplesEveryFourPixels) {
   EXPECT_EQ(strip.front().y, 200);
   EXPECT_TRUE(Path_DrawPositions(Make(PATH_KIND_STRAIGHT, false, 4, {{0, 0}, {1, 0}}), 0, 0, true).empty());
 }
+
+}  // namespace

@@ -9,8 +9,6 @@ namespace {
 
 enum : int32_t { kStop = 0, kRestart = 1, kContinue = 2, kReverse = 3 };
 
-}  // namespace
-
 class PathFollow_ : public LifecycleWorld {
  protected:
   // An open straight path from (0, 0) right to (100, 0), then down to (100, 50) when
@@ -158,3 +156,5 @@ TEST_F(PathFollow_, NothingHappensWithoutAPathToFollow) {
   EXPECT_FALSE(Instance_ComputePathPosition(withoutRecord));
   EXPECT_EQ(withoutRecord->state.pathTimeline, nullptr);
 }
+
+}  // namespace

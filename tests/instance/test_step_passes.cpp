@@ -168,7 +168,6 @@ BkValue* RecordArgument(BkObjectBase* self, BkObjectBase*, BkValue* result, int 
   if (argc == 1) g_DeferredArguments.push_back(args[0]->real);
   return result;
 }
-}  // namespace
 
 TEST_F(StepPasses, TheAsyncPassRunsTheDeferredCallsInQueueOrderAndEmptiesTheQueue) {
   g_DeferredArguments.clear();
@@ -194,3 +193,5 @@ TEST_F(StepPasses, AsyncDispatchRaisesOnlyTheAsyncSubtypesAndIgnoresAPendingRoom
   EventPass_DispatchAsync(62);
   EXPECT_EQ(lw::g_Events, (Lines{Line(a, "Other62")}));
 }
+
+}  // namespace

@@ -54,8 +54,6 @@ class Timelines : public LifecycleWorld {
   float Position() { return player->PathTimeline().timelinePosition; }
 };
 
-}  // namespace
-
 TEST_F(Timelines, MovingForwardsRunsTheMomentsFromThePositionUpToTheNextPosition) {
   Play(0, 1, false);
   EventPass_Timelines();
@@ -104,3 +102,5 @@ TEST_F(Timelines, StoppedTimelinesAndPendingRoomChangesRunNothing) {
   EXPECT_TRUE(g_MomentsRun.empty());
   EXPECT_EQ(Position(), 1.0f) << "the timeline still advances";
 }
+
+}  // namespace

@@ -16,6 +16,8 @@
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/shared_string.h"
+#include "support/console_recorder.h"
+#include "support/test_values.h"
 
 // A result that frees what it holds.
 struct OwnedValue {
@@ -38,11 +40,6 @@ struct OwnedValue {
 
 class LayerBuiltinWorld : public RoomWorld {
  protected:
-  struct RecordingConsole final : tagIConsole {
-    std::string text;
-    void Write(const char* t) override { text += t; }
-  };
-
   void SetUp() override {
     RoomWorld::SetUp();
     savedConsole_ = DebugConsole_Set(&console);
@@ -56,27 +53,14 @@ class LayerBuiltinWorld : public RoomWorld {
   }
 
   // ---- Arguments (strings are freed after the call) ---------------------------------------
-  static BkValue Real(double d) {
-    BkValue v{};
-    BkValue_ConstructReal(v, d);
-    return v;
-  }
-  static BkValue Str(const char* text) {
-    BkValue v{};
-    BkValue_ConstructCString(v, text);
-    return v;
-  }
-  static BkValue Ref(int32_t type, int32_t index) {
-    BkValue v{};
-    BkValue_ConstructRef(v, type, index);
-    return v;
-  }
+  // The shared value makers, under the short names the fixture's tests call.
+  static constexpr auto& Real = tv::Real;
+  static constexpr auto& Ref = tv::Ref;
+  static constexpr auto& Undefined = tv::Undefined;
+  // A new string the call releases (Call frees its arguments).
+  static BkValue Str(const char* text) { return tv::NewString(text); }
   static BkValue LayerRef(int32_t id) { return Ref(REFTYPE_LAYER, id); }
-  static BkValue Undefined() {
-    BkValue v{};
-    BkValue_ConstructUndefined(v);
-    return v;
-  }
+  // A new plain struct the call releases.
   static BkValue Struct() {
     BkValue v{};
     BkValue_ConstructStruct(v, PlainStruct_New());
@@ -113,7 +97,7 @@ class LayerBuiltinWorld : public RoomWorld {
   }
   bool Warned(const std::string& message) const { return console.text.find(message) != std::string::npos; }
 
-  RecordingConsole console;
+  ConsoleText console;
 
  private:
   tagIConsole* savedConsole_ = nullptr;

@@ -29,7 +29,7 @@ class RoomWorld : public ::testing::Test {
     RoomRun_FreeAll();
     Instance_DestroyAll();
     Instance_Collections() = InstanceCollections{};
-    Lifecycle() = LifecycleState{};
+    Lifecycle_State() = LifecycleState{};
     Rooms_FreeAll();
     Objects_Clear();
     CoreRuntime_Stop();

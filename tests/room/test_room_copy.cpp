@@ -14,6 +14,7 @@
 #include "runner/base/console.h"
 #include "tools/datafile/game_description.h"
 #include "tools/datafile/rooms_chunk.h"
+#include "support/console_recorder.h"
 
 namespace {
 
@@ -297,10 +298,6 @@ TEST_F(RoomCopy, TheFirstRoomTakesItsDataCreationOrderOnlyOnTheFirstEntry) {
 // are checked too: the loaded file was never made known as the game data image, so a
 // real run copied its coded cells as if they were plain.)
 TEST(RoomCopyOfGameData, ACorruptTilemapSizeCostsOnlyTheCellsItsBytesDescribe) {
-  struct Recorder final : tagIConsole {
-    std::string text;
-    void Write(const char* t) override { text += t; }
-  };
   datafile::GameDescription game;
   datafile::RoomDescription room;
   room.name = "rCorrupt";
@@ -314,7 +311,7 @@ TEST(RoomCopyOfGameData, ACorruptTilemapSizeCostsOnlyTheCellsItsBytesDescribe) {
   room.layers = {tiles};
   game.rooms = {room};
   const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
-  Recorder release;
+  ConsoleText release;
   tagIConsole* previous = ReleaseConsole_Set(&release);
   const bool started = Runner_StartFromMemory(bytes.data(), bytes.size(), RunnerSessionOptions{});
   ReleaseConsole_Set(previous);

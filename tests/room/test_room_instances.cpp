@@ -39,13 +39,13 @@ TEST_F(RoomWorld, SweepRemovesTheDeadOfBothListsAndTheirElements) {
   // Destroyed and deactivated in one step: found in the deactivated list.
   dead->instanceFlags |= INSTANCE_FLAG_DESTROYED;
   deadAsleep->instanceFlags |= INSTANCE_FLAG_DESTROYED;
-  Lifecycle().deadCount = 2;
+  Lifecycle_State().deadCount = 2;
   const int32_t deadIds[] = {dead->instanceId, deadAsleep->instanceId};
 
   run->RemoveDeadInstances(0);
   EXPECT_EQ(IdsOf(run->instanceLists.instances), (std::vector<int32_t>{alive->instanceId}));
   EXPECT_TRUE(run->instanceLists.deactivated.empty());
-  EXPECT_EQ(Lifecycle().deadCount, 0);
+  EXPECT_EQ(Lifecycle_State().deadCount, 0);
   ASSERT_EQ(run->layers.size(), 1u);
   EXPECT_EQ(Ids(run->layers[0]), (std::vector<int32_t>{alive->instanceId}));
   // Swept instances were found by id until the collector freed them.
@@ -68,7 +68,7 @@ TEST_F(RoomWorld, TheSweepTakesTheDeadOffTheirLayersAsOneRemovalEachWould) {
   RoomLayer* idle = run->CreateDynamicLayer(30);  // empty before the sweep: not the sweep's to remove
   const int32_t idleId = idle->id;
   for (CObjInstance* instance : {onData, aloneAt10, deadAt20}) instance->instanceFlags |= INSTANCE_FLAG_DESTROYED;
-  Lifecycle().deadCount = 3;
+  Lifecycle_State().deadCount = 3;
 
   run->RemoveDeadInstances(0);
   ASSERT_NE(run->FindLayerById(dataId), nullptr) << "a layer of the room data stays, empty";
@@ -97,7 +97,7 @@ TEST_F(RoomWorld, TheSweepLeavesTheLivingInTheCollisionTrees) {
     Collision_FlushPending();
     ASSERT_EQ(TreeItems().size(), 300u);
     for (int32_t i = 0; i < deadCount; ++i) made[static_cast<size_t>(i)]->instanceFlags |= INSTANCE_FLAG_DESTROYED;
-    Lifecycle().deadCount = deadCount;
+    Lifecycle_State().deadCount = deadCount;
     run->RemoveDeadInstances(0);
     Collision_FlushPending();
     std::vector<CObjInstance*> living(made.begin() + deadCount, made.end());
@@ -114,16 +114,16 @@ TEST_F(RoomWorld, DeferredDestroyRunsOnlyOnceItsFrameIsBelowTheDueFrame) {
   CObjInstance* doomed = Make(0);
   doomed->instanceFlags |= INSTANCE_FLAG_DEFERRED_DESTROY;
   doomed->state.destroyFrame = 5;
-  Lifecycle().deferredCount = 1;
+  Lifecycle_State().deferredCount = 1;
 
   run->RemoveDeadInstances(5);  // stamped 5, due 5: not yet
   EXPECT_EQ(run->instanceLists.instances.size(), 1u);
-  EXPECT_EQ(Lifecycle().deferredCount, 1);
+  EXPECT_EQ(Lifecycle_State().deferredCount, 1);
 
   run->RemoveDeadInstances(6);
   EXPECT_TRUE(run->instanceLists.instances.empty());
-  EXPECT_EQ(Lifecycle().deferredCount, 0);
-  EXPECT_EQ(Lifecycle().deadCount, 0);
+  EXPECT_EQ(Lifecycle_State().deferredCount, 0);
+  EXPECT_EQ(Lifecycle_State().deadCount, 0);
 }
 
 TEST_F(RoomWorld, ActivationChangesMoveInstancesAndTheirElements) {

@@ -31,15 +31,16 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/struct_runtime.h"
 #include "runner/value/variables.h"
+#include "support/console_recorder.h"
 #include "support/error_capture.h"
-#include "value/conv_values.h"
+#include "support/test_values.h"
 
 namespace bvt {
 
-using conv::Make;
-using conv::Real;
-using conv::Ref;
-using conv::Undefined;
+using tv::Make;
+using tv::Real;
+using tv::Ref;
+using tv::Undefined;
 
 // A result the test owns; released when it goes.
 struct Owned {
@@ -53,14 +54,6 @@ struct Owned {
   std::string text() const { return kind() == KIND_STRING ? SharedString_Text(v.str) : "<not a string>"; }
   int32_t refType() const { return kind() == KIND_REF ? BkValue_RefType(v) : 0; }
   int32_t refIndex() const { return kind() == KIND_REF ? BkValue_RefIndex(v) : -99999; }
-};
-
-// Records what the debug console is given.
-struct ConsoleRecorder final : tagIConsole {
-  std::string text;
-  tagIConsole* previous = DebugConsole_Set(this);
-  ~ConsoleRecorder() override { DebugConsole_Set(previous); }
-  void Write(const char* t) override { text += t; }
 };
 
 }  // namespace bvt
@@ -163,5 +156,5 @@ class BuiltinVariablesWorld : public ::testing::Test {
 
  private:
   // Released at the start of the tear-down, while the collector still owns the arrays.
-  std::unique_ptr<conv::Keeper> keeper_ = std::make_unique<conv::Keeper>();
+  std::unique_ptr<tv::ValueKeeper> keeper_ = std::make_unique<tv::ValueKeeper>();
 };

@@ -8,6 +8,7 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/room/room_state.h"
 #include "runner/input/input_state.h"
+#include "runner/script/runner_services.h"
 
 using namespace bvt;
 
@@ -26,14 +27,14 @@ class ArgumentVariables : public BuiltinVariablesWorld {
     BkValue_InitCopy(area[1], Array({1, 2, 3}));
     BkValue_SetUndefined(area[2]);
     BkValue_SetUndefined(area[3]);
-    ScriptArgumentState& arguments = ScriptArguments();
+    ScriptArgumentState& arguments = Script_Arguments();
     arguments.values = area;
     arguments.count = 2;
     arguments.capacity = 3;  // a frame that declared three arguments, called with two
   }
   void TearDown() override {
     for (BkValue& v : area) BkValue_Free(v);
-    ScriptArguments() = ScriptArgumentState{};
+    Script_Arguments() = ScriptArgumentState{};
     BuiltinVariablesWorld::TearDown();
   }
 };
@@ -88,8 +89,11 @@ TEST_F(GlobalVariables, ConstantsHaveTheirExactBits) {
   EXPECT_EQ(nan.v.bits, 0x7FF8000000000000ull);
   EXPECT_EQ(ReadReal("infinity"), std::numeric_limits<double>::infinity());
   EXPECT_EQ(ReadReal("debug_mode"), 0.0);
-  Game_Identity().headerFlags = 0;
-  EXPECT_EQ(ReadReal("debug_mode"), 1.0) << "bit 0 clear is a debug build";
+  RunnerServices& services = RunnerServices_Lend();
+  const RunnerServices saved = services;
+  services.headerDebugOff = [] { return uint8_t{0}; };
+  EXPECT_EQ(ReadReal("debug_mode"), 1.0) << "a header with the debug features on";
+  services = saved;
 }
 
 // [SECTION] The room
@@ -99,19 +103,19 @@ TEST_F(GlobalVariables, RoomReadsAsAReferenceAndWritesRequestAChange) {
   EXPECT_EQ(Read("room").refIndex(), 0);
   EXPECT_EQ(Read("room_first").refIndex(), 0);
   EXPECT_EQ(Read("room_last").refIndex(), 1);
-  RunnerGlobals().transitionKind = 5;
+  ClassicGame_State().transitionKind = 5;
   EXPECT_TRUE(WriteGlobal("room", Ref(REFTYPE_ROOM, 1)));
-  EXPECT_EQ(RoomTable().requestedRoom, 1);
-  EXPECT_EQ(RunnerGlobals().transitionKind, 0) << "a change resets the transition";
+  EXPECT_EQ(Room_Requests().requestedRoom, 1);
+  EXPECT_EQ(ClassicGame_State().transitionKind, 0) << "a change resets the transition";
 
   WriteGlobal("room", 7);
   EXPECT_EQ(errors.only(), "Unexisting room number: 7");
-  EXPECT_EQ(RoomTable().requestedRoom, ROOM_REQUEST_ABORT_GAME) << "a missing room ends the game";
+  EXPECT_EQ(Room_Requests().requestedRoom, ROOM_REQUEST_ABORT_GAME) << "a missing room ends the game";
 
-  ConsoleRecorder console;
+  DebugConsoleRecorder console;
   WriteGlobal("room", 0);
   EXPECT_EQ(console.text, "Unable to change room when exiting the game\n");
-  EXPECT_EQ(RoomTable().requestedRoom, ROOM_REQUEST_ABORT_GAME);
+  EXPECT_EQ(Room_Requests().requestedRoom, ROOM_REQUEST_ABORT_GAME);
 }
 
 TEST_F(GlobalVariables, RoomPropertiesAreReadAndWrittenOnTheCurrentRoom) {
@@ -214,10 +218,10 @@ TEST_F(GlobalVariables, CountersStartAtTheirInitialValues) {
   EXPECT_EQ(Read("caption_health").text(), "Health: ");
 }
 
-struct Event {
+struct SeenEvent {
   int32_t instanceId, type, number;
 };
-std::vector<Event> g_Events;
+std::vector<SeenEvent> g_Events;
 void RecordEvent(CObjInstance* instance, int32_t type, int32_t number) {
   g_Events.push_back({instance->instanceId, type, number});
 }
@@ -263,10 +267,10 @@ TEST_F(GlobalVariables, ScoreAndCursorRoundToIntegers) {
 TEST_F(GlobalVariables, ShowFlagsUseTheAtLeastOneRule) {
   WriteGlobal("show_lives", 0.6);
   EXPECT_EQ(ReadReal("show_lives"), 1.0);
-  EXPECT_FALSE(RunnerGlobals().showScoreWasSet);
+  EXPECT_FALSE(ClassicGame_State().showScoreWasSet);
   WriteGlobal("show_score", 0.4);
   EXPECT_EQ(ReadReal("show_score"), 0.0);
-  EXPECT_TRUE(RunnerGlobals().showScoreWasSet);
+  EXPECT_TRUE(ClassicGame_State().showScoreWasSet);
 }
 
 TEST_F(GlobalVariables, CaptionsAndTheLastErrorShareTheWrittenString) {
@@ -288,7 +292,7 @@ TEST_F(GlobalVariables, CaptionsAndTheLastErrorShareTheWrittenString) {
 }
 
 TEST_F(GlobalVariables, TransitionKindIsAlwaysZero) {
-  ConsoleRecorder console;
+  DebugConsoleRecorder console;
   WriteGlobal("transition_kind", 3);
   EXPECT_EQ(console.text,
             "BUG: Room transitions don't function well - setting to 0 - look at Variable_BuiltIn SV_TransitionKind() .\n");

@@ -138,7 +138,7 @@ TEST_F(Registration, WorkingDirectoryIsTheGameFileDirectoryWithItsSeparator) {
   for (const Case& c : cases) {
     WorkingDirectory_Free();
     Game_Identity().gameFilePath = c.path;
-    ConsoleRecorder console;
+    DebugConsoleRecorder console;
     WorkingDirectory_Init();
     EXPECT_STREQ(WorkingDirectory_Get(), c.directory) << c.path;
     const std::string rule = "#########################################################################\n";

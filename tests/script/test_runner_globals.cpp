@@ -18,7 +18,7 @@ TEST(RunnerGlobals, FreeResetsTheRecordsOtherLayersKeepForTheRunner) {
   Input_State().mouseButton[3] = 2;
   Input_State().typed = {104, 105};
   Room_Extras().viewCurrent = 5;
-  RoomTable().requestedRoom = 7;
+  Room_Requests().requestedRoom = 7;
   Display_State().fontTexturePageSize = 512;
   AppSurface_State().surfaceId = 3;
   AppSurface_State().enabled = false;
@@ -29,7 +29,7 @@ TEST(RunnerGlobals, FreeResetsTheRecordsOtherLayersKeepForTheRunner) {
   EXPECT_EQ(Input_State().mouseButton[3], 0);
   EXPECT_TRUE(Input_State().typed.empty());
   EXPECT_EQ(Room_Extras().viewCurrent, 0);
-  EXPECT_EQ(RoomTable().requestedRoom, -1);
+  EXPECT_EQ(Room_Requests().requestedRoom, -1);
   EXPECT_EQ(Display_State().fontTexturePageSize, 2048);
   EXPECT_EQ(AppSurface_State().surfaceId, kNoApplicationSurface);
   EXPECT_TRUE(AppSurface_State().enabled);

@@ -22,6 +22,7 @@
 #include "runner/value/value_holder.h"
 #include "runner/value/variables.h"
 #include "support/error_capture.h"
+#include "support/test_values.h"
 
 class ProtocolWorld : public ::testing::Test {
  protected:
@@ -30,45 +31,29 @@ class ProtocolWorld : public ::testing::Test {
   void SetUp() override { ASSERT_TRUE(CoreRuntime_Start()); }
   void TearDown() override {
     EXPECT_EQ(g_GCContextStack.count, 0) << "unbalanced GC context pushes";
-    for (BkValue& v : kept_) BkValue_Free(v);
-    kept_.clear();
+    kept_.Release();
     ScriptException_Clear();
     CoreRuntime_Stop();
     EXPECT_EQ(GCObjectTable_LiveCount(), 0);
   }
 
   // ---- Values ---------------------------------------------------------------------------------
+  // A real with the given flags (the shared makers leave them clear).
   static BkValue Real(double d, uint32_t flags = 0) {
-    BkValue v;
+    BkValue v = tv::Real(d);
     v.flags = flags;
-    BkValue_ConstructReal(v, d);
     return v;
   }
-  static BkValue Of(uint32_t kind, uint64_t bits = 0) {
-    BkValue v;
-    v.flags = 0;
-    v.kind = kind;
-    v.bits = bits;
-    return v;
-  }
-  static BkValue Struct(BkObjectBase* o) { return Of(KIND_STRUCT, reinterpret_cast<uintptr_t>(o)); }
+  // The shared makers, under the short names the fixture's tests call.
+  static BkValue Of(uint32_t kind, uint64_t bits = 0) { return tv::Make(kind, bits); }
+  static constexpr auto& Struct = tv::Struct;
   // A string the fixture releases at the end of the test.
-  BkValue Str(const char* text) {
-    BkValue v;
-    v.flags = 0;
-    BkValue_ConstructCString(v, text);
-    kept_.push_back(v);
-    return v;
-  }
+  BkValue Str(const char* text) { return kept_.Str(text); }
 
   // ---- Objects --------------------------------------------------------------------------------
-  // A standard struct with plain members (flags 7 unless given).
+  // A standard struct with plain members (flags 7).
   static BkObjectBase* NewStruct(std::initializer_list<std::pair<const char*, BkValue>> members = {}) {
-    BkValue v;
-    v.flags = 0;
-    StructPrototype_Init(v);
-    for (const auto& [name, value] : members) v.obj->SetMemberValue(name, value, 7);
-    return v.obj;
+    return tv::NewStandardStruct(members);
   }
   // An accessor member value: getter in slot 0, setter in slot 1 (either may be null).
   static BkValue Accessor(BuiltinFunction getter, BuiltinFunction setter) {
@@ -112,5 +97,5 @@ class ProtocolWorld : public ::testing::Test {
     return text;
   }
 
-  std::vector<BkValue> kept_;
+  tv::ValueKeeper kept_;
 };

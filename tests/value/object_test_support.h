@@ -13,34 +13,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/variables.h"
 #include "support/error_capture.h"
-
-inline BkValue RealValue(double d) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructReal(v, d);
-  return v;
-}
-
-inline BkValue StructValueOf(BkObjectBase* object) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructStruct(v, object);
-  return v;
-}
-
-inline BkValue UndefinedValue() {
-  BkValue v;
-  BkValue_SetUndefined(v);
-  return v;
-}
-
-// A string value owning a new record; the caller releases it.
-inline BkValue StringValue(const char* text) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructCString(v, text);
-  return v;
-}
+#include "support/test_values.h"
 
 class ObjectModelTest : public ::testing::Test {
  protected:

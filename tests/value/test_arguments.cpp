@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "conv_values.h"
+#include "support/test_values.h"
 #include "runner/instance/instance.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
@@ -18,11 +18,9 @@
 #include "runner/value/variables.h"
 #include "support/error_capture.h"
 
-using namespace conv;
+using namespace tv;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // One row: a value, what the reader gives, and the message ("" for none).
 template <typename T>
@@ -81,7 +79,7 @@ class ArgumentTest : public ::testing::Test {
   }
 
   ErrorCapture errors;
-  Keeper keep;
+  ValueKeeper keep;
   BkValue args[2];
   CObjInstance* instance = nullptr;
   BkObjectBase* plain = nullptr;

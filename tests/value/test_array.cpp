@@ -20,7 +20,7 @@ class Arrays : public ObjectModelTest {
 
   // A new array value of the given numbers (fresh storage, count 1).
   static BkValue NumbersArray(std::initializer_list<double> numbers) {
-    BkValue v = UndefinedValue();
+    BkValue v = tv::Undefined();
     int32_t i = 0;
     for (double n : numbers) BkValue_AssignReal(*BkValue_ArrayElementForWrite(v, i++), n);
     return v;
@@ -32,8 +32,8 @@ class Arrays : public ObjectModelTest {
 // ---- Growth ---------------------------------------------------------------------------
 
 TEST_F(Arrays, WritingElementFiveOfAnEmptyArrayGivesSixElementsReadingZero) {
-  BkValue slot = UndefinedValue();
-  Slot_WriteIndexed(slot, RealValue(7), self, 5);
+  BkValue slot = tv::Undefined();
+  Slot_WriteIndexed(slot, tv::Real(7), self, 5);
   ASSERT_EQ(BkValue_Kind(slot), KIND_ARRAY);
   EXPECT_EQ(slot.arr->length, 6);
   EXPECT_EQ(slot.arr->capacity, 6);
@@ -67,8 +67,8 @@ TEST_F(Arrays, GrowthTakesHalfAgainWhateverTheRecordsFlags) {
 }
 
 TEST_F(Arrays, StoringAnElementOfTheSameArrayBeyondItsEndSurvivesTheMove) {
-  BkValue a = UndefinedValue();
-  BkValue text = StringValue("first");
+  BkValue a = tv::Undefined();
+  BkValue text = tv::NewString("first");
   Slot_WriteIndexed(a, text, self, 0);
   BkValue_Free(text);
   // The source lives in the storage that the growth reallocates.
@@ -80,7 +80,7 @@ TEST_F(Arrays, StoringAnElementOfTheSameArrayBeyondItsEndSurvivesTheMove) {
 
 TEST_F(Arrays, ANegativeIndexStoresNothingAndLeavesAPendingIndexError) {
   BkValue a = NumbersArray({1, 2});
-  ValueArray_StoreElement(a, RealValue(9), self, -3);
+  ValueArray_StoreElement(a, tv::Real(9), self, -3);
   EXPECT_EQ(a.arr->length, 2);
   EXPECT_TRUE(g_PendingIndexError.pending);
   EXPECT_EQ(g_PendingIndexError.index, -3);
@@ -111,12 +111,12 @@ TEST_F(Arrays, AWriteCopiesOnlyASharedRecordOfAnotherOwnerWhileCopyOnWriteIsOn) 
     g_CopyOnWriteEnabled = c.copyOnWrite;
     g_CurrentArrayOwner = 1;
     BkValue a = NumbersArray({10, 20});
-    BkValue b = UndefinedValue();
+    BkValue b = tv::Undefined();
     if (c.shared) BkValue_Assign(b, a);
     BkValue& writer = c.shared ? b : a;
 
     g_CurrentArrayOwner = c.writerTag;
-    Slot_WriteIndexed(writer, RealValue(99), self, 0);
+    Slot_WriteIndexed(writer, tv::Real(99), self, 0);
 
     if (c.expectCopy) {
       EXPECT_NE(b.arr, a.arr);
@@ -135,10 +135,10 @@ TEST_F(Arrays, AWriteCopiesOnlyASharedRecordOfAnotherOwnerWhileCopyOnWriteIsOn) 
 }
 
 TEST_F(Arrays, CloneCopiesARangeWithCountsAndTakesOneUserFromTheSource) {
-  BkValue text = StringValue("t");
+  BkValue text = tv::NewString("t");
   BkValue a = NumbersArray({1, 2, 3});
   BkValue_ArrayAppend(a, text);
-  BkValue other = UndefinedValue();
+  BkValue other = tv::Undefined();
   BkValue_Assign(other, a);
   ASSERT_EQ(a.arr->refCount, 2);
 
@@ -162,13 +162,13 @@ TEST_F(Arrays, CloneCopiesARangeWithCountsAndTakesOneUserFromTheSource) {
 TEST_F(Arrays, WritingAnImmutableArrayReportsButStillWrites) {
   BkValue a = NumbersArray({1});
   a.arr->flags |= ARRAY_FLAG_IMMUTABLE;
-  Slot_WriteIndexed(a, RealValue(5), self, 0);
+  Slot_WriteIndexed(a, tv::Real(5), self, 0);
   EXPECT_EQ(errors.only(), "Unable to write to immutable array");
   EXPECT_EQ(At(a, 0), 5.0);
 
   errors.clear();
   g_ErrorsSuppressed = true;
-  *BkValue_ArrayElementForWrite(a, 1) = RealValue(6);
+  *BkValue_ArrayElementForWrite(a, 1) = tv::Real(6);
   EXPECT_TRUE(errors.empty());
   EXPECT_TRUE(g_ErrorPending) << "a suppressed report only sets the pending flag";
   EXPECT_EQ(At(a, 1), 6.0);
@@ -179,7 +179,7 @@ TEST_F(Arrays, WritingAnImmutableArrayReportsButStillWrites) {
 
 TEST_F(Arrays, ReadingPastTheEndFailsWithAPendingIndexErrorAndReadsZero) {
   BkValue a = NumbersArray({1, 2, 3});
-  BkValue out = StringValue("previous");
+  BkValue out = tv::NewString("previous");
   EXPECT_FALSE(Slot_ReadIndexed(out, a, self, 10, false, false));
   EXPECT_EQ(BkValue_Kind(out), KIND_REAL);
   EXPECT_EQ(out.real, 0.0);
@@ -195,15 +195,15 @@ TEST_F(Arrays, TheVariableReaderReportsAnIndexPastTheEndWithTheLength) {
   BkValue a = NumbersArray({1, 2, 3});
   self->SetSlotValue(id, a, 7);
   BkValue_Free(a);
-  BkValue out = UndefinedValue();
-  EXPECT_FALSE(Variable_GetOnValue(StructValueOf(self), id, 10, &out, false, false));
+  BkValue out = tv::Undefined();
+  EXPECT_FALSE(Variable_GetOnValue(tv::Struct(self), id, 10, &out, false, false));
   const std::string expected = "Variable Index [10] out of range [3] - -1." + std::to_string(id) + "(" + std::to_string(id) + ",10)";
   EXPECT_EQ(errors.only(), expected);
 }
 
 TEST_F(Arrays, IndexingAVariableThatHoldsNoArrayReportsAndReadsTheVariable) {
-  BkValue slot = RealValue(4);
-  BkValue out = UndefinedValue();
+  BkValue slot = tv::Real(4);
+  BkValue out = tv::Undefined();
   EXPECT_TRUE(Slot_ReadIndexed(out, slot, self, 1, false, false));
   EXPECT_EQ(errors.only(), "trying to index a variable which is not an array");
   EXPECT_EQ(out.real, 4.0);
@@ -213,7 +213,7 @@ TEST_F(Arrays, APlainReadTagsAnUnownedRecordAndCountsTheCopy) {
   BkValue a = NumbersArray({1});
   a.arr->ownerTag = 0;
   g_CurrentArrayOwner = 42;
-  BkValue out = UndefinedValue();
+  BkValue out = tv::Undefined();
   EXPECT_TRUE(Slot_ReadIndexed(out, a, self, ARRAY_INDEX_NONE, false, false));
   EXPECT_EQ(out.arr, a.arr);
   EXPECT_EQ(a.arr->refCount, 2);
@@ -225,7 +225,7 @@ TEST_F(Arrays, APlainReadTagsAnUnownedRecordAndCountsTheCopy) {
 TEST_F(Arrays, PreparingAWriteHandsOutAnElementReferenceAndRemembersTheHolder) {
   BkValue a = NumbersArray({1, 2});
   g_ReferenceSequenceNumber = 0x1230;
-  BkValue ref = UndefinedValue();
+  BkValue ref = tv::Undefined();
   ASSERT_TRUE(Slot_ReadIndexed(ref, a, self, 1, true, false));
   EXPECT_EQ(BkValue_Kind(ref), KIND_PTR);
   EXPECT_EQ(ref.ptr, &a.arr->elements[1]);
@@ -233,21 +233,21 @@ TEST_F(Arrays, PreparingAWriteHandsOutAnElementReferenceAndRemembersTheHolder) {
   EXPECT_EQ(g_RememberedArrayContainer, a.arr->holder);
   EXPECT_EQ(BkValue_Kind(a.arr->elements[1]), KIND_ARRAY) << "the element becomes an array for the next index";
 
-  BkValue out = UndefinedValue();
+  BkValue out = tv::Undefined();
   Slot_ReadIndexed(out, a, self, 0, false, false);
   EXPECT_EQ(g_RememberedArrayContainer, nullptr) << "a plain indexed read forgets it";
   BkValue_Free(a);
 }
 
 TEST_F(Arrays, WritingA2Index3OverAStringMakesAnArrayOfFourAndReleasesTheString) {
-  BkValue a = UndefinedValue();
-  BkValue text = StringValue("was a string");
-  for (int i = 0; i < 3; ++i) Slot_WriteIndexed(a, i == 2 ? text : RealValue(i), self, i);
+  BkValue a = tv::Undefined();
+  BkValue text = tv::NewString("was a string");
+  for (int i = 0; i < 3; ++i) Slot_WriteIndexed(a, i == 2 ? text : tv::Real(i), self, i);
   ASSERT_EQ(text.str->refCount, 2);
 
-  BkValue ref = UndefinedValue();
+  BkValue ref = tv::Undefined();
   ASSERT_TRUE(Slot_ReadIndexed(ref, a, self, 2, true, true));
-  Slot_WriteIndexed(*static_cast<BkValue*>(ref.ptr), RealValue(8), self, 3);
+  Slot_WriteIndexed(*static_cast<BkValue*>(ref.ptr), tv::Real(8), self, 3);
 
   const BkValue& inner = a.arr->elements[2];
   ASSERT_EQ(BkValue_Kind(inner), KIND_ARRAY);
@@ -264,7 +264,7 @@ TEST_F(Arrays, PreparingAGrowingWriteByAnotherOwnerClonesEvenAnUnsharedRecord) {
   BkValue a = NumbersArray({1, 2});
   ValueArray* before = a.arr;
   g_CurrentArrayOwner = 2;
-  BkValue ref = UndefinedValue();
+  BkValue ref = tv::Undefined();
   ASSERT_TRUE(Slot_ReadIndexed(ref, a, self, 3, true, true));
   EXPECT_NE(a.arr, before);
   EXPECT_EQ(a.arr->length, 4);
@@ -280,7 +280,7 @@ TEST_F(Arrays, ArrayAtAndElementOrNullReportMisuse) {
   EXPECT_EQ(errors.only(), "index out of bounds request 3 maximum size is 3");
 
   errors.clear();
-  BkValue number = RealValue(1);
+  BkValue number = tv::Real(1);
   EXPECT_EQ(BkValue_ArrayAt(number, 0), &number);
   EXPECT_EQ(errors.only(), "trying to index variable that is not an array");
 
@@ -323,17 +323,17 @@ void LoggingSetter(BkValue&, BkObjectBase* self, BkObjectBase*, int, BkValue* ar
 TEST_F(Arrays, AnAccessorInASlotRunsItsSetterAndGetterWithTheIndex) {
   g_Log = {};
   BkObjectBase* store = NewStruct();
-  BkValue slot = StructValueOf(PropertyObject_Create(store, LoggingGetter, LoggingSetter));
+  BkValue slot = tv::Struct(PropertyObject_Create(store, LoggingGetter, LoggingSetter));
   EXPECT_STREQ(slot.obj->className, "Property");
 
-  Slot_WriteIndexed(slot, RealValue(4.5), self, 7);
+  Slot_WriteIndexed(slot, tv::Real(4.5), self, 7);
   EXPECT_EQ(g_Log.setterCalls, 1);
   EXPECT_EQ(g_Log.self, store);
   EXPECT_EQ(g_Log.value, 4.5);
   EXPECT_EQ(g_Log.index, 7);
   EXPECT_EQ(BkValue_Kind(slot), KIND_STRUCT) << "the slot keeps its accessor";
 
-  BkValue out = UndefinedValue();
+  BkValue out = tv::Undefined();
   EXPECT_TRUE(Slot_ReadIndexed(out, slot, self, 2, false, false));
   EXPECT_TRUE(errors.empty()) << "an accessor may be indexed";
   EXPECT_EQ(g_Log.getterCalls, 1);
@@ -361,8 +361,8 @@ TEST_F(Arrays, AccessorFaultsAreReportedAndCallNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    BkValue slot = StructValueOf(PropertyObject_Create(c.store, c.getter, c.setter));
-    BkValue out = RealValue(-1);
+    BkValue slot = tv::Struct(PropertyObject_Create(c.store, c.getter, c.setter));
+    BkValue out = tv::Real(-1);
     errors.clear();
     Slot_ReadIndexed(out, slot, c.self, ARRAY_INDEX_NONE, false, false);
     if (c.readMessage)
@@ -371,7 +371,7 @@ TEST_F(Arrays, AccessorFaultsAreReportedAndCallNothing) {
       EXPECT_TRUE(errors.empty());
     EXPECT_EQ(out.real, -1.0) << "nothing was read";
     errors.clear();
-    Slot_StoreValue(slot, RealValue(1), c.self, ARRAY_INDEX_NONE);
+    Slot_StoreValue(slot, tv::Real(1), c.self, ARRAY_INDEX_NONE);
     EXPECT_EQ(errors.only(), c.writeMessage);
   }
   EXPECT_EQ(g_Log.getterCalls, 0);
@@ -381,8 +381,8 @@ TEST_F(Arrays, AccessorFaultsAreReportedAndCallNothing) {
 // ---- Argument arrays and literals ---------------------------------------------------------
 
 TEST_F(Arrays, ArgumentArrayPadsToTheMinimumWithUndefinedAndCountsItsCopies) {
-  BkValue text = StringValue("arg");
-  BkValue number = RealValue(2);
+  BkValue text = tv::NewString("arg");
+  BkValue number = tv::Real(2);
   BkValue* values[] = {&text, &number};
   ArgumentArray arguments;
   ArgumentArray_Init(arguments, 2, 5, values);
@@ -405,8 +405,8 @@ TEST_F(Arrays, ArgumentArrayPadsToTheMinimumWithUndefinedAndCountsItsCopies) {
 
 TEST_F(Arrays, AnArrayLiteralIsBuiltUnownedAndRestoresTheOwnerTag) {
   g_CurrentArrayOwner = 77;
-  BkValue text = StringValue("x");
-  BkValue one = RealValue(1);
+  BkValue text = tv::NewString("x");
+  BkValue one = tv::Real(1);
   const BkValue* values[] = {&one, &text};
   BkValue literal;
   literal.flags = 0;
@@ -423,7 +423,7 @@ TEST_F(Arrays, AnArrayLiteralIsBuiltUnownedAndRestoresTheOwnerTag) {
 }
 
 TEST_F(Arrays, SetRealArrayReplacesTheValueWithTheNumbers) {
-  BkValue v = StringValue("gone");
+  BkValue v = tv::NewString("gone");
   BkValue_SetRealArray(v, 3, 0.25, 0.5, 1.0);
   ASSERT_EQ(BkValue_Kind(v), KIND_ARRAY);
   EXPECT_EQ(v.arr->length, 3);

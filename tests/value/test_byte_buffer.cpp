@@ -8,7 +8,7 @@
 
 namespace {
 
-struct GrowCase {
+struct BufferGrowCase {
   size_t size;
   size_t used;
   size_t extra;
@@ -16,13 +16,13 @@ struct GrowCase {
 };
 
 TEST(ByteBufferTest, GrowsByHalfOrToFitTheRequest) {
-  const GrowCase cases[] = {
+  const BufferGrowCase cases[] = {
       {0, 0, 100, 150},   // empty: 3/2 of the request
       {100, 90, 5, 150},  // 3/2 of the size
       {100, 90, 50, 210}, // 3/2 of used + extra, which is more
       {64, 0, 1, 96},
   };
-  for (const GrowCase& c : cases) {
+  for (const BufferGrowCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.size << "/" << c.used << " + " << c.extra);
     ByteBuffer buffer;
     buffer.bytes = static_cast<uint8_t*>(std::malloc(c.size));

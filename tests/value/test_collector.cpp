@@ -12,19 +12,19 @@ using namespace cw;
 
 namespace {
 
-VarLink v_next{"collectorNext"};
-VarLink v_list{"collectorList"};
-VarLink v_fn{"collectorFn"};
-VarLink v_name{"collectorName"};
-VarLink v_n{"collectorN"};
-VarLink v_keep{"collectorKeep"};
-VarLink v_tag{"collectorTag"};
+VarLink v_collectorNext{"collectorNext"};
+VarLink v_collectorList{"collectorList"};
+VarLink v_collectorFn{"collectorFn"};
+VarLink v_collectorName{"collectorName"};
+VarLink v_collectorN{"collectorN"};
+VarLink v_collectorKeep{"collectorKeep"};
+VarLink v_collectorTag{"collectorTag"};
 VarLink v_ref{"ref"};
 
 // function() { return collectorName; } as a method of the struct it is stored in.
 Value ReadName(Self self, Other, Args) {
   Frame frame("zvk_Script_collectorReadName", 1);
-  return self[v_name];
+  return self[v_collectorName];
 }
 ZVK_SCRIPT(ReadName);
 
@@ -40,27 +40,27 @@ struct GarbageShape {
 BkObjectBase* TwoStructsPointingAtEachOther() {
   Value a = NewStruct();
   Value b = NewStruct();
-  a[v_next] = b;
-  b[v_next] = a;
+  a[v_collectorNext] = b;
+  b[v_collectorNext] = a;
   return a.Object();
 }
 
 BkObjectBase* StructHoldingAnArrayThatHoldsIt() {
   Value s = NewStruct();
-  s[v_list] = NewArray({Value(1.0), s, "text"_s});
+  s[v_collectorList] = NewArray({Value(1.0), s, "text"_s});
   return s.Object();
 }
 
 BkObjectBase* MethodBoundToTheStructHoldingIt() {
-  Value s = NewStruct({{&v_name, "bound"_s}});
-  s[v_fn] = MakeMethod<ReadName>(s.Object());
+  Value s = NewStruct({{&v_collectorName, "bound"_s}});
+  s[v_collectorFn] = MakeMethod<ReadName>(s.Object());
   return s.Object();
 }
 
 BkObjectBase* ArraysNestedInACycle() {
   Value s = NewStruct();
   Value inner = NewArray({s, NewArray({s})});
-  s[v_list] = NewArray({inner, inner});
+  s[v_collectorList] = NewArray({inner, inner});
   return s.Object();
 }
 
@@ -70,20 +70,20 @@ BkObjectBase* StructWithAWeakReferenceToIt() {
   auto* weak = new CWeakRef();
   weak->SetTarget(s.Object());
   s.Object()->AddWeakReference(weak);
-  s[v_next] = Value(static_cast<BkObjectBase*>(weak));
+  s[v_collectorNext] = Value(static_cast<BkObjectBase*>(weak));
   return s.Object();
 }
 
 // Long enough that the mark list grows many times over.
 BkObjectBase* RingOfAThousandStructs() {
-  Value first = NewStruct({{&v_n, Value(0.0)}});
+  Value first = NewStruct({{&v_collectorN, Value(0.0)}});
   Value previous = first;
   for (int i = 1; i < 1000; ++i) {
-    Value next = NewStruct({{&v_n, Value(static_cast<double>(i))}});
-    previous[v_next] = next;
+    Value next = NewStruct({{&v_collectorN, Value(static_cast<double>(i))}});
+    previous[v_collectorNext] = next;
     previous = next;
   }
-  previous[v_next] = first;
+  previous[v_collectorNext] = first;
   return first.Object();
 }
 
@@ -123,10 +123,10 @@ TEST_F(Collection, CyclicGarbageOfEveryShapeIsReclaimedByEveryKindOfCollection) 
 TEST_F(Collection, AWeakReferenceGoesDeadWithItsTargetAndReadsUndefined) {
   for (const CollectionMode& mode : kCollectionModes) {
     SCOPED_TRACE(mode.name);
-    Value kept = NewStruct({{&v_tag, "kept"_s}});
-    global[v_keep] = kept;
+    Value kept = NewStruct({{&v_collectorTag, "kept"_s}});
+    global[v_collectorKeep] = kept;
     CWeakRef* toKept = Watch(kept.Object());
-    CWeakRef* toGarbage = Watch(NewStruct({{&v_tag, "garbage"_s}}).Object());
+    CWeakRef* toGarbage = Watch(NewStruct({{&v_collectorTag, "garbage"_s}}).Object());
     const Value keptRef = toKept;
     const Value garbageRef = toGarbage;
     ASSERT_TRUE(Value(garbageRef[v_ref]).IsStruct());
@@ -136,13 +136,13 @@ TEST_F(Collection, AWeakReferenceGoesDeadWithItsTargetAndReadsUndefined) {
     EXPECT_EQ(Value(keptRef[v_ref]).Object(), kept.Object());
     EXPECT_FALSE(Alive(toGarbage));
     EXPECT_TRUE(Value(garbageRef[v_ref]).IsUndefined()) << "\"ref\" reads undefined once the target died";
-    global[v_keep] = Value();
+    global[v_collectorKeep] = Value();
   }
 }
 
 TEST_F(Collection, AWeakReferenceNothingElseHoldsLivesAsLongAsItsTarget) {
   Value target = NewStruct();
-  global[v_keep] = target;
+  global[v_collectorKeep] = target;
   auto* weak = new CWeakRef();  // reachable only through the target's list
   weak->SetTarget(target.Object());
   target.Object()->AddWeakReference(weak);
@@ -153,7 +153,7 @@ TEST_F(Collection, AWeakReferenceNothingElseHoldsLivesAsLongAsItsTarget) {
     EXPECT_EQ(target.Object()->weakRefs[0], weak);
     EXPECT_EQ(weak->target, target.Object());
   }
-  global[v_keep] = Value();
+  global[v_collectorKeep] = Value();
 }
 
 // ---- Live data survives -------------------------------------------------------------------
@@ -168,38 +168,38 @@ struct KeptWorld {
 
 void Churn() {
   for (const GarbageShape& shape : kGarbageShapes) shape.build();
-  NewStruct({{&v_name, "plain garbage"_s}});
+  NewStruct({{&v_collectorName, "plain garbage"_s}});
 }
 
 void ExpectIntact(const KeptWorld& kept) {
   for (CWeakRef* watch : kept.watches) ASSERT_TRUE(Alive(watch));
-  const Value root = global[v_keep];
+  const Value root = global[v_collectorKeep];
   ASSERT_EQ(root.Object(), kept.fromGlobal.Object());
-  EXPECT_STREQ(Value(root[v_name]).Text(), "keeper");
-  const Value list = root[v_list];
+  EXPECT_STREQ(Value(root[v_collectorName]).Text(), "keeper");
+  const Value list = root[v_collectorList];
   ASSERT_TRUE(list.IsArray());
-  for (int i = 0; i < 50; ++i) ASSERT_EQ(Value(list[i][v_n]).Real(), i) << i;
-  const Value method = root[v_fn];
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(Value(list[i][v_collectorN]).Real(), i) << i;
+  const Value method = root[v_collectorFn];
   EXPECT_STREQ(CallValue(method, nullptr, nullptr).Text(), "keeper") << "the bound method still reads its struct";
-  const Value tag = Self(kept.instance)[v_tag];
-  EXPECT_EQ(Value(tag[v_n]).Real(), 7);
-  EXPECT_EQ(Value(kept.onContextStack[v_n]).Real(), 99);
+  const Value tag = Self(kept.instance)[v_collectorTag];
+  EXPECT_EQ(Value(tag[v_collectorN]).Real(), 7);
+  EXPECT_EQ(Value(kept.onContextStack[v_collectorN]).Real(), 99);
 }
 
 TEST_F(Collection, DataReachableFromGlobalsInstancesAndTheContextStackSurvivesManyCollections) {
   KeptWorld kept{};
-  kept.fromGlobal = NewStruct({{&v_name, "keeper"_s}});
+  kept.fromGlobal = NewStruct({{&v_collectorName, "keeper"_s}});
   Value list = NewArray();
-  for (int i = 0; i < 50; ++i) list[i] = NewStruct({{&v_n, Value(static_cast<double>(i))}});
-  kept.fromGlobal[v_list] = list;
-  kept.fromGlobal[v_fn] = MakeMethod<ReadName>(kept.fromGlobal.Object());
-  global[v_keep] = kept.fromGlobal;
+  for (int i = 0; i < 50; ++i) list[i] = NewStruct({{&v_collectorN, Value(static_cast<double>(i))}});
+  kept.fromGlobal[v_collectorList] = list;
+  kept.fromGlobal[v_collectorFn] = MakeMethod<ReadName>(kept.fromGlobal.Object());
+  global[v_collectorKeep] = kept.fromGlobal;
   kept.instance = Instance_Create(thingObject);
   Self instanceSelf(kept.instance);
-  instanceSelf[v_tag] = NewStruct({{&v_n, Value(7.0)}});
-  kept.onContextStack = NewStruct({{&v_n, Value(99.0)}});
+  instanceSelf[v_collectorTag] = NewStruct({{&v_collectorN, Value(7.0)}});
+  kept.onContextStack = NewStruct({{&v_collectorN, Value(99.0)}});
   kept.watches[0] = Watch(Value(list[49]).Object());
-  kept.watches[1] = Watch(Value(instanceSelf[v_tag]).Object());
+  kept.watches[1] = Watch(Value(instanceSelf[v_collectorTag]).Object());
   kept.watches[2] = Watch(kept.onContextStack.Object());
   list = Value();
 
@@ -239,8 +239,8 @@ TEST_F(Collection, AnInstanceLivesWhileItIsARootAndDiesWhenRemoved) {
   CObjInstance* instance = Instance_Create(thingObject);
   CWeakRef* watch = Watch(instance);
   Self self(instance);
-  self[v_tag] = NewStruct();
-  CWeakRef* memberWatch = Watch(Value(self[v_tag]).Object());
+  self[v_collectorTag] = NewStruct();
+  CWeakRef* memberWatch = Watch(Value(self[v_collectorTag]).Object());
   GC_CollectAll();
   EXPECT_TRUE(Alive(watch));
   EXPECT_TRUE(Alive(memberWatch));

@@ -13,13 +13,13 @@ using namespace cw;
 
 namespace {
 
-VarLink v_a{"generationsA"};
-VarLink v_b{"generationsB"};
-VarLink v_c{"generationsC"};
-VarLink v_old{"generationsOld"};
-VarLink v_child{"generationsChild"};
-VarLink v_list{"generationsList"};
-VarLink v_n{"generationsN"};
+VarLink v_generationsA{"generationsA"};
+VarLink v_generationsB{"generationsB"};
+VarLink v_generationsC{"generationsC"};
+VarLink v_generationsOld{"generationsOld"};
+VarLink v_generationsChild{"generationsChild"};
+VarLink v_generationsList{"generationsList"};
+VarLink v_generationsN{"generationsN"};
 
 using Generations = CollectorWorld;
 
@@ -29,7 +29,7 @@ void SurviveFullCollections(int times) {
 }
 
 BkObjectBase* GlobalObjectAt(const VarLink& variable) { return Value(global[variable]).Object(); }
-double NumberIn(BkObjectBase* object) { return Value(Value(object)[v_n]).Real(); }
+double NumberIn(BkObjectBase* object) { return Value(Value(object)[v_generationsN]).Real(); }
 void SetMember(BkObjectBase* object, const VarLink& variable, const Value& value) {
   Value target(object);
   target[variable] = value;
@@ -51,26 +51,26 @@ TEST_F(Generations, APassOverGPromotesSurvivorsBelowGMinusOneByOne) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("G = " + std::to_string(c.g));
-    global[v_a] = NewStruct();
+    global[v_generationsA] = NewStruct();
     SurviveFullCollections(1);
-    global[v_b] = NewStruct();
+    global[v_generationsB] = NewStruct();
     SurviveFullCollections(1);
-    global[v_c] = NewStruct();
-    ASSERT_EQ(GlobalObjectAt(v_a)->generation, 2);
-    ASSERT_EQ(GlobalObjectAt(v_b)->generation, 1);
-    ASSERT_EQ(GlobalObjectAt(v_c)->generation, 0);
+    global[v_generationsC] = NewStruct();
+    ASSERT_EQ(GlobalObjectAt(v_generationsA)->generation, 2);
+    ASSERT_EQ(GlobalObjectAt(v_generationsB)->generation, 1);
+    ASSERT_EQ(GlobalObjectAt(v_generationsC)->generation, 0);
 
     GC_Step(c.g);
-    EXPECT_EQ(GlobalObjectAt(v_a)->generation, c.a);
-    EXPECT_EQ(GlobalObjectAt(v_b)->generation, c.b);
-    EXPECT_EQ(GlobalObjectAt(v_c)->generation, c.c);
+    EXPECT_EQ(GlobalObjectAt(v_generationsA)->generation, c.a);
+    EXPECT_EQ(GlobalObjectAt(v_generationsB)->generation, c.b);
+    EXPECT_EQ(GlobalObjectAt(v_generationsC)->generation, c.c);
   }
 }
 
 TEST_F(Generations, SurvivorsEndInGenerationThreeAndObjectsMadeAtLoadInFour) {
-  global[v_a] = NewStruct();
+  global[v_generationsA] = NewStruct();
   SurviveFullCollections(6);
-  EXPECT_EQ(GlobalObjectAt(v_a)->generation, 3);
+  EXPECT_EQ(GlobalObjectAt(v_generationsA)->generation, 3);
   EXPECT_EQ(g_GlobalObject->generation, 4);
   EXPECT_EQ(g_RootContainer->generation, 4);
 }
@@ -88,21 +88,21 @@ struct OldHolder {
 const OldHolder kOldHolders[] = {
     {"struct member",
      [](int32_t) {
-       global[v_old] = NewStruct();
-       return GlobalObjectAt(v_old);
+       global[v_generationsOld] = NewStruct();
+       return GlobalObjectAt(v_generationsOld);
      },
-     [](BkObjectBase* holder, const Value& young) { SetMember(holder, v_child, young); }},
+     [](BkObjectBase* holder, const Value& young) { SetMember(holder, v_generationsChild, young); }},
     {"array element",
      [](int32_t) {
-       global[v_old] = NewArray({Value(0.0)});
-       return static_cast<BkObjectBase*>(Value(global[v_old]).arr->holder);
+       global[v_generationsOld] = NewArray({Value(0.0)});
+       return static_cast<BkObjectBase*>(Value(global[v_generationsOld]).arr->holder);
      },
-     [](BkObjectBase*, const Value& young) { global[v_old][0] = young; }},
+     [](BkObjectBase*, const Value& young) { global[v_generationsOld][0] = young; }},
     {"instance variable",
      [](int32_t thingObject) { return static_cast<BkObjectBase*>(Instance_Create(thingObject)); },
      [](BkObjectBase* holder, const Value& young) {
        Self self(holder);
-       self[v_child] = young;
+       self[v_generationsChild] = young;
      }},
 };
 
@@ -115,7 +115,7 @@ TEST_F(Generations, AYoungObjectInAnOldHolderSurvivesYoungCollections) {
       SurviveFullCollections(3);
       ASSERT_EQ(holder->generation, 3);
 
-      Value young = NewStruct({{&v_n, Value(5.0)}});
+      Value young = NewStruct({{&v_generationsN, Value(5.0)}});
       kind.store(holder, young);
       EXPECT_TRUE(GC_IsRemembered(0, young.Object())) << "the barrier remembered the young object";
       for (int32_t g : {1, 2}) EXPECT_TRUE(GC_IsRemembered(g, holder)) << "and the holder between, " << g;
@@ -129,19 +129,19 @@ TEST_F(Generations, AYoungObjectInAnOldHolderSurvivesYoungCollections) {
       EXPECT_FALSE(Alive(garbageWatch)) << "the collection did run";
       EXPECT_EQ(holder->generation, 3) << "a young collection leaves old objects alone";
       GC_RemoveRootObject(holder);
-      global[v_old] = Value();
+      global[v_generationsOld] = Value();
     }
   }
 }
 
 TEST_F(Generations, AnOldObjectInAYoungHolderChangesNoRememberedSet) {
-  global[v_old] = NewStruct();
+  global[v_generationsOld] = NewStruct();
   SurviveFullCollections(2);
-  BkObjectBase* old = GlobalObjectAt(v_old);
+  BkObjectBase* old = GlobalObjectAt(v_generationsOld);
   Value young = NewStruct();
   bool oldBefore[GC_GENERATIONS];
   for (int32_t g = 0; g < GC_GENERATIONS; ++g) oldBefore[g] = GC_IsRemembered(g, old);
-  young[v_child] = global[v_old];
+  young[v_generationsChild] = global[v_generationsOld];
   for (int32_t g = 0; g < GC_GENERATIONS; ++g) {
     EXPECT_FALSE(GC_IsRemembered(g, young.Object())) << g;
     EXPECT_EQ(GC_IsRemembered(g, old), oldBefore[g]) << g;
@@ -151,12 +151,12 @@ TEST_F(Generations, AnOldObjectInAYoungHolderChangesNoRememberedSet) {
 // Regression guard: an object freed at once (as the interpreter frees a locals struct)
 // while a remembered set held it left a dangling root for the next pass.
 TEST_F(Generations, AnObjectFreedAtOnceLeavesTheRememberedSets) {
-  global[v_old] = NewStruct();
+  global[v_generationsOld] = NewStruct();
   SurviveFullCollections(3);
   BkObjectBase* young = NewStruct().Object();
-  SetMember(GlobalObjectAt(v_old), v_child, Value(young));
+  SetMember(GlobalObjectAt(v_generationsOld), v_generationsChild, Value(young));
   ASSERT_TRUE(GC_IsRemembered(0, young));
-  SetMember(GlobalObjectAt(v_old), v_child, Value());
+  SetMember(GlobalObjectAt(v_generationsOld), v_generationsChild, Value());
   young->FreeImmediately(false);
   EXPECT_FALSE(GC_IsRemembered(0, young));
   GC_Step(0);
@@ -178,12 +178,12 @@ TEST_F(Generations, DroppingAReferenceMakesTheNextStepCollectOneGenerationDeeper
     SCOPED_TRACE("dropped generation " + std::to_string(c.droppedGeneration));
     GC_CollectAll();
     GC_Step(0);  // a cheap pass: the next target is 0
-    global[v_a] = NewStruct();
+    global[v_generationsA] = NewStruct();
     SurviveFullCollections(c.survived);
-    CWeakRef* watch = Watch(GlobalObjectAt(v_a));
+    CWeakRef* watch = Watch(GlobalObjectAt(v_generationsA));
     ASSERT_EQ(watch->target->generation, c.droppedGeneration);
 
-    global[v_a] = Value();
+    global[v_generationsA] = Value();
     EXPECT_EQ(GC_HighestDroppedGeneration(), c.droppedGeneration);
     RunAutomaticPass();
     EXPECT_EQ(GC_GetStats().generationCollected, c.collected);
@@ -196,10 +196,10 @@ TEST_F(Generations, DroppingAReferenceMakesTheNextStepCollectOneGenerationDeeper
 }
 
 TEST_F(Generations, WritingANumberOverAStructDropsNothing) {
-  global[v_a] = NewStruct();
+  global[v_generationsA] = NewStruct();
   SurviveFullCollections(1);
   GC_ClearDroppedReferenceMark();
-  global[v_a] = 3.0;
+  global[v_generationsA] = 3.0;
   EXPECT_EQ(GC_HighestDroppedGeneration(), -1);
 }
 
@@ -210,8 +210,8 @@ TEST_F(Generations, WritingANumberOverAStructDropsNothing) {
 TEST_F(Generations, UnproductivePassesEscalateOneGenerationAtATimeUpToThree) {
   GC_SetTargetFrameTime(10000000);  // every pass completes in its first step
   Value list = NewArray();
-  for (int i = 0; i < 1000; ++i) list[i] = NewStruct({{&v_n, Value(static_cast<double>(i))}});
-  global[v_list] = list;
+  for (int i = 0; i < 1000; ++i) list[i] = NewStruct({{&v_generationsN, Value(static_cast<double>(i))}});
+  global[v_generationsList] = list;
   list = Value();
 
   std::vector<int32_t> collected;
@@ -221,7 +221,7 @@ TEST_F(Generations, UnproductivePassesEscalateOneGenerationAtATimeUpToThree) {
   }
   EXPECT_EQ(std::vector<int32_t>(collected.begin(), collected.begin() + 4), (std::vector<int32_t>{0, 1, 2, 3}));
   for (int32_t g : collected) EXPECT_LE(g, 3);
-  EXPECT_GE(Value(global[v_list]).arr->holder->generation, 2) << "promoted by the passes over 2 and 3";
+  EXPECT_GE(Value(global[v_generationsList]).arr->holder->generation, 2) << "promoted by the passes over 2 and 3";
 }
 
 TEST_F(Generations, ACheapPassSendsTheNextStepBackToGenerationZero) {
@@ -306,20 +306,20 @@ TEST_F(Generations, APassAskedForGenerationFiveChangesNothing) {
 // ---- Reset and statistics -----------------------------------------------------------------
 
 TEST_F(Generations, ResetGenerationsKeepsSurvivorsAsIfMadeAtLoad) {
-  global[v_a] = NewStruct();
-  SetMember(GlobalObjectAt(v_a), v_child, NewStruct({{&v_n, Value(1.0)}}));
+  global[v_generationsA] = NewStruct();
+  SetMember(GlobalObjectAt(v_generationsA), v_generationsChild, NewStruct({{&v_generationsN, Value(1.0)}}));
   RunAutomaticPass();
   GC_ResetGenerations();
   EXPECT_EQ(GC_GetStats().gcFrame, 0);
   EXPECT_EQ(GC_GetTargetGeneration(), 0);
-  EXPECT_EQ(GlobalObjectAt(v_a)->generation, 4);
+  EXPECT_EQ(GlobalObjectAt(v_generationsA)->generation, 4);
 
   // Young objects stored into the survivors are remembered as usual.
-  SetMember(GlobalObjectAt(v_a), v_b, NewStruct({{&v_n, Value(2.0)}}));
+  SetMember(GlobalObjectAt(v_generationsA), v_generationsB, NewStruct({{&v_generationsN, Value(2.0)}}));
   for (int i = 0; i < 3; ++i) RunAutomaticPass();
   GC_CollectAll();
-  EXPECT_EQ(NumberIn(Value(Value(global[v_a])[v_child]).Object()), 1.0);
-  EXPECT_EQ(NumberIn(Value(Value(global[v_a])[v_b]).Object()), 2.0);
+  EXPECT_EQ(NumberIn(Value(Value(global[v_generationsA])[v_generationsChild]).Object()), 1.0);
+  EXPECT_EQ(NumberIn(Value(Value(global[v_generationsA])[v_generationsB]).Object()), 2.0);
 }
 
 TEST_F(Generations, StatisticsDescribeTheLastCompletedPass) {

@@ -11,36 +11,36 @@ using namespace cw;
 
 namespace {
 
-VarLink v_live{"pacingLive"};
-VarLink v_n{"pacingN"};
-VarLink v_next{"pacingNext"};
+VarLink v_pacingLive{"pacingLive"};
+VarLink v_pacingN{"pacingN"};
+VarLink v_pacingNext{"pacingNext"};
 
 using Pacing = CollectorWorld;
 
 // A frame's worth of short-lived structs.
 void MakeGarbage(int32_t count) {
-  for (int32_t i = 0; i < count; ++i) NewStruct({{&v_n, Value(static_cast<double>(i))}});
+  for (int32_t i = 0; i < count; ++i) NewStruct({{&v_pacingN, Value(static_cast<double>(i))}});
 }
 
 // A chain of structs, each holding the one made before it (an array grown one element
 // at a time would cost as much as the rest of the test).
 void RootLiveStructs(int32_t count) {
   Value chain;
-  for (int32_t i = 0; i < count; ++i) chain = NewStruct({{&v_n, Value(static_cast<double>(i))}, {&v_next, chain}});
-  global[v_live] = chain;
+  for (int32_t i = 0; i < count; ++i) chain = NewStruct({{&v_pacingN, Value(static_cast<double>(i))}, {&v_pacingNext, chain}});
+  global[v_pacingLive] = chain;
 }
 
 // The chain's length, walked from the root.
 int32_t LiveChainLength() {
   int32_t length = 0;
-  for (Value link = global[v_live]; link.IsStruct(); link = link[v_next]) ++length;
+  for (Value link = global[v_pacingLive]; link.IsStruct(); link = link[v_pacingNext]) ++length;
   return length;
 }
 
 // Dead objects not yet destroyed: the ones still in the table beyond the live set, and
 // the ones handed to the GC Thread that it has not finished.
 int64_t AwaitingCollection(int32_t liveSet) {
-  const int64_t handed = GC_ThreadIdle() ? 0 : GC_GetReleaseBatch().handedCount;
+  const int64_t handed = GC_ThreadIdle() ? 0 : GC_ReleaseBatch().handedCount;
   return int64_t{Live()} - liveSet + handed;
 }
 
@@ -85,7 +85,7 @@ TEST_F(Pacing, AStepDefersToTheThreadUntilTheGarbageAwaitingItPassesTheAllowance
       EXPECT_FALSE(GC_ThreadIdle()) << "the batch is still the thread's";
     }
     GC_HoldThread(false);
-    global[v_live] = Value();
+    global[v_pacingLive] = Value();
     GC_CollectAll();
   }
 }
@@ -138,7 +138,7 @@ TEST_F(Pacing, GarbageStaysWithinTheAllowanceWhenTheThreadFallsBehind) {
       EXPECT_GT(mostAwaiting, 2 * kGarbagePerFrame) << "the step deferred to the thread for a while";
     }
     GC_HoldThread(false);
-    global[v_live] = Value();
+    global[v_pacingLive] = Value();
     GC_CollectAll();
   }
 }

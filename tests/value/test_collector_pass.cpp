@@ -16,19 +16,19 @@ using namespace cw;
 
 namespace {
 
-VarLink v_list{"passList"};
-VarLink v_fresh{"passFresh"};
-VarLink v_child{"passChild"};
-VarLink v_keep{"passKeep"};
-VarLink v_n{"passN"};
+VarLink v_passList{"passList"};
+VarLink v_passFresh{"passFresh"};
+VarLink v_passChild{"passChild"};
+VarLink v_passKeep{"passKeep"};
+VarLink v_passN{"passN"};
 
 using Pass = CollectorWorld;
 
 // A graph far larger than what one step of a zero budget marks.
 void RootALargeGraph() {
   Value list = NewArray();
-  for (int i = 0; i < 300; ++i) list[i] = NewStruct({{&v_n, Value(static_cast<double>(i))}});
-  global[v_list] = list;
+  for (int i = 0; i < 300; ++i) list[i] = NewStruct({{&v_passN, Value(static_cast<double>(i))}});
+  global[v_passList] = list;
 }
 
 // Starts an automatic pass that stops for time with most of the graph unmarked.
@@ -144,8 +144,8 @@ TEST_F(Pass, AStoppedPassContinuesWhereItStoppedAndKeepsTheGraph) {
   GC_Step(-1);
   EXPECT_GT(g_GCMark.markedCount, touchedAfterFirstStep) << "the next step went on marking the same pass";
   FinishPass();
-  const Value list = global[v_list];
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(Value(list[i][v_n]).Real(), i);
+  const Value list = global[v_passList];
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(Value(list[i][v_passN]).Real(), i);
   EXPECT_GE(GC_GetStats().objectsTouched, 300);
 }
 
@@ -155,20 +155,20 @@ TEST_F(Pass, AStoppedPassContinuesWhereItStoppedAndKeepsTheGraph) {
 // into an object the pass will not scan again (one made during the pass) would be missed
 // by the marking and freed while reachable.
 TEST_F(Pass, AnOlderObjectStoredIntoANewOneWhileAPassIsPausedSurvivesIt) {
-  Value stray = NewStruct({{&v_n, Value(42.0)}});  // reached by no root, held here only
+  Value stray = NewStruct({{&v_passN, Value(42.0)}});  // reached by no root, held here only
   CWeakRef* strayWatch = Watch(stray.Object());
   StartPausedPass();
 
   Value fresh = NewStruct();
-  global[v_fresh] = fresh;
-  fresh[v_child] = stray;
+  global[v_passFresh] = fresh;
+  fresh[v_passChild] = stray;
   EXPECT_TRUE(stray.Object()->flags & OBJECT_FLAG_ON_MARK_LIST) << "the barrier queued it";
   stray = Value();
   fresh = Value();
 
   FinishPass();
   ASSERT_TRUE(Alive(strayWatch));
-  EXPECT_EQ(Value(Value(Value(global[v_fresh])[v_child])[v_n]).Real(), 42.0);
+  EXPECT_EQ(Value(Value(Value(global[v_passFresh])[v_passChild])[v_passN]).Real(), 42.0);
   GC_CollectAll();
   EXPECT_TRUE(Alive(strayWatch));
 }
@@ -187,7 +187,7 @@ TEST_F(Pass, ObjectsMadeDuringAPassAreNotFreedByIt) {
 TEST_F(Pass, AQueuedObjectFreedAtOnceLeavesTheMarkList) {
   StartPausedPass();
   BkObjectBase* queued = nullptr;
-  Value list = global[v_list];
+  Value list = global[v_passList];
   int index = 0;
   for (; index < 300 && !queued; ++index) {
     BkObjectBase* element = Value(list[index]).Object();
@@ -220,7 +220,7 @@ bool g_DisposeResurrects = false;
 Value CountDispose(Self self, Other, Args) {
   Frame frame("zvk_Script_passCountDispose", 1);
   ++g_DisposeRuns;
-  if (g_DisposeResurrects && g_DisposeRuns == 1) global[v_keep] = Value(self.Object());
+  if (g_DisposeResurrects && g_DisposeRuns == 1) global[v_passKeep] = Value(self.Object());
   return Value();
 }
 ZVK_SCRIPT(CountDispose);
@@ -252,7 +252,7 @@ TEST_F(Pass, AnUnreachableStructWithADisposeMemberGetsOneCallBeforeItIsFreed) {
       EXPECT_EQ(watch->target->flags & OBJECT_FLAG_DISPOSED, 0) << "marking again cleared the flag";
       // Stored into the old global object, it stays remembered by generation 0, a root
       // of young passes: the pass over 0..1 scans the global object instead.
-      global[v_keep] = Value();
+      global[v_passKeep] = Value();
       GC_Step(1);
       GC_Step(1);
       EXPECT_EQ(g_DisposeRuns, 2) << "a second death gets a second call";

@@ -14,21 +14,22 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/memory_internal.h"
 #include "runner/base/console.h"
+#include "support/console_recorder.h"
 
 using namespace zvk;
 using namespace cw;
 
 namespace {
 
-VarLink v_text{"threadText"};
-VarLink v_list{"threadList"};
-VarLink v_n{"threadN"};
-VarLink v_a{"threadA"};
-VarLink v_b{"threadB"};
-VarLink v_c{"threadC"};
-VarLink v_d{"threadD"};
-VarLink v_e{"threadE"};
-VarLink v_f{"threadF"};
+VarLink v_threadText{"threadText"};
+VarLink v_threadList{"threadList"};
+VarLink v_threadN{"threadN"};
+VarLink v_threadA{"threadA"};
+VarLink v_threadB{"threadB"};
+VarLink v_threadC{"threadC"};
+VarLink v_threadD{"threadD"};
+VarLink v_threadE{"threadE"};
+VarLink v_threadF{"threadF"};
 
 using CollectorThread = CollectorWorld;
 
@@ -77,8 +78,8 @@ struct DeadHolderOfSharedText {
 
 DeadHolderOfSharedText MakeDeadHolderOfSharedText() {
   DeadHolderOfSharedText made{Value("shared text"), nullptr};
-  Value holder = NewStruct({{&v_text, made.text}, {&v_n, Value(1.0)}});
-  holder[v_list] = NewArray({made.text, Value(2.0)});
+  Value holder = NewStruct({{&v_threadText, made.text}, {&v_threadN, Value(1.0)}});
+  holder[v_threadList] = NewArray({made.text, Value(2.0)});
   made.watch = Watch(holder.Object());
   EXPECT_EQ(made.text.str->refCount, 3);
   return made;
@@ -90,7 +91,7 @@ TEST_F(CollectorThread, TheThreadHandsStringsAndArraysBackToTheMainThread) {
   EXPECT_FALSE(Alive(dead.watch)) << "unlinked on the main thread by the sweep";
   GC_WaitForCollectorThread();
 
-  const ReleaseBatch& batch = GC_GetReleaseBatch();
+  const ReleaseBatch& batch = GC_ReleaseBatch();
   EXPECT_EQ(batch.handedCount, 2) << "the struct and its array's holder";
   EXPECT_EQ(dead.text.str->refCount, 3) << "the thread released neither reference";
   EXPECT_EQ(batch.valueCount, 3) << "the string member, the array member and the string element";
@@ -144,7 +145,7 @@ TEST_F(CollectorThread, ABatchTheHeldThreadDidNotTakeEndsTheSameWhoeverDestroysI
     c.end();
     EXPECT_TRUE(GC_ThreadIdle());
     EXPECT_EQ(GC_BatchesDestroyedOnMainThread() - onMainBefore, c.destroyedOnMain);
-    const ReleaseBatch& batch = GC_GetReleaseBatch();
+    const ReleaseBatch& batch = GC_ReleaseBatch();
     EXPECT_EQ(dead.text.str->refCount, 3) << "whoever destroyed the batch released neither reference";
     EXPECT_EQ(batch.valueCount, 3);
     EXPECT_EQ(batch.arrayCount, 1);
@@ -159,7 +160,7 @@ TEST_F(CollectorThread, ABatchTheHeldThreadDidNotTakeEndsTheSameWhoeverDestroysI
 // time, so the idle rounds after a batch overwrote the batch's time with about 0.
 TEST_F(CollectorThread, TheCollectionTimeIsTheLastBatchsThroughIdleRounds) {
   GC_CollectAll();
-  for (int i = 0; i < 20000; ++i) NewStruct({{&v_n, Value(static_cast<double>(i))}});
+  for (int i = 0; i < 20000; ++i) NewStruct({{&v_threadN, Value(static_cast<double>(i))}});
   StepUntilThePassEnds();
   ASSERT_TRUE(ThreadFinishesWithinSeconds(30));
   const int64_t batchTime = GC_GetStats().collectionTime;
@@ -182,7 +183,7 @@ TEST_F(CollectorThread, WithTheThreadSwitchedOffDeadObjectsAreFreedAtOnce) {
     DeadHolderOfSharedText dead = MakeDeadHolderOfSharedText();
     StepUntilThePassEnds();
     GC_WaitForCollectorThread();
-    EXPECT_EQ(GC_GetReleaseBatch().handedCount, c.handed);
+    EXPECT_EQ(GC_ReleaseBatch().handedCount, c.handed);
     if (!c.wanted) {
       EXPECT_EQ(dead.text.str->refCount, 1) << "released by the sweep itself";
     }
@@ -198,8 +199,8 @@ TEST_F(CollectorThread, ManyRoundsOfGarbageLeaveNothingBehind) {
   Value text("kept text");
   for (int frame = 0; frame < 40; ++frame) {
     for (int i = 0; i < 200; ++i) {
-      Value s = NewStruct({{&v_text, text}, {&v_n, Value(static_cast<double>(i))}});
-      s[v_list] = NewArray({s, text});
+      Value s = NewStruct({{&v_threadText, text}, {&v_threadN, Value(static_cast<double>(i))}});
+      s[v_threadList] = NewArray({s, text});
     }
     GC_Step(-1);
   }
@@ -216,21 +217,21 @@ TEST_F(CollectorThread, StructsMadeWhileTheThreadFreesIntoThePoolsKeepTheirMembe
   GC_CollectAll();
   const int32_t live = Live();
   Value text("kept text");
-  const VarLink* extra[] = {&v_a, &v_b, &v_c, &v_d, &v_e, &v_f};
+  const VarLink* extra[] = {&v_threadA, &v_threadB, &v_threadC, &v_threadD, &v_threadE, &v_threadF};
   for (int frame = 0; frame < 30; ++frame) {
     std::vector<Value> made;
     for (int i = 0; i < 150; ++i) {
-      Value s = NewStruct({{&v_text, text}, {&v_n, Value(i)}});
+      Value s = NewStruct({{&v_threadText, text}, {&v_threadN, Value(i)}});
       for (int k = 0; k < 6; ++k) s[*extra[k]] = Value(i * 10 + k);  // nine members: past the room
-      s[v_list] = NewArray({text, Value(i)});
+      s[v_threadList] = NewArray({text, Value(i)});
       made.push_back(s);
     }
     for (int i = 0; i < 150; ++i) {
       const Value& s = made[size_t(i)];
-      ASSERT_STREQ(Value(s[v_text]).Text(), "kept text") << frame << " " << i;
-      ASSERT_EQ(Value(s[v_n]).Real(), i);
+      ASSERT_STREQ(Value(s[v_threadText]).Text(), "kept text") << frame << " " << i;
+      ASSERT_EQ(Value(s[v_threadN]).Real(), i);
       for (int k = 0; k < 6; ++k) ASSERT_EQ(Value(s[*extra[k]]).Real(), i * 10 + k);
-      const Value list = s[v_list];
+      const Value list = s[v_threadList];
       ASSERT_EQ(list[1].Real(), i);
     }
     made.clear();
@@ -242,15 +243,8 @@ TEST_F(CollectorThread, StructsMadeWhileTheThreadFreesIntoThePoolsKeepTheirMembe
   MemoryManager_VerifyPools();  // stops the process on a broken free list
 }
 
-struct ConsoleRecorder final : tagIConsole {
-  std::string text;
-  tagIConsole* previous = DebugConsole_Set(this);
-  ~ConsoleRecorder() override { DebugConsole_Set(previous); }
-  void Write(const char* t) override { text += t; }
-};
-
 TEST_F(CollectorThread, AllocatingAStructOffTheMainThreadIsReportedAndGoesAhead) {
-  ConsoleRecorder console;
+  DebugConsoleRecorder console;
   BkObjectBase* made = nullptr;
   std::thread worker([&made] { made = StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT); });
   worker.join();
@@ -261,7 +255,7 @@ TEST_F(CollectorThread, AllocatingAStructOffTheMainThreadIsReportedAndGoesAhead)
       << console.text;
   EXPECT_EQ(GCObjectTable_Get(made->tableIndex), made);
   console.text.clear();
-  global[v_n] = Value(made);
+  global[v_threadN] = Value(made);
   EXPECT_EQ(console.text, "") << "on the main thread nothing is reported";
 }
 

@@ -5,17 +5,14 @@
 #include <limits>
 #include <string>
 
-#include "conv_values.h"
+#include "support/test_values.h"
 #include "runner/value/object.h"
 #include "runner/value/operators.h"
 #include "support/error_capture.h"
 
-using namespace conv;
+using namespace tv;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 struct CompareCase {
   const char* name;
@@ -40,7 +37,7 @@ class CompareTest : public ::testing::Test {
     }
   }
   ErrorCapture errors;
-  Keeper keep;
+  ValueKeeper keep;
 };
 
 TEST_F(CompareTest, NumbersAndBools) {

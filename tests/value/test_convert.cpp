@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "conv_values.h"
+#include "support/test_values.h"
 #include "runner/instance/instance.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
@@ -16,21 +16,19 @@
 #include "runner/value/variables.h"
 #include "support/error_capture.h"
 
-using namespace conv;
+using namespace tv;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 class ConvertTest : public ::testing::Test {
  protected:
   void TearDown() override { g_StrictNumberParsing = true; }
   ErrorCapture errors;
-  Keeper keep;
+  ValueKeeper keep;
 };
 
-BkObjectBase* NewStruct() { return StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT); }
+// A struct with no prototype and no members.
+BkObjectBase* NewBareStruct() { return StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT); }
 
 // ---- Kind names and the reference type table ---------------------------------------------
 
@@ -46,7 +44,7 @@ TEST_F(ConvertTest, KindNamesCoverTheTableAndNothingElse) {
 
 TEST_F(ConvertTest, KindNameOfAMethodIsMethodAndOfAPlainStructStruct) {
   EXPECT_STREQ(BkValue_KindName(Struct(new CScriptRef(0, KIND_UNSET))), "method");
-  EXPECT_STREQ(BkValue_KindName(Struct(NewStruct())), "struct");
+  EXPECT_STREQ(BkValue_KindName(Struct(NewBareStruct())), "struct");
   EXPECT_STREQ(BkValue_KindName(Struct(nullptr)), "struct");
 }
 
@@ -241,7 +239,7 @@ struct RealCase {
 
 TEST_F(ConvertTest, ToRealOfEveryKind) {
   auto* instance = new CObjInstance(0, 0, 100042, -1, false);
-  BkObjectBase* plain = NewStruct();
+  BkObjectBase* plain = NewBareStruct();
   const RealCase cases[] = {
       {"number", Real(2.5), 2.5, ""},
       {"bool", Bool(true), 1, ""},
@@ -277,7 +275,7 @@ TEST_F(ConvertTest, ToRealWithoutStrictParsingTakesTheLeadingNumberSilently) {
 }
 
 TEST_F(ConvertTest, ToBoolOfEveryKind) {
-  BkObjectBase* plain = NewStruct();
+  BkObjectBase* plain = NewBareStruct();
   const struct {
     const char* name;
     BkValue value;
@@ -330,7 +328,7 @@ TEST_F(ConvertTest, ToInt32OfEveryKind) {
       {"ref", Ref(REFTYPE_SPRITE, 9), 9, ""},
       {"ptr low half", Make(KIND_PTR, 0x1234500000007ULL), 7, ""},
       {"instance", Struct(instance), 100043, ""},
-      {"plain struct", Struct(NewStruct()), 0, "I32 argument incorrect type 6"},
+      {"plain struct", Struct(NewBareStruct()), 0, "I32 argument incorrect type 6"},
       {"undefined", Undefined(), 0, "I32 argument is undefined"},
       {"array", keep.Array({}), 0, "I32 argument is array"},
       {"unset", Unset(), 0, "I32 argument is unset"},
@@ -361,7 +359,7 @@ TEST_F(ConvertTest, ToInt64OfEveryKind) {
       {"int32 sign-extends", Int32(-2), -2, ""},
       {"ref", Ref(REFTYPE_SPRITE, -1), -1, ""},
       {"ptr payload", Make(KIND_PTR, 0x123456789ULL), 0x123456789LL, ""},
-      {"plain struct", Struct(NewStruct()), 0, "I64 argument incorrect type 6"},
+      {"plain struct", Struct(NewBareStruct()), 0, "I64 argument incorrect type 6"},
       {"undefined", Undefined(), 0, "I64 argument is undefined"},
       {"array", keep.Array({}), 0, "INT64 argument is array"},
       {"unset", Unset(), 0, "I64 argument is unset"},
@@ -375,7 +373,7 @@ TEST_F(ConvertTest, ToInt64OfEveryKind) {
 }
 
 TEST_F(ConvertTest, ToPointerOfEveryKind) {
-  BkObjectBase* plain = NewStruct();
+  BkObjectBase* plain = NewBareStruct();
   BkValue array = keep.Array({});
   const struct {
     const char* name;
@@ -505,7 +503,7 @@ class StructTextTest : public ConvertTest {
   void SetUp() override { VariableTables_Init(8, 8); }
   // A struct whose own "toString" member is a method over `function`.
   BkObjectBase* StructWithToString(BuiltinFunction function) {
-    BkObjectBase* object = NewStruct();
+    BkObjectBase* object = NewBareStruct();
     auto* method = new CScriptRef(0, KIND_UNSET);
     method->builtin = function;
     object->SetMemberValue("toString", Struct(method), 6);
@@ -533,7 +531,7 @@ TEST_F(StructTextTest, AStructPrintingItselfWarnsOfRecursion) {
 }
 
 TEST_F(StructTextTest, NoToStringOrANonStringResultWritesNothing) {
-  EXPECT_EQ(Text(Struct(NewStruct())), "");
+  EXPECT_EQ(Text(Struct(NewBareStruct())), "");
   EXPECT_EQ(Text(Struct(StructWithToString(ToStringReturnsNumber))), "");
 }
 

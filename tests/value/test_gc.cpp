@@ -168,8 +168,8 @@ TEST_F(Collector, ReleaseRootsFreesEveryObjectWhateverPointsAtWhat) {
   array.flags = 0;
   array.kind = KIND_ARRAY;
   array.arr = ValueArray_Create();
-  BkValue text = StringValue("survivor");
-  BkValue_ArrayAppend(array, StructValueOf(s));
+  BkValue text = tv::NewString("survivor");
+  BkValue_ArrayAppend(array, tv::Struct(s));
   BkValue_ArrayAppend(array, text);
   s->SetMemberValue("list", array, 7);
   s->SetMemberValue("text", text, 7);

@@ -15,7 +15,7 @@ using GCClasses = ObjectModelTest;
 
 // Reads a weak reference's "ref" member as a script would (through its accessor).
 BkValue ReadRef(CWeakRef* weak, int32_t index = ARRAY_INDEX_NONE) {
-  BkValue out = UndefinedValue();
+  BkValue out = tv::Undefined();
   Slot_ReadIndexed(out, *weak->FindSlot(VariableName_GetOrAddId("ref")), weak, index, false, false);
   return out;
 }
@@ -128,8 +128,8 @@ TEST_F(GCClasses, ArrayHolderMarksItsElementsAndContainerMarksItsEntries) {
   array.kind = KIND_ARRAY;
   array.arr = ValueArray_Create();
   BkObjectBase* element = NewStruct();
-  BkValue_ArrayAppend(array, StructValueOf(element));
-  BkValue_ArrayAppend(array, RealValue(3));
+  BkValue_ArrayAppend(array, tv::Struct(element));
+  BkValue_ArrayAppend(array, tv::Real(3));
   auto* container = new GCObjectContainer();
   BkObjectBase* entry = NewStruct();
   HashMap_Insert(container->objects, reinterpret_cast<uintptr_t>(entry), reinterpret_cast<uintptr_t>(entry));
@@ -147,7 +147,7 @@ TEST_F(GCClasses, ArrayHolderMarksItsElementsAndContainerMarksItsEntries) {
 // array's string element are released by the main thread, after the collector thread
 // freed the objects and before it destroys the array's storage.
 TEST_F(GCClasses, ADeadStructAndItsArrayHandTheirStringsToTheMainThread) {
-  BkValue text = StringValue("shared");
+  BkValue text = tv::NewString("shared");
   BkObjectBase* dead = NewStruct();
   BkValue array;
   array.flags = 0;
@@ -240,7 +240,7 @@ TEST_F(GCClasses, ARecordTheCollectorThreadDestroysMovesItsStringOutOfItsRoomFir
 }
 
 TEST_F(GCClasses, WithoutABatchTheCollectorThreadFormReleasesEverythingAtOnce) {
-  BkValue text = StringValue("elements");
+  BkValue text = tv::NewString("elements");
   BkValue array;
   array.flags = 0;
   array.kind = KIND_ARRAY;

@@ -39,7 +39,7 @@ TEST_F(GCContext, PushesStackUpAndTheScopePopsOnAThrow) {
 }
 
 TEST_F(GCContext, CopyingAnArrayTwiceCountsTwoUsersAndTagsItOnlyOnce) {
-  BkValue a = UndefinedValue();
+  BkValue a = tv::Undefined();
   a.kind = KIND_ARRAY;
   a.arr = ValueArray_Create();
   BkValue first, second;
@@ -58,7 +58,7 @@ TEST_F(GCContext, ABarrierCopyStoresIntoTheContainerOnTop) {
   BkObjectBase* old = NewStruct();
   old->generation = 3;
   BkObjectBase* young = NewStruct();
-  BkValue source = StructValueOf(young);
+  BkValue source = tv::Struct(young);
   BkValue copy;
   {
     GCContextScope into(old);

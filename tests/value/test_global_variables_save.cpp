@@ -25,7 +25,7 @@ TEST_F(GlobalsSave, RoundTripRestoresValuesAndDeclarations) {
   Variable_SetGlobal(name, ARRAY_INDEX_NONE, text);
   BkValue_Free(text);
   Variable_SetGlobal(list, 1, Real(4));
-  GlobalDeclarations().flags[score - VARIABLE_ID_BASE] = 1;
+  GlobalDeclarations_Table().flags[score - VARIABLE_ID_BASE] = 1;
   GlobalVariables_Save(&buffer);
 
   Variable_SetGlobal(score, ARRAY_INDEX_NONE, Real(0));
@@ -69,7 +69,7 @@ TEST_F(GlobalsSave, ADifferentGlobalCountIsReportedAndTheLoadGoesOn) {
 TEST_F(GlobalsSave, StructGlobalsLoadOnlyWhenEverythingIsLoaded) {
   const int32_t player = Var("player");
   BkObjectBase* object = StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  Variable_SetGlobal(player, ARRAY_INDEX_NONE, StructValue(object));
+  Variable_SetGlobal(player, ARRAY_INDEX_NONE, tv::Struct(object));
   GlobalVariables_Save(&buffer);
 
   buffer.Seek(0, 0);

@@ -18,6 +18,7 @@
 #include "runner/value/memory.h"
 #include "runner/value/memory_internal.h"
 #include "runner/value/object.h"
+#include "support/console_recorder.h"
 
 namespace {
 
@@ -37,12 +38,6 @@ uint32_t WordAt(const void* block, ptrdiff_t offset) {
   std::memcpy(&word, static_cast<const uint8_t*>(block) + offset, sizeof word);
   return word;
 }
-
-// Console that keeps what it is given.
-struct RecordingConsole final : tagIConsole {
-  std::string text;
-  void Write(const char* line) override { text += line; }
-};
 
 class MemoryManagerTest : public ::testing::Test {
  protected:
@@ -146,7 +141,7 @@ TEST_F(MemoryManagerTest, ReallocKeepsMovesOrFreesAPoolBlock) {
   ZV_FREE(again);
 }
 
-struct GrowCase {
+struct ReallocGrowCase {
   size_t from;
   size_t to;
 };
@@ -158,7 +153,7 @@ void WarmPools(std::initializer_list<size_t> sizes) {
 }
 
 TEST_F(MemoryManagerTest, ReallocCopiesThePrefixAndClearsTheGrownTail) {
-  const GrowCase cases[] = {
+  const ReallocGrowCase cases[] = {
       {64, 200},      // pool to pool
       {100, 16384},   // pool to the 16 KB pool
       {600, 5000},    // heap to heap
@@ -166,7 +161,7 @@ TEST_F(MemoryManagerTest, ReallocCopiesThePrefixAndClearsTheGrownTail) {
       {2000, 100},    // heap to pool, shrinking
       {16384, 100},   // 16 KB pool to a small pool
   };
-  for (const GrowCase& c : cases) {
+  for (const ReallocGrowCase& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.from << " -> " << c.to);
     WarmPools({c.from, c.to});
     const int64_t trackedBefore = MemoryManager_TrackedBytes();
@@ -324,7 +319,7 @@ TEST_F(MemoryManagerTest, ReportUsageHandsOverASnapshot) {
 }
 
 TEST_F(MemoryManagerTest, ReportPrintsUsageLinesUnlessQuiet) {
-  RecordingConsole console;
+  ConsoleText console;
   tagIConsole* previous = DebugConsole_Set(&console);
   MemoryManager_ReportStats({1048576, 0, 1572864}, nullptr, nullptr, false);
   const std::string printed = console.text;
@@ -339,7 +334,7 @@ TEST_F(MemoryManagerTest, ReportPrintsUsageLinesUnlessQuiet) {
 }
 
 TEST_F(MemoryManagerTest, FailedAllocationReportsAndReturnsNull) {
-  RecordingConsole console;
+  ConsoleText console;
   tagIConsole* previous = DebugConsole_Set(&console);
   const bool suppressed = g_ErrorsSuppressed;
   g_ErrorsSuppressed = true;  // the report then only raises the pending-error flag

@@ -99,7 +99,7 @@ std::vector<SetterCase> SetterCases() {
        [](const BkValue& v) { EXPECT_STREQ(SharedString_Text(v.str), "text"); }},
       {"Ref", [](BkObjectBase* o, int32_t id) { return o->SetSlotRef(id, 0x100000100000007, 3); }, KIND_REF,
        [](const BkValue& v) { EXPECT_EQ(v.i64, 0x100000100000007); }},
-      {"Value", [](BkObjectBase* o, int32_t id) { return o->SetSlotValue(id, RealValue(8.0), 3); }, KIND_REAL,
+      {"Value", [](BkObjectBase* o, int32_t id) { return o->SetSlotValue(id, tv::Real(8.0), 3); }, KIND_REAL,
        [](const BkValue& v) { EXPECT_EQ(v.real, 8.0); }},
       {"MemberPointer",
        [](BkObjectBase* o, int32_t id) { return o->SetMemberPointer(VariableId_GetName(id), &marker, 3); }, KIND_PTR,
@@ -116,7 +116,7 @@ TEST_F(ObjectBase, EveryNativeSetterStoresKindPayloadAndFlagsOverAStringItReleas
     BkObjectBase* s = NewStruct();
     const int32_t id = Id("member");
     // The member held a string shared with `held`: the setter must drop its count.
-    BkValue held = StringValue("old");
+    BkValue held = tv::NewString("old");
     s->SetSlotValue(id, held, 7);
     ASSERT_EQ(held.str->refCount, 2);
 
@@ -153,7 +153,7 @@ TEST_F(ObjectBase, EveryNativeSetterRefusesAnObjectThatIsNotWritable) {
 TEST_F(ObjectBase, SetSlotValueCountsTheStringItCopiesAndSurvivesCopyingAMemberOntoItself) {
   BkObjectBase* s = NewStruct();
   const int32_t id = Id("text");
-  BkValue text = StringValue("shared");
+  BkValue text = tv::NewString("shared");
   s->SetSlotValue(id, text, 7);
   EXPECT_EQ(text.str->refCount, 2);
   BkValue_Free(text);
@@ -175,11 +175,11 @@ TEST_F(ObjectBase, UndefinedOverAStructRaisesTheDroppedMarkButANumberDoesNot) {
   const int32_t id = Id("ref");
 
   holder->SetSlotObject(id, old, 7);
-  holder->SetSlotValue(id, RealValue(1), 7);
+  holder->SetSlotValue(id, tv::Real(1), 7);
   EXPECT_EQ(GC_HighestDroppedGeneration(), -1) << "a number over a struct is no dropped reference";
 
   holder->SetSlotObject(id, old, 7);
-  holder->SetSlotValue(id, UndefinedValue(), 7);
+  holder->SetSlotValue(id, tv::Undefined(), 7);
   EXPECT_EQ(GC_HighestDroppedGeneration(), 2);
 }
 
@@ -193,7 +193,7 @@ TEST_F(ObjectBase, UndefinedOverAnArrayMemberNotesTheArraysHolder) {
   array.arr->holder->generation = 3;
   holder->SetSlotValue(id, array, 7);
   BkValue_Free(array);
-  holder->SetSlotValue(id, UndefinedValue(), 7);
+  holder->SetSlotValue(id, tv::Undefined(), 7);
   EXPECT_EQ(GC_HighestDroppedGeneration(), 3);
 }
 
@@ -226,7 +226,7 @@ TEST_F(ObjectBase, StructObjectAllocRegistersAWritableObjectOfTheGivenKind) {
 
 TEST_F(ObjectBase, KeepSmallTableRecyclesARecordWithItsEmptyTableForTheNextAlloc) {
   BkObjectBase* s = StructObject_Alloc(3, KIND_UNSET, OBJECT_KIND_STRUCT);
-  BkValue text = StringValue("member");
+  BkValue text = tv::NewString("member");
   s->SetMemberValue("a", text, 7);
   s->SetMemberReal("b", 1, 7);
   s->SetMemberReal("c", 2, 7);

@@ -5,11 +5,11 @@
 
 #include "object_protocol_world.h"
 #include "runner/value/struct_runtime.h"
+#include "support/test_values.h"
 
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 BkObjectBase* g_ConversionSelf = nullptr;
 
@@ -204,7 +204,7 @@ TEST_F(Conversions, EveryKindToText) {
   boolean.flags = 0;
   BkValue_ConstructBool(boolean, true);
   BkValue nanBool = boolean;
-  nanBool.real = kNaN;  // not 0: true
+  nanBool.real = tv::kNaN;  // not 0: true
   BkValue falseBool = boolean;
   falseBool.real = 0.0;
   BkValue int32 = Of(KIND_INT32);
@@ -220,7 +220,7 @@ TEST_F(Conversions, EveryKindToText) {
       {Real(1e21), "1e+21"},
       {Real(1e-7), "1e-7"},
       {Real(-0.0), "0"},
-      {Real(kNaN), "NaN"},
+      {Real(tv::kNaN), "NaN"},
       {Real(kInfinity), "Infinity"},
       {Real(-kInfinity), "-Infinity"},
       {Real(-2.5), "-2.5"},

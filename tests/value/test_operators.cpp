@@ -6,18 +6,15 @@
 #include <limits>
 #include <string>
 
-#include "conv_values.h"
+#include "support/test_values.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/operators.h"
 #include "runner/value/variables.h"
 #include "support/error_capture.h"
 
-using namespace conv;
+using namespace tv;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
 
 using CompoundOp = void (*)(BkValue&, const BkValue&);
 
@@ -35,7 +32,7 @@ class OperatorTest : public ::testing::Test {
   void SetUp() override { VariableTables_Init(8, 8); }  // a thrown error builds a struct
 
   ErrorCapture errors;
-  Keeper keep;
+  ValueKeeper keep;
 
   // Applies `op` to a copy of `left` (released at the end of the test) and returns it.
   BkValue& Apply(CompoundOp op, const BkValue& left, const BkValue& right) {

@@ -93,7 +93,7 @@ TEST_F(VariableRead, FailedReadsReportTheirCause) {
   errors.clear();
 
   BkObjectBase* plain = StructObject_Alloc(0, KIND_UNSET, OBJECT_KIND_STRUCT);
-  EXPECT_FALSE(Variable_GetOnValue(StructValue(plain), Var("missing"), ARRAY_INDEX_NONE, &out, false, false));
+  EXPECT_FALSE(Variable_GetOnValue(tv::Struct(plain), Var("missing"), ARRAY_INDEX_NONE, &out, false, false));
   char expected[128];
   std::snprintf(expected, sizeof expected, "Unable to get variable missing from object %p\n", static_cast<void*>(plain));
   EXPECT_EQ(errors.only(), expected);
@@ -149,7 +149,7 @@ TEST_F(VariableRead, TargetReadsResolveSelfAndOtherToInstances) {
   EXPECT_EQ(out.real, 4.0);
   Variable_GetOnTarget(Number(TARGET_OTHER), xId, ARRAY_INDEX_NONE, &out, self, other);
   EXPECT_EQ(out.real, 8.0);
-  Variable_GetOnTarget(StructValue(other), idId, ARRAY_INDEX_NONE, &out, self, other);
+  Variable_GetOnTarget(tv::Struct(other), idId, ARRAY_INDEX_NONE, &out, self, other);
   EXPECT_EQ(out.real, other->instanceId);
   EXPECT_TRUE(errors.empty());
   Variable_GetOnTarget(Number(LastInstanceId + 1), xId, ARRAY_INDEX_NONE, &out, self, other);

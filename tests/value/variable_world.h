@@ -16,6 +16,7 @@
 #include "runner/value/shared_string.h"
 #include "runner/value/variables.h"
 #include "tests/support/error_capture.h"
+#include "support/test_values.h"
 
 // Instance builtin "x" records the calls of its setter.
 struct PositionSetterLog {
@@ -48,25 +49,11 @@ inline bool SetRoomSpeed(BkObjectBase*, int32_t, BkValue* value) {
   return true;
 }
 
-inline BkValue Real(double d) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructReal(v, d);
-  return v;
-}
-inline BkValue Number(int32_t target) { return Real(target); }
-inline BkValue StructValue(BkObjectBase* object) {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructStruct(v, object);
-  return v;
-}
-inline BkValue Unset() {
-  BkValue v;
-  v.flags = 0;
-  BkValue_ConstructUnset(v);
-  return v;
-}
+// The shared value makers under the short names these tests use; a target number is a
+// plain real.
+using tv::Real;
+using tv::Unset;
+inline BkValue Number(int32_t target) { return tv::Real(target); }
 
 class VariableWorld : public ::testing::Test {
  protected:
