@@ -119,7 +119,9 @@ TEST_F(RunnerMainRefusals, TheLargestFrameCountIsAccepted) {
 // wait for a vertical blank (offscreen, no renderer), yet the pacing left the wait to it.
 // Generous bounds: at most the room speed, and well under half a core while waiting.
 TEST_F(RunnerMainPacing, AnIdleRoomOffscreenIsHeldToItsSpeedAndSleeps) {
-  constexpr int kFrames = 90;
+  // Enough frames that the waiting outweighs the start-up the run also counts (making the
+  // GL context and compiling its shaders on a software driver costs CPU seconds).
+  constexpr int kFrames = 240;
   const IdleRoomRun run = IdleRoom_Run(folder_.string(), kFrames);
   ASSERT_EQ(run.exitCode, 0);
   const double slots = static_cast<double>(kFrames - 2) / kIdleRoomSpeed;

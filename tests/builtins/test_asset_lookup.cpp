@@ -230,7 +230,7 @@ TEST_F(AssetWorld, TheGroupRegistersItsBuiltinsInTheirFixedOrder) {
 }
 
 TEST_F(AssetLookup, ARefByNameSaysWhetherTheNameWasFound) {
-  sw::Owned found;
+  tv::Owned found;
   EXPECT_TRUE(Asset_GetRefByName("thing_timeline", found.v));
   EXPECT_EQ(RefTypeOf(found), ASSET_REF_BASE + ASSET_TYPE_TIMELINE);
   EXPECT_EQ(RefIndex(found), timeline);

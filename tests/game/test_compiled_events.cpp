@@ -90,7 +90,7 @@ TEST(EventKinds, NamedKindsAreTheRunnersEventNumbersAndMakeTheirCompiledNames) {
 // ---- A game whose handlers are registered by kind only ------------------------------------
 
 VarLink v_heard{"heard"};
-BuiltinVarLink b_alarm{"alarm"};
+BuiltinVarLink b_eventAlarm{"alarm"};
 FunctionLink b_event_user{"event_user"};
 
 std::vector<std::string>& Heard() {
@@ -109,7 +109,7 @@ void Note(Self self, Other other, const char* what) {
 void oKindProbe_Create(Self self, Other other) {
   FrameOf<oKindProbe_Create> frame(1);
   self[v_heard] = 0;
-  self[b_alarm][1] = 2;
+  self[b_eventAlarm][1] = 2;
   Note(self, other, "Create");
 }
 void oKindProbe_BeginStep(Self self, Other other) {

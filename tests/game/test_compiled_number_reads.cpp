@@ -15,11 +15,11 @@ using namespace zvk;
 
 namespace {
 
-VarLink v_depth{"depth"};
+VarLink v_readDepth{"depth"};
 VarLink v_layers{"layers"};
 VarLink v_flag{"flag"};
 VarLink v_never{"neverWritten"};
-BuiltinVarLink b_room_speed{"room_speed"};
+BuiltinVarLink b_readRoomSpeed{"room_speed"};
 
 class CompiledNumberReads : public ::testing::Test {
  protected:
@@ -36,22 +36,22 @@ struct ReadCase {
 
 TEST_F(CompiledNumberReads, EveryPlaceReadsAsItsValueWould) {
   Self self(g_GlobalObject);
-  self[v_depth] = 7.75;
+  self[v_readDepth] = 7.75;
   self[v_flag] = true;
   self[v_layers] = NewArray({Value(1.5), Value(int64_t{-9})});
-  self[b_room_speed] = 30;
-  Value vein = NewStruct({{&v_depth, Value(-2.5)}});
+  self[b_readRoomSpeed] = 30;
+  Value vein = NewStruct({{&v_readDepth, Value(-2.5)}});
   Value layers = self[v_layers];
 
   const ReadCase cases[] = {
-      {"variable of self", [&] { return self[v_depth].Real(); }, [&] { return self[v_depth].Int(); },
-       [&] { return Value(self[v_depth]); }},
+      {"variable of self", [&] { return self[v_readDepth].Real(); }, [&] { return self[v_readDepth].Int(); },
+       [&] { return Value(self[v_readDepth]); }},
       {"a bool variable", [&] { return self[v_flag].Real(); }, [&] { return self[v_flag].Int(); },
        [&] { return Value(self[v_flag]); }},
-      {"global variable", [&] { return global[v_depth].Real(); }, [&] { return global[v_depth].Int(); },
-       [&] { return Value(global[v_depth]); }},
-      {"member", [&] { return vein[v_depth].Real(); }, [&] { return vein[v_depth].Int(); },
-       [&] { return Value(vein[v_depth]); }},
+      {"global variable", [&] { return global[v_readDepth].Real(); }, [&] { return global[v_readDepth].Int(); },
+       [&] { return Value(global[v_readDepth]); }},
+      {"member", [&] { return vein[v_readDepth].Real(); }, [&] { return vein[v_readDepth].Int(); },
+       [&] { return Value(vein[v_readDepth]); }},
       {"element", [&] { return layers[0].Real(); }, [&] { return layers[0].Int(); }, [&] { return Value(layers[0]); }},
       {"int64 element", [&] { return layers[1].Real(); }, [&] { return layers[1].Int(); },
        [&] { return Value(layers[1]); }},
@@ -59,8 +59,8 @@ TEST_F(CompiledNumberReads, EveryPlaceReadsAsItsValueWould) {
        [&] { return Value(self[v_layers][0]); }},
       {"member by run-time name", [&] { return vein["depth"_s].Real(); }, [&] { return vein["depth"_s].Int(); },
        [&] { return Value(vein["depth"_s]); }},
-      {"builtin variable", [&] { return self[b_room_speed].Real(); }, [&] { return self[b_room_speed].Int(); },
-       [&] { return Value(self[b_room_speed]); }},
+      {"builtin variable", [&] { return self[b_readRoomSpeed].Real(); }, [&] { return self[b_readRoomSpeed].Int(); },
+       [&] { return Value(self[b_readRoomSpeed]); }},
   };
   for (const ReadCase& c : cases) {
     SCOPED_TRACE(c.place);
@@ -68,9 +68,9 @@ TEST_F(CompiledNumberReads, EveryPlaceReadsAsItsValueWould) {
     EXPECT_EQ(c.real(), copied.Real());
     EXPECT_EQ(c.integer(), copied.Int());
   }
-  EXPECT_EQ(self[v_depth].Real(), 7.75);
+  EXPECT_EQ(self[v_readDepth].Real(), 7.75);
   EXPECT_EQ(layers[1].Int(), -9);
-  EXPECT_EQ(self[b_room_speed].Int(), 30);
+  EXPECT_EQ(self[b_readRoomSpeed].Int(), 30);
 }
 
 TEST_F(CompiledNumberReads, MissingPlacesReadAsUndefinedDoesWithTheSameError) {
@@ -82,8 +82,8 @@ TEST_F(CompiledNumberReads, MissingPlacesReadAsUndefinedDoesWithTheSameError) {
       {"past the end", [&] { return layers[5].Real(); }, [&] { return layers[5].Int(); }, [&] { return Value(layers[5]); }},
       {"a negative index", [&] { return layers[-1].Real(); }, [&] { return layers[-1].Int(); },
        [&] { return Value(layers[-1]); }},
-      {"a member never written", [&] { return vein[v_depth].Real(); }, [&] { return vein[v_depth].Int(); },
-       [&] { return Value(vein[v_depth]); }},
+      {"a member never written", [&] { return vein[v_readDepth].Real(); }, [&] { return vein[v_readDepth].Int(); },
+       [&] { return Value(vein[v_readDepth]); }},
       {"a run-time name never written", [&] { return vein["depth"_s].Real(); }, [&] { return vein["depth"_s].Int(); },
        [&] { return Value(vein["depth"_s]); }},
       {"an element of a number", [&] { return notAnArray[0].Real(); }, [&] { return notAnArray[0].Int(); },

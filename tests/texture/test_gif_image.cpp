@@ -10,7 +10,7 @@ namespace {
 
 using namespace imagetest;
 
-constexpr uint32_t kBlack = 0xFF000000, kWhite = 0xFFFFFFFF, kRed = 0xFF0000FF, kGreen = 0xFF00FF00;
+constexpr uint32_t kBlack = 0xFF000000, kGifWhite = 0xFFFFFFFF, kGifRed = 0xFF0000FF, kGreen = 0xFF00FF00;
 
 // A 4 x 2 image of black, white, red and green, indices 0..3, filling its screen.
 images::GifLayout Layout() {
@@ -39,8 +39,8 @@ TEST(GifImage, AGifWithoutAControlExtensionIsOpaque) {
   ASSERT_NE(decoded.pixels, nullptr);
   EXPECT_EQ(decoded.width, 4);
   EXPECT_EQ(decoded.height, 2);
-  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kWhite, kRed, kGreen}));
-  EXPECT_EQ(Row(decoded, 1), (std::vector<uint32_t>{kGreen, kRed, kWhite, kBlack}));
+  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kGifWhite, kGifRed, kGreen}));
+  EXPECT_EQ(Row(decoded, 1), (std::vector<uint32_t>{kGreen, kGifRed, kGifWhite, kBlack}));
 }
 
 TEST(GifImage, TheTransparentIndexHasAlphaZero) {
@@ -48,7 +48,7 @@ TEST(GifImage, TheTransparentIndexHasAlphaZero) {
   layout.transparent = 2;
   Decoded decoded = Read(images::WriteGif(layout));
   ASSERT_NE(decoded.pixels, nullptr);
-  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kWhite, kRed & 0x00FFFFFF, kGreen}));
+  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kGifWhite, kGifRed & 0x00FFFFFF, kGreen}));
 }
 
 TEST(GifImage, BleedingGivesTransparentPixelsTheAverageOfTheirOpaqueNeighbours) {
@@ -60,7 +60,7 @@ TEST(GifImage, BleedingGivesTransparentPixelsTheAverageOfTheirOpaqueNeighbours) 
   // (1, 0) sees red at (0, 0) and (0, 1); (2, 0) sees green at (3, 0) and (3, 1).
   EXPECT_EQ(decoded.At(1, 0), 0x000000FFu);
   EXPECT_EQ(decoded.At(2, 0), 0x0000FF00u);
-  EXPECT_EQ(decoded.At(0, 0), kRed) << "opaque pixels keep their colour";
+  EXPECT_EQ(decoded.At(0, 0), kGifRed) << "opaque pixels keep their colour";
   Decoded plain = Read(images::WriteGif(layout), false);
   EXPECT_EQ(plain.At(1, 0), 0x00000000u) << "without bleeding the colour map's colour stays";
 }
@@ -78,7 +78,7 @@ TEST(GifImage, BleedingReachesExactlyTheNeighboursOfAnOpaquePixelOnAWideScreen) 
     for (int32_t x = 0; x < 20; ++x) {
       const bool centre = x == 10 && y == 2;
       const bool near = x >= 9 && x <= 11 && y >= 1 && y <= 3;
-      EXPECT_EQ(decoded.At(x, y), centre ? kRed : near ? 0x000000FFu : 0u) << x << "," << y;
+      EXPECT_EQ(decoded.At(x, y), centre ? kGifRed : near ? 0x000000FFu : 0u) << x << "," << y;
     }
   }
 }
@@ -94,7 +94,7 @@ TEST(GifImage, AnImageOffTheScreensCornerIsDrawnAtItsPlace) {
   EXPECT_EQ(decoded.width, 6);
   EXPECT_EQ(decoded.height, 3);
   EXPECT_EQ(Row(decoded, 0), std::vector<uint32_t>(6, 0u)) << "the screen outside the image is transparent black";
-  EXPECT_EQ(Row(decoded, 1), (std::vector<uint32_t>{0, 0, kBlack, kWhite, kRed, kGreen}));
+  EXPECT_EQ(Row(decoded, 1), (std::vector<uint32_t>{0, 0, kBlack, kGifWhite, kGifRed, kGreen}));
 }
 
 TEST(GifImage, AnImageLargerThanTheScreenIsClipped) {
@@ -103,7 +103,7 @@ TEST(GifImage, AnImageLargerThanTheScreenIsClipped) {
   layout.screenHeight = 1;
   Decoded decoded = Read(images::WriteGif(layout));
   ASSERT_NE(decoded.pixels, nullptr);
-  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kWhite, kRed}));
+  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kGifWhite, kGifRed}));
 }
 
 TEST(GifImage, AScreenOfZeroSizeTakesTheImagesExtent) {
@@ -129,7 +129,7 @@ TEST(GifImage, ColoursComeFromTheImagesOwnMapAndInterlacedRowsFindTheirPlace) {
   layout.indices = {0, 1, 2, 3, 0, 1, 2, 3, 0, 1};
   Decoded decoded = Read(images::WriteGif(layout));
   ASSERT_NE(decoded.pixels, nullptr);
-  const uint32_t colours[] = {kBlack, kWhite, kRed, kGreen};
+  const uint32_t colours[] = {kBlack, kGifWhite, kGifRed, kGreen};
   for (int32_t y = 0; y < 10; ++y) EXPECT_EQ(decoded.At(0, y), colours[y % 4]) << "row " << y;
 }
 
@@ -141,7 +141,7 @@ TEST(GifImage, OnlyTheFirstFrameIsRead) {
   // The frames after the first are cut off: what the first needs is all there.
   Decoded decoded = Read(Truncated(gif, single.size() - 1 + 5));
   ASSERT_NE(decoded.pixels, nullptr);
-  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kWhite, kRed, kGreen}));
+  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kGifWhite, kGifRed, kGreen}));
 }
 
 TEST(GifImage, AnIndexBeyondTheColourMapIsBlack) {
@@ -149,7 +149,7 @@ TEST(GifImage, AnIndexBeyondTheColourMapIsBlack) {
   layout.colours.resize(2);
   Decoded decoded = Read(images::WriteGif(layout));
   ASSERT_NE(decoded.pixels, nullptr);
-  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kWhite, kBlack, kBlack}));
+  EXPECT_EQ(Row(decoded, 0), (std::vector<uint32_t>{kBlack, kGifWhite, kBlack, kBlack}));
 }
 
 TEST(GifImage, DamagedFilesAreRefused) {

@@ -21,7 +21,7 @@ Bytes ReadFile(const std::filesystem::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-Decoded Decode(const Bytes& png) {
+Decoded DecodeWritten(const Bytes& png) {
   int32_t width = -1, height = -1;
   uint8_t* pixels = Png_Decode(png.data(), png.size(), &width, &height);
   return Decoded(pixels, width, height, Png_FreePixels);
@@ -66,7 +66,7 @@ TEST_F(PngWriting, AFileReadsBackAsTheSamePixels) {
   const Bytes rgba = Varied(17, 9);
   const std::filesystem::path file = folder_ / "image.png";
   ASSERT_TRUE(write_png_file(file.c_str(), rgba.data(), 17, 9, -1));
-  Decoded decoded = Decode(ReadFile(file));
+  Decoded decoded = DecodeWritten(ReadFile(file));
   ASSERT_NE(decoded.pixels, nullptr);
   EXPECT_EQ(decoded.width, 17);
   EXPECT_EQ(decoded.Copy(), rgba);
@@ -76,7 +76,7 @@ TEST_F(PngWriting, OnePixelIsAValidImage) {
   const Bytes pixel = {9, 8, 7, 6};
   const std::filesystem::path file = folder_ / "one.png";
   ASSERT_TRUE(write_png_file(file.c_str(), pixel.data(), 1, 1, -1));
-  Decoded decoded = Decode(ReadFile(file));
+  Decoded decoded = DecodeWritten(ReadFile(file));
   ASSERT_NE(decoded.pixels, nullptr);
   EXPECT_EQ(decoded.At(0, 0), 0x06070809u);
 }
@@ -97,7 +97,7 @@ TEST_F(PngWriting, WithoutAFileNameTheImageGoesIntoTheBufferAtItsPosition) {
   ASSERT_GT(buffer.size(), 2u);
   EXPECT_EQ(buffer[0], 0xAA) << "what was before the position stays";
   EXPECT_EQ(g_Buffers[3].position, buffer.size());
-  Decoded decoded = Decode(Bytes(buffer.begin() + 2, buffer.end()));
+  Decoded decoded = DecodeWritten(Bytes(buffer.begin() + 2, buffer.end()));
   ASSERT_NE(decoded.pixels, nullptr);
   EXPECT_EQ(decoded.Copy(), rgba);
 }
@@ -157,7 +157,7 @@ TEST_F(PngWriting, ABitmapIsWrittenWithItsColoursInTheirPlaces) {
   bitmap.GetPixelBuffer()[1] = 0xFFAABBCC;
   const std::filesystem::path file = folder_ / "bitmap.png";
   ASSERT_TRUE(Bitmap32_WritePngFile(file.c_str(), bitmap));
-  Decoded decoded = Decode(ReadFile(file));
+  Decoded decoded = DecodeWritten(ReadFile(file));
   ASSERT_NE(decoded.pixels, nullptr);
   EXPECT_EQ(decoded.At(0, 0), 0x80332211u) << "red 0x11, green 0x22, blue 0x33, alpha 0x80";
   EXPECT_EQ(decoded.At(1, 0), 0xFFCCBBAAu);

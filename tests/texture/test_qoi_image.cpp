@@ -17,7 +17,7 @@ Bytes Header(const char* magic, uint16_t width, uint16_t height) {
   return bytes;
 }
 
-Decoded Decode(const Bytes& bytes) {
+Decoded DecodeQoi(const Bytes& bytes) {
   int32_t width = -1, height = -1;
   uint8_t* pixels = QoiImage::Decode(bytes.data(), bytes.size(), &width, &height);
   return Decoded(pixels, width, height, Qoi_FreePixels);
@@ -29,7 +29,7 @@ TEST(QoiImage, WrittenImagesDecodeToTheSamePixels) {
     const Bytes rgba = Varied(width, height);
     for (const Bytes& image : {images::WriteQoi(rgba.data(), width, height),
                                images::WriteQoiCompressed(rgba.data(), width, height)}) {
-      Decoded decoded = Decode(image);
+      Decoded decoded = DecodeQoi(image);
       ASSERT_NE(decoded.pixels, nullptr);
       EXPECT_EQ(decoded.width, width);
       EXPECT_EQ(decoded.height, height);
@@ -76,7 +76,7 @@ TEST(QoiImage, OperationsWriteThePixelsTheyDescribe) {
   for (const OperationCase& c : cases) {
     SCOPED_TRACE(c.name);
     const Bytes image = Concat(Header("fioq", c.width, 1), c.stream);
-    Decoded decoded = Decode(image);
+    Decoded decoded = DecodeQoi(image);
     ASSERT_NE(decoded.pixels, nullptr);
     ASSERT_EQ(decoded.width, c.width);
     for (size_t i = 0; i < c.pixels.size(); ++i) EXPECT_EQ(decoded.At(static_cast<int32_t>(i), 0), c.pixels[i]) << i;
@@ -84,15 +84,15 @@ TEST(QoiImage, OperationsWriteThePixelsTheyDescribe) {
 }
 
 TEST(QoiImage, ALongRunOfZeroWritesThePixelThirtyThreeTimes) {
-  Decoded exact = Decode(Concat(Header("fioq", 33, 1), {0x60, 0x00}));
+  Decoded exact = DecodeQoi(Concat(Header("fioq", 33, 1), {0x60, 0x00}));
   ASSERT_NE(exact.pixels, nullptr);
   for (int32_t x = 0; x < 33; ++x) EXPECT_EQ(exact.At(x, 0), 0xFF000000u);
   // One pixel more than the run gives: the stream ends before the image does.
-  EXPECT_EQ(Decode(Concat(Header("fioq", 34, 1), {0x60, 0x00})).pixels, nullptr);
+  EXPECT_EQ(DecodeQoi(Concat(Header("fioq", 34, 1), {0x60, 0x00})).pixels, nullptr);
 }
 
 TEST(QoiImage, ARunPastTheLastPixelStopsThereAndTrailingBytesAreIgnored) {
-  Decoded decoded = Decode(Concat(Header("fioq", 2, 2), {0xF8, 0x77, 0x7F, 0xFF, 0xF8, 0x01, 0x02}));
+  Decoded decoded = DecodeQoi(Concat(Header("fioq", 2, 2), {0xF8, 0x77, 0x7F, 0xFF, 0xF8, 0x01, 0x02}));
   ASSERT_NE(decoded.pixels, nullptr);
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(decoded.At(i % 2, i / 2), 0xFF000077u);
 }
@@ -144,9 +144,9 @@ TEST(QoiImage, AnImageBeyondTheSizeLimitIsRefused) {
   const Bytes fioq = images::WriteQoi(rgba.data(), 64, 64);
   const int64_t saved = Image_GetMaxPixels();
   Image_SetMaxPixels(64 * 63);
-  EXPECT_EQ(Decode(fioq).pixels, nullptr);
+  EXPECT_EQ(DecodeQoi(fioq).pixels, nullptr);
   Image_SetMaxPixels(64 * 64);
-  EXPECT_NE(Decode(fioq).pixels, nullptr);
+  EXPECT_NE(DecodeQoi(fioq).pixels, nullptr);
   Image_SetMaxPixels(saved);
 }
 

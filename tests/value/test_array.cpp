@@ -52,7 +52,7 @@ TEST_F(Arrays, WritingElementFiveOfAnEmptyArrayGivesSixElementsReadingZero) {
 TEST_F(Arrays, GrowthTakesHalfAgainWhateverTheRecordsFlags) {
   BkValue a = NumbersArray({1, 2, 3, 4});
   ASSERT_EQ(a.arr->capacity, 4);
-  BkValue_ArrayAppend(a, RealValue(5));
+  BkValue_ArrayAppend(a, tv::Real(5));
   EXPECT_EQ(a.arr->length, 5);
   EXPECT_EQ(a.arr->capacity, 6) << "appending to a full array grows it by half again";
   BkValue_ArrayElementForWrite(a, 6);

@@ -253,8 +253,8 @@ TEST_F(Generations, AutomaticPassesAfterARequestedDeepCollectionStartAtGeneratio
     SCOPED_TRACE(c.name);
     GC_CollectAll();
     Value list = NewArray();  // the live set grows far beyond what the last pass found
-    for (int i = 0; i < 2000; ++i) list[i] = NewStruct({{&v_n, Value(static_cast<double>(i))}});
-    global[v_list] = list;
+    for (int i = 0; i < 2000; ++i) list[i] = NewStruct({{&v_generationsN, Value(static_cast<double>(i))}});
+    global[v_generationsList] = list;
     list = Value();
     c.collect();
     SettleThread();
@@ -262,8 +262,8 @@ TEST_F(Generations, AutomaticPassesAfterARequestedDeepCollectionStartAtGeneratio
     GC_ClearDroppedReferenceMark();  // the last case's dropped list would deepen the pass
     RunAutomaticPass();
     EXPECT_EQ(GC_GetStats().generationCollected, 0);
-    EXPECT_EQ(Value(global[v_list]).arr->length, 2000);
-    global[v_list] = Value();
+    EXPECT_EQ(Value(global[v_generationsList]).arr->length, 2000);
+    global[v_generationsList] = Value();
   }
 }
 

@@ -56,8 +56,8 @@ struct TickingClockScope {
 // A chain of structs, each holding the one made before it, rooted in a global.
 void RootAChain(int32_t length) {
   Value chain;
-  for (int32_t i = 0; i < length; ++i) chain = NewStruct({{&v_n, Value(static_cast<double>(i))}, {&v_child, chain}});
-  global[v_keep] = chain;
+  for (int32_t i = 0; i < length; ++i) chain = NewStruct({{&v_passN, Value(static_cast<double>(i))}, {&v_passChild, chain}});
+  global[v_passKeep] = chain;
 }
 
 // ---- Budget ---------------------------------------------------------------------------------
@@ -93,8 +93,8 @@ TEST_F(Pass, TheBudgetDecidesWhetherAStepFinishesALargeGraph) {
 TEST_F(Pass, ALongArrayIsMarkedInSlicesOverSeveralBudgetedSteps) {
   constexpr int32_t kLength = 100000;
   Value list = NewArray();
-  for (int32_t i = kLength - 1; i >= 0; --i) list[i] = NewStruct({{&v_n, Value(static_cast<double>(i))}});
-  global[v_list] = list;
+  for (int32_t i = kLength - 1; i >= 0; --i) list[i] = NewStruct({{&v_passN, Value(static_cast<double>(i))}});
+  global[v_passList] = list;
   list = Value();
 
   TickingClockScope clock;
@@ -113,10 +113,10 @@ TEST_F(Pass, ALongArrayIsMarkedInSlicesOverSeveralBudgetedSteps) {
   StepUntilThePassEnds();
   SettleThread();
   EXPECT_GE(GC_GetStats().objectsTouched, kLength + 1) << "every element was marked, and the holder";
-  const Value kept = global[v_list];
+  const Value kept = global[v_passList];
   ASSERT_EQ(kept.arr->length, kLength);
-  for (int32_t i = 0; i < kLength; i += 997) ASSERT_EQ(Value(kept[i][v_n]).Real(), i);
-  EXPECT_EQ(Value(kept[kLength - 1][v_n]).Real(), kLength - 1);
+  for (int32_t i = 0; i < kLength; i += 997) ASSERT_EQ(Value(kept[i][v_passN]).Real(), i);
+  EXPECT_EQ(Value(kept[kLength - 1][v_passN]).Real(), kLength - 1);
 }
 
 // Regression guard: the growth estimate jumped after a bulk allocation between two
@@ -132,7 +132,7 @@ TEST_F(Pass, ABulkAllocationBetweenStepsDoesNotDelayTheFirstLookAtTheClock) {
   EXPECT_LE(g_GCMark.markedCount, 2048 + 128);
   FinishPass();
   int32_t length = 0;
-  for (Value link = global[v_keep]; link.IsStruct(); link = link[v_child]) ++length;
+  for (Value link = global[v_passKeep]; link.IsStruct(); link = link[v_passChild]) ++length;
   EXPECT_EQ(length, 50000);
 }
 

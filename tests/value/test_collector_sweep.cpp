@@ -235,17 +235,17 @@ TEST_F(Sweep, AnUnbudgetedCollectionFinishesTheSweepInProgress) {
   }
 }
 
-int g_DisposeRuns = 0;
+int g_SweepDisposeRuns = 0;
 
 Value CountSweepDispose(Self, Other, Args) {
   Frame frame("zvk_Script_sweepCountDispose", 1);
-  ++g_DisposeRuns;
+  ++g_SweepDisposeRuns;
   return Value();
 }
 ZVK_SCRIPT(CountSweepDispose);
 
 TEST_F(Sweep, DisposeMembersRunBeforeASweepInSlicesFreesAnything) {
-  g_DisposeRuns = 0;
+  g_SweepDisposeRuns = 0;
   GC_CollectAll();
   const int32_t liveSet = Live();
   Value disposable = NewStruct();
@@ -256,12 +256,12 @@ TEST_F(Sweep, DisposeMembersRunBeforeASweepInSlicesFreesAnything) {
 
   StepUntilSweeping();
   SweepToTheEnd([&] { EXPECT_EQ(Live(), withGarbage) << "nothing is freed while members may run"; });
-  EXPECT_EQ(g_DisposeRuns, 1);
+  EXPECT_EQ(g_SweepDisposeRuns, 1);
   EXPECT_FALSE(GC_GetStats().lastStepCompleted) << "the pass ended without freeing";
 
   GC_SetTargetFrameTime(100);
   RunAutomaticPass();
-  EXPECT_EQ(g_DisposeRuns, 1) << "the member never runs twice for one death";
+  EXPECT_EQ(g_SweepDisposeRuns, 1) << "the member never runs twice for one death";
   EXPECT_LE(Live(), liveSet + 1) << "the next pass freed the garbage (the method value may be cached)";
   GC_CollectAll();
 }

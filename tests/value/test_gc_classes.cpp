@@ -189,7 +189,7 @@ TEST_F(GCClasses, ADeadStructAndItsArrayHandTheirStringsToTheMainThread) {
 // free list only when the main thread finishes the batch, so a string member stays in it
 // until then and is released there; the record's room never reaches the slot list.
 TEST_F(GCClasses, ADeadStandardStructHandsAStringInItsOwnRoomToTheMainThread) {
-  BkValue text = StringValue("shared");
+  BkValue text = tv::NewString("shared");
   BkObjectBase* dead = StructObject_AllocStandard(0);
   ASSERT_TRUE(dead->IsInlineSlot(dead->SetMemberValue("text", text, 7)));
   dead->SetMemberReal("n", 1, 7);
@@ -218,7 +218,7 @@ TEST_F(GCClasses, ADeadStandardStructHandsAStringInItsOwnRoomToTheMainThread) {
 // Regression guard: a record the collector thread destroys takes its room with it, so a
 // string kept there was released by the main thread from freed memory.
 TEST_F(GCClasses, ARecordTheCollectorThreadDestroysMovesItsStringOutOfItsRoomFirst) {
-  BkValue text = StringValue("shared");
+  BkValue text = tv::NewString("shared");
   BkObjectBase* dead = StructObject_AllocStandard(0);
   dead->SetMemberValue("text", text, 7);
   dead->objectKind = OBJECT_KIND_NATIVE_PROTOTYPE;  // a kind whose records are not recycled

@@ -287,7 +287,7 @@ TEST_F(ObjectBase, AStandardStructKeepsItsFirstEightMembersInItsOwnBlockAndTheRe
 
 TEST_F(ObjectBase, ARecycledStructRecordHasItsRoomAgainButARecordFromStructObjectAllocUsesThePool) {
   BkObjectBase* first = StructObject_AllocStandard(0);
-  BkValue text = StringValue("member");
+  BkValue text = tv::NewString("member");
   first->SetMemberValue("a", text, 7);
   first->SetMemberReal("b", 1, 7);
   first->FreeImmediately(true);
