@@ -294,9 +294,6 @@ class CRoom {
   void AddInstanceToLayer(RoomLayer* layer, CObjInstance* instance, int32_t orderKey);
   // Takes the instance's element off its layer (a dynamic layer left empty goes too).
   void RemoveInstanceFromLayer(CObjInstance* instance);
-  // The same for many instances at once, with one pass over each layer that holds any of
-  // them (the sweep of dead instances).
-  void RemoveInstancesFromLayers(const std::vector<CObjInstance*>& instances);
   // Entering the room: places every instance that is on no layer, then drops the elements
   // the room data placed for instances that do not exist.
   void StartLayers();

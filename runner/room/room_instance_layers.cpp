@@ -91,12 +91,6 @@ void CRoom::RemoveInstanceFromLayer(CObjInstance* instance) {
   instance->SetCollisionSpaceFlags(0);
 }
 
-void CRoom::RemoveInstancesFromLayers(const std::vector<CObjInstance*>& instances) {
-  // Each layer finds an instance's element through its index by instance id, so one
-  // removal per instance walks no layer's elements.
-  for (CObjInstance* instance : instances) RemoveInstanceFromLayer(instance);
-}
-
 void CRoom::StartLayers() {
   // Elements the room data placed find their instances by id; an instance already on a
   // layer leaves that layer's element for the placed one.

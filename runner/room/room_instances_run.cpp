@@ -108,11 +108,9 @@ void CRoom::RemoveDeadInstances(int64_t dueFrame) {
   if (rebuildTrees) Collision_DestroyTrees();
   if (life.deadCount > 0) {
     // Found in one walk over both lists (an instance destroyed and deactivated in one step
-    // already sits in the deactivated list). Off their layers first, all at once: one
-    // pass over each layer instead of one per instance; then each leaves the room, which
-    // runs no script.
+    // already sits in the deactivated list). Each leaves its layer (found through the
+    // layer's index by instance id) and the room, which runs no script.
     const std::vector<CObjInstance*> dead = DeadInstances(instanceLists, life.deadCount);
-    RemoveInstancesFromLayers(dead);
     for (CObjInstance* instance : dead) TakeOut(*this, instance, true, true);
   }
   if (rebuildTrees) Collision_RebuildTrees(false);

@@ -149,7 +149,7 @@ template <ScriptArgument A> Value array_length(const A& array) {
 template <ScriptArgument A, ScriptArgument... V>
 Value array_push(const A& array, const V&... values) {
   if constexpr (sizeof...(V) == 1 && std::is_base_of_v<BkValue, A>) {
-    (ArrayPush(array, Value(values)), ...);
+    ArrayPush(array, Value(values...));
     return Value();
   } else {
     return CallBuiltin<"array_push">(array, values...);
