@@ -90,10 +90,11 @@ bool GC_IsRemembered(int32_t generation, BkObjectBase* object) {
   return set.entries && HashMap_Find(set, KeyOf(object)) != nullptr;
 }
 
+// Every record is looked at, not only those up to the object's own: an object made while
+// a deep pass ran keeps an entry one record above its generation (see the compaction).
 void GC_ForgetObject(BkObjectBase* object) {
   if (!object) return;
-  const int32_t own = object->generation < GC_GENERATIONS ? object->generation : GC_GENERATIONS - 1;
-  for (int32_t g = 0; g <= own; ++g)
+  for (int32_t g = 0; g < GC_GENERATIONS; ++g)
     if (g_Generations[g].rememberedSet.entries) HashMap_Remove(g_Generations[g].rememberedSet, KeyOf(object));
   object->flags &= ~(OBJECT_FLAG_REMEMBERED | OBJECT_FLAG_REMEMBERED_BETWEEN);
 }

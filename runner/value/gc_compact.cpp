@@ -17,6 +17,22 @@ namespace {
 
 constexpr double kCompactWhenRangePerLiveAbove = 2.0;
 
+// Objects made while the pass ran stay in their generation (see the promotion above),
+// but their remembered entries moved up with the sets. Each is remembered again by its
+// own record, so passes over its generation find it; the moved entry stays, standing in
+// for the entries of its older holders, which moved up a record too. Both go when it dies.
+void RememberUnjudgedAgain(int32_t generation) {
+  for (int32_t g = 1; g < generation; ++g) {
+    const HashMap& set = GC_RememberedSet(GC_Generation(g));
+    for (int32_t i = 0; i < set.capacity; ++i) {
+      if (set.entries[i].hash == 0) continue;
+      auto* object = reinterpret_cast<BkObjectBase*>(set.entries[i].value);
+      if (object->creationPass == g_GCPassNumber && object->generation < g)
+        GCGeneration_Remember(GC_Generation(object->generation), object);
+    }
+  }
+}
+
 // Generation G-2's set joins G-1's; the sets of 0..G-3 move up one record with
 // their (promoted) objects; record 0 gets G-2's old set, emptied, to reuse its storage.
 void PromoteRememberedSets(int32_t generation) {
@@ -31,6 +47,7 @@ void PromoteRememberedSets(int32_t generation) {
   GCGeneration& youngest = GC_Generation(0);
   youngest.rememberedSet = emptied;
   HashMap_Clear(youngest.rememberedSet);
+  RememberUnjudgedAgain(generation);
 }
 
 // The records whose range the compaction walks, -1 when the compaction is skipped.

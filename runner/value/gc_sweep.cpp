@@ -55,18 +55,9 @@ bool MarkedInThisPass(int32_t index) {
 
 bool IsArrayHolder(const BkObjectBase* object) { return object->objectKind == OBJECT_KIND_ARRAY_HOLDER; }
 
-// A dead object leaves the remembered sets it sits in: every generation up to its own
-// when it was remembered between generations, else its own.
+// A dead object leaves the remembered sets it sits in.
 void LeaveRememberedSets(BkObjectBase* object) {
-  if (!(object->flags & OBJECT_FLAG_REMEMBERED)) return;
-  const auto key = reinterpret_cast<uintptr_t>(object);
-  const int32_t own = object->generation;
-  const int32_t first = (object->flags & OBJECT_FLAG_REMEMBERED_BETWEEN) ? 0 : own;
-  for (int32_t g = first; g <= own; ++g) {
-    HashMap& set = GC_Generation(g).rememberedSet;
-    if (set.entries) HashMap_Remove(set, key);
-  }
-  object->flags &= ~(OBJECT_FLAG_REMEMBERED | OBJECT_FLAG_REMEMBERED_BETWEEN);
+  if (object->flags & OBJECT_FLAG_REMEMBERED) GC_ForgetObject(object);
 }
 
 // A dead object leaves everything of the collector and waits for the walk's end.

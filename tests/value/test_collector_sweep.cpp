@@ -41,6 +41,11 @@ bool LiveChainIntact() {
   return expected == -1;
 }
 
+void SetMember(BkObjectBase* object, const VarLink& variable, const Value& value) {
+  Value target(object);
+  target[variable] = value;
+}
+
 void MakeGarbage() {
   for (int32_t i = 0; i < kGarbage; ++i) NewStruct({{&v_n, Value(static_cast<double>(i))}});
 }
@@ -317,6 +322,54 @@ TEST_F(Sweep, ObjectsMadeDuringADeepPassStayYoungAndAYoungPassFreesThem) {
   SettleThread();
   EXPECT_EQ(Live(), liveSet);
   global[v_live] = Value();
+  GC_CollectAll();
+}
+
+// Regression guard: a young object stored into an old holder while a deep pass ran was
+// remembered in generation 0's set; the pass moved that set up to generation 1 with the
+// promotion but left the object, made during the pass, in generation 0. Young passes
+// then saw no root for it (freeing it, and the rooted weak reference made beside it,
+// while still held), and once it died the stale entry sent a freed object to the next
+// generation-1 pass.
+TEST_F(Sweep, AYoungObjectStoredIntoAnOldHolderDuringADeepPassKeepsItsRoot) {
+  RootLiveChain();
+  global[v_fresh] = NewStruct();
+  for (int i = 0; i < 3; ++i) GC_CollectAll();  // each full collection promotes once
+  BkObjectBase* holder = Value(global[v_fresh]).Object();
+  ASSERT_GE(holder->generation, 2);
+  GC_SetTargetFrameTime(0);
+  GC_CollectPass(3, 0, false);
+  ASSERT_NE(GC_GetPassState(), GC_PASS_IDLE) << "the deep pass spans steps";
+  Value young = NewStruct({{&v_n, Value(7.0)}});
+  SetMember(holder, v_next, young);
+  CWeakRef* youngWatch = Watch(young.Object());
+  young = Value();
+  for (int step = 0; step < 100000 && GC_GetPassState() != GC_PASS_IDLE; ++step) GC_CollectPass(3, 0, false);
+  ASSERT_EQ(GC_GetPassState(), GC_PASS_IDLE);
+
+  BkObjectBase* object = youngWatch->target;
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(object->generation, 0) << "the pass did not judge it";
+  EXPECT_TRUE(GC_IsRemembered(0, object));
+  GC_SetTargetFrameTime(100);
+  for (int32_t g : {0, 1}) {
+    GC_Step(g);
+    SettleThread();
+    ASSERT_TRUE(Alive(youngWatch)) << "a pass over generation " << g << " kept what the old holder holds";
+    EXPECT_EQ(Value(Value(youngWatch->target)[v_n]).Real(), 7.0);
+  }
+
+  SetMember(holder, v_next, Value());
+  for (int32_t g : {0, 1, 2}) {
+    GC_Step(g);
+    SettleThread();
+  }
+  EXPECT_FALSE(Alive(youngWatch));
+  for (int32_t g = 0; g < GC_GENERATIONS; ++g) EXPECT_FALSE(GC_IsRemembered(g, object)) << g;
+  GC_Step(1);  // would scan the freed object through a stale entry
+  GC_RemoveRootObject(youngWatch);
+  global[v_live] = Value();
+  global[v_fresh] = Value();
   GC_CollectAll();
 }
 
