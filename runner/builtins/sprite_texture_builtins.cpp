@@ -5,6 +5,7 @@
 #include "runner/room/resource_args.h"
 #include "runner/builtins/resource_builtins.h"
 #include "runner/render/gpu_texture.h"
+#include "runner/render/vertex_batch.h"
 #include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/texture_group.h"

@@ -11,6 +11,8 @@
 #include "runner/render/device_state.h"
 #include "runner/render/display_reset.h"
 #include "runner/render/gl_api.h"
+#include "runner/render/gpu_texture.h"
+#include "runner/render/surface_format.h"
 #include "runner/render/present.h"
 #include "runner/render/render_target.h"
 #include "runner/render/vertex_batch.h"
@@ -173,6 +175,8 @@ void Graphics_CreateDeviceObjects() {
   GLint maxTexture = 0;
   gl.GetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTexture);
   g_Device.maxTextureSize = maxTexture;
+  SurfaceFormat_ProbeDevice();
+  Graphics_InvalidateStageBindings();
   Graphics_CreateBuiltinTextures();
   Batch_CreateDeviceObjects();
   StateManager_MarkDirty(kStateDirtyAll);
@@ -181,6 +185,9 @@ void Graphics_CreateDeviceObjects() {
 
 void Graphics_ReleaseDeviceObjects() {
   Graphics_FreeBuiltinTextures();
+  // Every record keeps its pixel source; its device objects are made again on next use.
+  GpuTexture_ReleaseAllDeviceObjects(false);
+  Graphics_InvalidateStageBindings();
   Batch_ReleaseDeviceObjects();
   StateManager_ReleaseAll();
   g_Device.deviceReady = false;

@@ -7,6 +7,7 @@
 #include "runner/render/device_report.h"
 #include "runner/render/device_state.h"
 #include "runner/render/gl_api.h"
+#include "runner/render/gpu_texture.h"
 #include "runner/render/graphics_core.h"
 #include "runner/render/render_state_manager.h"
 #include "runner/render/render_target.h"
@@ -97,6 +98,9 @@ void Graphics_RecreateDevice() {
   const uint32_t flags = device.screenFlags;
   // Whatever was batched belongs to the lost device.
   Batch_EndFrame();
+  // Render targets hold their only copy on the device: it is read back while the old
+  // context still answers and given to the new device.
+  if (device.context) GpuTexture_ReleaseAllDeviceObjects(true);
   Graphics_ReleaseDevice();
   if (!Device_Create()) return;
   SwapChain_Create(width, height, flags);

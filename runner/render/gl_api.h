@@ -52,7 +52,10 @@
   X(GenRenderbuffers, glGenRenderbuffers) X(DeleteRenderbuffers, glDeleteRenderbuffers)   \
   X(BindRenderbuffer, glBindRenderbuffer) X(RenderbufferStorage, glRenderbufferStorage)   \
   X(DrawArrays, glDrawArrays) X(ReadPixels, glReadPixels) X(PixelStorei, glPixelStorei)   \
-  X(Finish, glFinish) X(Flush, glFlush) X(DrawBuffers, glDrawBuffers)
+  X(Finish, glFinish) X(Flush, glFlush) X(DrawBuffers, glDrawBuffers)                   \
+  X(GetStringi, glGetStringi) X(CompressedTexImage2D, glCompressedTexImage2D)             \
+  X(CompressedTexSubImage2D, glCompressedTexSubImage2D) X(BlitFramebuffer, glBlitFramebuffer) \
+  X(RenderbufferStorageMultisample, glRenderbufferStorageMultisample) X(ReadBuffer, glReadBuffer)
 
 struct GlFunctions {
 #define ZV_GL_MEMBER(member, function) decltype(&::function) member = nullptr;

@@ -29,22 +29,27 @@ Clip ClipToTexture(const GpuTexture& texture, int32_t x, int32_t y, int32_t widt
   return clip;
 }
 
-// A framebuffer to read the texture through: its own, or a temporary one (*temporary).
+// A temporary framebuffer to read the texture's level 0 through (*temporary).
 GLuint ReadFramebuffer(const GpuTexture& texture, GLuint* temporary) {
-  *temporary = 0;
-  if (texture.glFramebuffer) return texture.glFramebuffer;
   gl.GenFramebuffers(1, temporary);
   gl.BindFramebuffer(GL_READ_FRAMEBUFFER, *temporary);
-  gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.glTexture, 0);
+  gl.FramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.device->texture, 0);
   ZV_CHECK_GL("GR_D3D_Device->CreateTexture2D");
   return *temporary;
+}
+
+// The texture's device objects, made and resolved so level 0 holds what was drawn.
+bool ReadyForAccess(GpuTexture* texture) {
+  if (!texture || !Graphics_Device().context) return false;
+  GpuTexture_Prepare(texture, true, kMipModeKeep);
+  return texture->device && texture->device->texture;
 }
 
 }  // namespace
 
 std::unique_ptr<uint8_t[]> GpuTexture_ReadPixels(GpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
   Batch_Flush();
-  if (!texture || !texture->glTexture || !Graphics_Device().context || width <= 0 || height <= 0) return nullptr;
+  if (width <= 0 || height <= 0 || !ReadyForAccess(texture)) return nullptr;
   const Clip clip = ClipToTexture(*texture, x, y, width, height);
   if (clip.width <= 0 || clip.height <= 0) return nullptr;
   const size_t rowBytes = static_cast<size_t>(width) * kBytesPerPixel;
@@ -69,11 +74,11 @@ std::unique_ptr<uint8_t[]> GpuTexture_ReadPixels(GpuTexture* texture, int32_t x,
 
 void GpuTexture_WritePixels(const uint8_t* data, GpuTexture* texture, int32_t x, int32_t y, int32_t width, int32_t height) {
   Batch_Flush();
-  if (!data || !texture || !texture->glTexture || !Graphics_Device().context || width <= 0 || height <= 0) return;
+  if (!data || width <= 0 || height <= 0 || !ReadyForAccess(texture)) return;
   const Clip clip = ClipToTexture(*texture, x, y, width, height);
   if (clip.width <= 0 || clip.height <= 0) return;
-  gl.ActiveTexture(GL_TEXTURE0);
-  gl.BindTexture(GL_TEXTURE_2D, texture->glTexture);
+  gl.ActiveTexture(GL_TEXTURE0 + kUploadTextureUnit);
+  gl.BindTexture(GL_TEXTURE_2D, texture->device->texture);
   gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, width);
   const uint8_t* first = data + static_cast<size_t>(std::max(-y, 0)) * static_cast<size_t>(width) * kBytesPerPixel +
@@ -82,8 +87,13 @@ void GpuTexture_WritePixels(const uint8_t* data, GpuTexture* texture, int32_t x,
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   ZV_CHECK_GL("GR_D3D_Context->UpdateSubresource");
   if (texture == Graphics_FrameTarget()) FrameTarget_Damage();
-  // Stage 0 holds another texture now; the next bind must not be skipped.
-  Graphics_InvalidateStageBindings();
+  // The pixel copy stays what the device holds, so the texture is made again with it.
+  if (texture->pixels && texture->format == kSurfaceFormatRGBA8Unorm)
+    for (int32_t row = 0; row < clip.height; ++row)
+      std::memcpy(texture->pixels.get() + (static_cast<size_t>(clip.y0 + row) * static_cast<size_t>(texture->width) +
+                                           static_cast<size_t>(clip.x0)) * kBytesPerPixel,
+                  first + static_cast<size_t>(row) * static_cast<size_t>(width) * kBytesPerPixel,
+                  static_cast<size_t>(clip.width) * kBytesPerPixel);
 }
 
 std::unique_ptr<uint8_t[]> Graphics_ReadScreenRect(int32_t x, int32_t y, int32_t width, int32_t height, int32_t* format) {

@@ -1,7 +1,9 @@
-// Render targets and texture stages (see render_target.h).
+// The render-target stack, its binding on the device and the built-in textures (see
+// render_target.h). The sampler stages are in texture_stages.cpp.
 #include "runner/render/render_target.h"
 
-#include <vector>
+#include <algorithm>
+#include <cstring>
 
 #include "runner/os/os_gl.h"
 #include "runner/render/device.h"
@@ -10,7 +12,6 @@
 #include "runner/render/gl_api.h"
 #include "runner/render/gpu_texture.h"
 #include "runner/render/graphics_core.h"
-#include "runner/render/render_state_manager.h"
 #include "runner/render/vertex_batch.h"
 
 namespace {
@@ -20,14 +21,29 @@ struct TargetEntry {
   GpuTexture* depth = nullptr;
 };
 
+// What the device has attached, to skip attaching the same again.
+struct Attached {
+  uint32_t colour[kRenderTargetSlots] = {};
+  uint32_t depthTexture = 0;
+  uint32_t depthBuffer = 0;
+  bool operator==(const Attached& other) const { return std::memcmp(this, &other, sizeof *this) == 0; }
+};
+
 struct Targets {
-  GpuTexture frameTarget;
-  GpuTexture whiteTexture;
-  TargetEntry current;
-  std::vector<TargetEntry> stack;
+  GpuTexture* frameTarget = nullptr;
+  GpuTexture* whiteTexture = nullptr;
+  TargetEntry entries[kRenderTargetMaxDepth + 1];
+  int32_t depth = 0;
+  // The device binding.
+  uint32_t framebuffer = 0;  // the one framebuffer surfaces and the frame target attach to
+  int32_t framebufferGeneration = 0;
+  bool attachedValid = false;
+  Attached attached;
   bool framebufferBound = false;
-  GpuTexture* boundColour = nullptr;
-  GLuint stageNames[8] = {};
+  GpuTexture* boundColour = nullptr;  // the first colour target bound
+  int32_t boundWidth = 0, boundHeight = 0;
+  bool boundDepth = false;
+  // The frame target's contents.
   bool frameDamaged = true;
   bool frameHoldsClear = false;
   uint32_t clearColour = 0;
@@ -36,103 +52,153 @@ struct Targets {
 };
 Targets g_Targets;
 
-void MakeTexture(GpuTexture& texture, int32_t width, int32_t height, const void* pixels) {
-  gl.GenTextures(1, &texture.glTexture);
-  gl.ActiveTexture(GL_TEXTURE0);
-  gl.BindTexture(GL_TEXTURE_2D, texture.glTexture);
-  gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-  // One level only: the samplers' mip filters then read level 0, as a texture without
-  // mip levels is read on other devices.
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  ZV_CHECK_GL("GR_D3D_Device->CreateTexture2D");
-  g_Targets.stageNames[0] = texture.glTexture;
-  texture.width = width;
-  texture.height = height;
-  texture.deviceGeneration = Graphics_Device().generation;
-  texture.state |= GPU_TEXTURE_READY;
+TargetEntry& Top() { return g_Targets.entries[g_Targets.depth]; }
+
+bool Stale(const GpuTexture* texture) {
+  return !texture->device || texture->device->generation != Graphics_Device().generation;
 }
 
-void FreeTexture(GpuTexture& texture) {
-  RenderStates().ForgetTexture(&texture);
-  if (gl.DeleteTextures) {
-    if (texture.glFramebuffer) gl.DeleteFramebuffers(1, &texture.glFramebuffer);
-    if (texture.glDepthStencil) gl.DeleteRenderbuffers(1, &texture.glDepthStencil);
-    if (texture.glTexture) gl.DeleteTextures(1, &texture.glTexture);
-  }
-  texture.glFramebuffer = texture.glDepthStencil = texture.glTexture = 0;
-  texture.state = static_cast<uint8_t>(texture.state & ~GPU_TEXTURE_READY);
-  for (GLuint& name : g_Targets.stageNames) name = 0;
+void Remake(GpuTexture* texture) {
+  if (!Stale(texture)) return;
+  GpuTexture_FreeDeviceObjects(texture);
+  SetupD3DTexture(texture, kMipModeKeep, nullptr, 0, 0);
 }
 
-void MakeFrameTarget() {
-  FrameTarget_Damage();
-  GpuTexture& target = g_Targets.frameTarget;
-  const GraphicsDevice& device = Graphics_Device();
-  const int32_t width = device.windowWidth > 0 ? device.windowWidth : 1;
-  const int32_t height = device.windowHeight > 0 ? device.windowHeight : 1;
-  MakeTexture(target, width, height, nullptr);
-  gl.GenRenderbuffers(1, &target.glDepthStencil);
-  gl.BindRenderbuffer(GL_RENDERBUFFER, target.glDepthStencil);
-  gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-  gl.GenFramebuffers(1, &target.glFramebuffer);
-  gl.BindFramebuffer(GL_FRAMEBUFFER, target.glFramebuffer);
-  gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.glTexture, 0);
-  gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, target.glDepthStencil);
-  ZV_CHECK_GL("GR_D3D_Device->CreateRenderTargetView");
-  if (gl.CheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    CheckHResult(GL_INVALID_FRAMEBUFFER_OPERATION, "frame render target", __FILE__, __LINE__);
-  target.rgba8 = true;
-  // Whatever was bound before is bound again by the next target change.
-  g_Targets.boundColour = nullptr;
-  g_Targets.framebufferBound = true;
-  Graphics_SetRenderTarget(0, &target, &target);
+uint32_t Framebuffer() {
+  const int32_t generation = Graphics_Device().generation;
+  if (g_Targets.framebuffer && g_Targets.framebufferGeneration == generation) return g_Targets.framebuffer;
+  g_Targets.framebuffer = 0;
+  gl.GenFramebuffers(1, &g_Targets.framebuffer);
+  g_Targets.framebufferGeneration = generation;
+  g_Targets.attachedValid = false;
+  return g_Targets.framebuffer;
 }
 
-// Binds what the current entry names: the first colour target that has a framebuffer,
-// else the back buffer.
-void BindCurrent() {
-  GpuTexture* colour = nullptr;
-  for (GpuTexture* slot : g_Targets.current.colour)
-    if (slot && slot->glFramebuffer) {
-      colour = slot;
-      break;
-    }
-  const bool framebuffer = colour != nullptr;
-  if (framebuffer == g_Targets.framebufferBound && colour == g_Targets.boundColour) return;
-  if (!Graphics_Device().context) return;
-  gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer ? colour->glFramebuffer : 0);
+// Sets the viewport and scissor again after a target change: their rows depend on the
+// target (framebuffers are drawn upside down) and its size.
+void AfterBindingChange(bool framebuffer) {
   if (framebuffer != g_Targets.framebufferBound) StateManager_MarkDirty(kStateDirtyRasterizer);
   g_Targets.framebufferBound = framebuffer;
-  g_Targets.boundColour = colour;
-  // Viewport and scissor are kept from the top; the rows they cover depend on the target.
   const GraphicsView& view = Graphics_View();
   RenderTarget_SetDeviceViewport(view.deviceViewport[0], view.deviceViewport[1], view.deviceViewport[2],
                                  view.deviceViewport[3]);
   RenderTarget_SetDeviceScissor(view.scissor[0], view.scissor[1], view.scissor[2], view.scissor[3]);
 }
 
-int32_t DeviceRow(int32_t y, int32_t height) {
-  if (g_Targets.framebufferBound) return y;
-  int32_t width = 0, drawableHeight = 0;
-  RenderTarget_GetSize(&width, &drawableHeight);
-  return drawableHeight - y - height;
+// Attaches what the entry names. The entry draws multisampled only when every colour
+// target is multisampled with one sample count and its depth buffer matches; otherwise
+// the colour textures are attached themselves (resolved first), so an entry never mixes.
+void Attach(const TargetEntry& entry) {
+  int32_t samples = -1;
+  bool multisampled = true;
+  for (GpuTexture* colour : entry.colour) {
+    if (!colour || !colour->device) continue;
+    const GpuTextureDeviceObjects& objects = *colour->device;
+    if (!objects.multisampled || (samples >= 0 && samples != objects.samples)) multisampled = false;
+    samples = objects.samples;
+  }
+  GpuTexture* depth = entry.depth;
+  uint32_t depthTexture = 0, depthBuffer = 0;
+  if (depth && depth->device) {
+    if (depth->flags & kGpuTextureDepth) {
+      depthTexture = depth->device->texture;
+      multisampled = false;
+    } else if (depth->device->depthStencil) {
+      depthBuffer = depth->device->depthStencil;
+      const bool bufferMultisampled = depth->device->samples > 1;
+      if (samples < 0) multisampled = bufferMultisampled;
+      if (bufferMultisampled != multisampled || (multisampled && depth->device->samples != samples)) {
+        // A buffer of another sample count cannot be attached beside these colours.
+        if (bufferMultisampled) depthBuffer = 0;
+        if (samples >= 0 && multisampled) multisampled = depth->device->samples == samples;
+      }
+    }
+  }
+  if (samples < 0 && !depthBuffer) multisampled = false;
+  Attached wanted;
+  for (int32_t slot = 0; slot < kRenderTargetSlots; ++slot) {
+    GpuTexture* colour = entry.colour[slot];
+    if (!colour || !colour->device) continue;
+    GpuTextureDeviceObjects& objects = *colour->device;
+    if (multisampled) {
+      wanted.colour[slot] = objects.multisampled;
+      objects.flags |= kDeviceObjectsUnresolved;
+    } else {
+      GpuTexture_Prepare(colour, true, kMipModeKeep);
+      wanted.colour[slot] = colour->device->texture;
+    }
+  }
+  wanted.depthTexture = depthTexture;
+  wanted.depthBuffer = depthBuffer;
+  const uint32_t framebuffer = Framebuffer();
+  gl.BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  if (g_Targets.attachedValid && wanted == g_Targets.attached) return;
+  GLenum drawBuffers[kRenderTargetSlots];
+  for (int32_t slot = 0; slot < kRenderTargetSlots; ++slot) {
+    const GLenum point = GL_COLOR_ATTACHMENT0 + static_cast<GLenum>(slot);
+    if (multisampled)
+      gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, point, GL_RENDERBUFFER, wanted.colour[slot]);
+    else
+      gl.FramebufferTexture2D(GL_FRAMEBUFFER, point, GL_TEXTURE_2D, wanted.colour[slot], 0);
+    drawBuffers[slot] = wanted.colour[slot] ? point : GL_NONE;
+  }
+  if (depthTexture) {
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, 0);
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, depthTexture, 0);
+  } else {
+    gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, 0, 0);
+    gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthBuffer);
+  }
+  gl.DrawBuffers(kRenderTargetSlots, drawBuffers);
+  ZV_CHECK_GL("GR_D3D_Context->OMSetRenderTargets");
+  const GLenum status = gl.CheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) CheckHResult(status, "GR_D3D_Context->OMSetRenderTargets", __FILE__, __LINE__);
+  g_Targets.attached = wanted;
+  g_Targets.attachedValid = true;
 }
 
 }  // namespace
 
+void Graphics_CreateWhiteStageTexture() {
+  if (!g_Targets.whiteTexture) {
+    g_Targets.whiteTexture = GpuTexture_Create(16, 16, 1, 0, kSurfaceFormatRGBA8Unorm);
+    uint8_t white[16 * 16 * 4];
+    std::memset(white, 0xFF, sizeof white);
+    Graphics_CopySurface(g_Targets.whiteTexture, 16, 16, white, sizeof white, kSurfaceFormatRGBA8Unorm);
+  }
+  GpuTexture_FreeDeviceObjects(g_Targets.whiteTexture);
+  GpuTexture_Prepare(g_Targets.whiteTexture, true, kMipModeOff);
+}
+
+void Graphics_CreateFrameTarget() {
+  const GraphicsDevice& device = Graphics_Device();
+  const int32_t width = std::max(device.windowWidth, 1), height = std::max(device.windowHeight, 1);
+  if (!g_Targets.frameTarget)
+    g_Targets.frameTarget = GpuTexture_Create(width, height, 1, kGpuCreateRenderTarget | kGpuCreateDepth | kGpuCreateProtected,
+                                              kSurfaceFormatRGBA8Unorm);
+  GpuTexture_FreeDeviceObjects(g_Targets.frameTarget);
+  g_Targets.frameTarget->width = width;
+  g_Targets.frameTarget->height = height;
+  SetupD3DTexture(g_Targets.frameTarget, kMipModeKeep, nullptr, 0, 0);
+  FrameTarget_Damage();
+}
+
 void Graphics_CreateBuiltinTextures() {
-  const uint8_t white[4] = {255, 255, 255, 255};
-  MakeTexture(g_Targets.whiteTexture, 1, 1, white);
-  MakeFrameTarget();
+  Graphics_CreateWhiteStageTexture();
+  Graphics_CreateFrameTarget();
+  g_Targets.attachedValid = false;
+  g_Targets.boundColour = nullptr;
+  Graphics_SetRenderTarget(0, g_Targets.frameTarget, g_Targets.frameTarget);
 }
 
 void Graphics_FreeBuiltinTextures() {
-  FreeTexture(g_Targets.whiteTexture);
-  FreeTexture(g_Targets.frameTarget);
-  g_Targets.current = TargetEntry{};
-  g_Targets.stack.clear();
+  GpuTexture_FreeDeviceObjects(g_Targets.whiteTexture);
+  GpuTexture_FreeDeviceObjects(g_Targets.frameTarget);
+  if (g_Targets.framebuffer && gl.DeleteFramebuffers &&
+      g_Targets.framebufferGeneration == Graphics_Device().generation)
+    gl.DeleteFramebuffers(1, &g_Targets.framebuffer);
+  g_Targets.framebuffer = 0;
+  g_Targets.attachedValid = false;
   g_Targets.boundColour = nullptr;
   g_Targets.framebufferBound = false;
 }
@@ -140,58 +206,104 @@ void Graphics_FreeBuiltinTextures() {
 void Graphics_RecreateFrameTarget() {
   if (!Graphics_Device().context) return;
   Batch_Flush();
-  const bool wasCurrent = g_Targets.boundColour == &g_Targets.frameTarget;
-  FreeTexture(g_Targets.frameTarget);
-  g_Targets.boundColour = nullptr;
-  MakeFrameTarget();
-  if (!wasCurrent) {
-    g_Targets.current = TargetEntry{};
-    BindCurrent();
+  Graphics_CreateFrameTarget();
+  Graphics_ApplyRenderTargets();
+}
+
+GpuTexture* Graphics_FrameTarget() {
+  return g_Targets.frameTarget && g_Targets.frameTarget->device ? g_Targets.frameTarget : nullptr;
+}
+GpuTexture* Graphics_WhiteStageTexture() { return g_Targets.whiteTexture; }
+
+bool Graphics_SetRenderTarget(int32_t slot, GpuTexture* colour, GpuTexture* depth) {
+  Batch_Flush();
+  if (slot < 0 || slot >= kRenderTargetSlots) return false;
+  TargetEntry& top = Top();
+  if (slot == 0 && !depth) {
+    top.colour[0] = colour;
+    top.depth = colour;
+  } else {
+    top.colour[slot] = colour;
+    if (slot == 0) top.depth = depth;
   }
+  Graphics_ApplyRenderTargets();
+  return true;
 }
 
-GpuTexture* Graphics_FrameTarget() { return g_Targets.frameTarget.glFramebuffer ? &g_Targets.frameTarget : nullptr; }
-
-void Graphics_SetRenderTarget(int32_t slot, GpuTexture* colour, GpuTexture* depth) {
-  if (slot < 0 || slot >= kRenderTargetSlots) return;
-  Batch_Flush();
-  g_Targets.current.colour[slot] = colour;
-  if (slot == 0) g_Targets.current.depth = depth;
-  BindCurrent();
+bool Graphics_PushRenderTargets() {
+  if (g_Targets.depth >= kRenderTargetMaxDepth) return false;
+  ++g_Targets.depth;
+  Top() = g_Targets.entries[g_Targets.depth - 1];
+  return true;
 }
 
-void Graphics_PushRenderTargets() { g_Targets.stack.push_back(g_Targets.current); }
-
-void Graphics_PopRenderTargets() {
-  if (g_Targets.stack.empty()) return;
+bool Graphics_PopRenderTargets() {
   Batch_Flush();
-  g_Targets.current = g_Targets.stack.back();
-  g_Targets.stack.pop_back();
-  BindCurrent();
+  if (g_Targets.depth > 0) --g_Targets.depth;
+  Graphics_ApplyRenderTargets();
+  return true;
+}
+
+int32_t Graphics_RenderTargetDepth() { return g_Targets.depth; }
+
+void Graphics_ApplyRenderTargets() {
+  if (!Graphics_Device().context || !gl.BindFramebuffer) return;
+  TargetEntry& top = Top();
+  GpuTexture* first = nullptr;
+  for (GpuTexture* colour : top.colour) {
+    if (!colour) continue;
+    Remake(colour);
+    if (!first && colour->device) first = colour;
+    for (int32_t stage = 0; stage < kSamplerStages; ++stage)
+      if (Graphics_GetBoundStageTexture(stage) == colour) Graphics_BindStageTexture(stage, nullptr, true);
+  }
+  if (top.depth) Remake(top.depth);
+  const bool anyColour = first && first->device && first->device->texture;
+  const bool anyDepth = top.depth && top.depth->device &&
+                        ((top.depth->flags & kGpuTextureDepth) ? top.depth->device->texture != 0
+                                                                : top.depth->device->depthStencil != 0);
+  if (!anyColour && !anyDepth) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+    g_Targets.boundColour = nullptr;
+    g_Targets.boundDepth = true;
+    OsGl_GetDrawableSize(&g_Targets.boundWidth, &g_Targets.boundHeight);
+    AfterBindingChange(false);
+    return;
+  }
+  Attach(top);
+  g_Targets.boundColour = first;
+  g_Targets.boundDepth = anyDepth && (g_Targets.attached.depthTexture || g_Targets.attached.depthBuffer);
+  const GpuTexture* sized = first ? first : top.depth;
+  g_Targets.boundWidth = sized->device->width;
+  g_Targets.boundHeight = sized->device->height;
+  AfterBindingChange(true);
 }
 
 void Graphics_BindBackBuffer() {
-  g_Targets.current = TargetEntry{};
-  g_Targets.framebufferBound = true;  // forces the rebind
-  g_Targets.boundColour = nullptr;
-  BindCurrent();
+  Top() = TargetEntry{};
+  Graphics_ApplyRenderTargets();
 }
 
 bool RenderTarget_IsFramebuffer() { return g_Targets.framebufferBound; }
-
-bool RenderTarget_HasDepthStencil() {
-  // The back buffer has its own; a framebuffer target has one when it was made with it.
-  return !g_Targets.framebufferBound || (g_Targets.boundColour && g_Targets.boundColour->glDepthStencil != 0);
-}
+bool RenderTarget_HasDepthStencil() { return !g_Targets.framebufferBound || g_Targets.boundDepth; }
 
 void RenderTarget_GetSize(int32_t* width, int32_t* height) {
-  if (g_Targets.framebufferBound && g_Targets.boundColour) {
-    *width = g_Targets.boundColour->width;
-    *height = g_Targets.boundColour->height;
+  if (g_Targets.framebufferBound) {
+    *width = g_Targets.boundWidth;
+    *height = g_Targets.boundHeight;
     return;
   }
   OsGl_GetDrawableSize(width, height);
 }
+
+namespace {
+int32_t DeviceRow(int32_t y, int32_t height) {
+  if (g_Targets.framebufferBound) return y;
+  int32_t width = 0, drawableHeight = 0;
+  RenderTarget_GetSize(&width, &drawableHeight);
+  return drawableHeight - y - height;
+}
+}  // namespace
 
 void RenderTarget_SetDeviceViewport(int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!Graphics_Device().context) return;
@@ -203,29 +315,43 @@ void RenderTarget_SetDeviceScissor(int32_t x, int32_t y, int32_t width, int32_t 
   gl.Scissor(x, DeviceRow(y, height), width < 0 ? 0 : width, height < 0 ? 0 : height);
 }
 
-void Graphics_SetStageTexture(int32_t stage, GpuTexture* texture) {
-  if (stage < 0 || stage >= 8) return;
-  RenderStateManager& states = RenderStates();
-  if (!states.GetStageTexture(stage) && texture) StateManager_MarkDirty(kStateDirtySampler0 << stage);
-  states.RecordStageTexture(stage, texture);
-  if (!Graphics_Device().context) return;
-  const GLuint name = texture && texture->glTexture ? texture->glTexture : g_Targets.whiteTexture.glTexture;
-  if (g_Targets.stageNames[stage] == name) return;
-  gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
-  gl.BindTexture(GL_TEXTURE_2D, name);
-  g_Targets.stageNames[stage] = name;
+void RenderTargets_Remove(GpuTexture* texture) {
+  if (!texture) return;
+  bool topChanged = false;
+  for (int32_t depth = 0; depth <= g_Targets.depth; ++depth) {
+    TargetEntry& entry = g_Targets.entries[depth];
+    for (GpuTexture*& colour : entry.colour)
+      if (colour == texture) {
+        colour = nullptr;
+        topChanged |= depth == g_Targets.depth;
+      }
+    if (entry.depth == texture) {
+      entry.depth = nullptr;
+      topChanged |= depth == g_Targets.depth;
+    }
+  }
+  // The device must not go on drawing into a texture that is going away.
+  if (topChanged) {
+    Batch_Flush();
+    Graphics_ApplyRenderTargets();
+  }
 }
 
-void Graphics_ResetStageTextures() {
-  for (int32_t stage = 0; stage < 8; ++stage) Graphics_SetStageTexture(stage, nullptr);
+bool RenderTargets_IsColourTarget(GpuTexture* texture) {
+  for (int32_t depth = 0; depth <= g_Targets.depth; ++depth)
+    for (GpuTexture* colour : g_Targets.entries[depth].colour)
+      if (colour == texture) return true;
+  return false;
 }
 
-void Graphics_InvalidateStageBindings() {
-  for (GLuint& name : g_Targets.stageNames) name = 0xFFFFFFFF;
+void RenderTargets_NoteDeviceObjectsGone(GpuTexture* texture) {
+  if (texture == g_Targets.boundColour || Top().depth == texture) g_Targets.attachedValid = false;
+  for (GpuTexture* colour : Top().colour)
+    if (colour == texture) g_Targets.attachedValid = false;
 }
 
 void FrameTarget_NoteDrawn() {
-  if (g_Targets.boundColour == &g_Targets.frameTarget) FrameTarget_Damage();
+  if (g_Targets.boundColour && g_Targets.boundColour == g_Targets.frameTarget) FrameTarget_Damage();
 }
 
 void FrameTarget_Damage() {
@@ -237,14 +363,28 @@ bool FrameTarget_IsDamaged() { return g_Targets.frameDamaged; }
 void FrameTarget_MarkPresented() { g_Targets.frameDamaged = false; }
 
 bool FrameTarget_HoldsClear(uint32_t colour, float depth, int32_t stencil) {
-  return g_Targets.boundColour == &g_Targets.frameTarget && g_Targets.frameHoldsClear &&
+  return g_Targets.boundColour && g_Targets.boundColour == g_Targets.frameTarget && g_Targets.frameHoldsClear &&
          g_Targets.clearColour == colour && g_Targets.clearDepth == depth && g_Targets.clearStencil == stencil;
 }
 
 void FrameTarget_RecordClear(uint32_t colour, float depth, int32_t stencil) {
-  if (g_Targets.boundColour != &g_Targets.frameTarget) return;
+  if (!g_Targets.boundColour || g_Targets.boundColour != g_Targets.frameTarget) return;
   g_Targets.frameHoldsClear = true;
   g_Targets.clearColour = colour;
   g_Targets.clearDepth = depth;
   g_Targets.clearStencil = stencil;
+}
+
+bool RenderTargets_TopHolds(GpuTexture* texture, bool* asDepth) {
+  const TargetEntry& top = Top();
+  if (top.depth == texture && !(top.colour[0] == texture)) {
+    *asDepth = true;
+    return true;
+  }
+  for (GpuTexture* colour : top.colour)
+    if (colour == texture) {
+      *asDepth = false;
+      return true;
+    }
+  return false;
 }

@@ -282,6 +282,8 @@ void BindLayout(const InputLayout& layout, int32_t stride) {
 
 const BatchStats& Batch_Stats() { return g_Batch.stats; }
 void Batch_SetBaseTextureStage(int32_t stage) { g_Batch.baseStage = stage; }
+int32_t Batch_GetBaseTextureStage() { return g_Batch.baseStage; }
+void Batch_ForgetBoundBuffer() { g_Batch.boundBuffer = ~0u; }
 int32_t Batch_FlushCount() { return g_Batch.flushCalls; }
 
 uint8_t* Batch_AllocVertices(int32_t kind, GpuTexture* texture, uint32_t format, int32_t n) {
@@ -334,6 +336,16 @@ void Batch_Flush() {
     b.restart = true;
   }
   RenderStates().ApplyChanges();
+}
+
+void Batch_ForgetTexture(GpuTexture* texture) {
+  if (!texture || g_Batch.texture != texture) return;
+  Batch_Flush();
+  g_Batch.texture = nullptr;
+}
+
+void Batch_FlushIfTexture(GpuTexture* texture) {
+  if (texture && g_Batch.texture == texture && g_Batch.count > 0) Batch_Flush();
 }
 
 void Batch_EndFrame() {

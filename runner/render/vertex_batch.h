@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "runner/render/vertex_format.h"
 
@@ -28,7 +29,8 @@ enum PrimitiveKind : int32_t {
 constexpr int32_t kBatchMaxVertices = 16384;
 constexpr int32_t kBatchMaxBytes = 589824;  // also the smallest ring buffer
 
-// A device vertex buffer: a ring buffer of the batch, or a frozen buffer.
+// A device vertex buffer: a ring buffer of the batch, or a frozen buffer
+// (frozen_vertex_buffer.h).
 struct GpuVertexBuffer {
   uint32_t buffer = 0;  // GL buffer name
   uint32_t usage = 0;   // bit 2: dynamic
@@ -38,6 +40,14 @@ struct GpuVertexBuffer {
   int32_t totalBytes = 0;
   uint64_t lastFrame = 0;  // frame counter at its last mapping
   GpuVertexBuffer* next = nullptr;
+  // Frozen buffers: the device they were made on, and what was uploaded, so a device made
+  // anew gets the same vertices.
+  int32_t generation = 0;
+  std::vector<uint8_t> uploaded;
+
+  bool Create(uint32_t vertexFormat, int32_t vertexCount, uint32_t flags);
+  void Upload(const void* data, int32_t bytes);
+  bool IsUsable() const { return true; }
 };
 
 struct BatchStats {
@@ -70,5 +80,12 @@ void Batch_ReleaseDeviceObjects();
 // Draws vertexCount vertices of a device buffer from a byte offset (a multiple of the
 // stride) with the shaders and input layout the format asks for.
 void Graphics_DrawPrimitive(int32_t kind, int32_t vertexCount, int32_t byteOffset, uint32_t format, GpuVertexBuffer* buffer);
+// A texture going away: vertices batched with it are drawn first, then the batch forgets it.
+void Batch_ForgetTexture(GpuTexture* texture);
+// Draws the open batch when it uses the texture (its pixels are about to change).
+void Batch_FlushIfTexture(GpuTexture* texture);
 // The stage the batch texture is bound to (the current shader's base texture).
 void Batch_SetBaseTextureStage(int32_t stage);
+int32_t Batch_GetBaseTextureStage();
+// Code that bound another vertex buffer itself: the next draw binds the batch's again.
+void Batch_ForgetBoundBuffer();

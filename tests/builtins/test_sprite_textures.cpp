@@ -5,6 +5,7 @@
 #include "asset_world.h"
 #include "runner/room/resource_args.h"
 #include "runner/render/gpu_texture.h"
+#include "runner/render/vertex_batch.h"
 
 namespace {
 
