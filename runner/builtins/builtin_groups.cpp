@@ -6,6 +6,7 @@
 #include "runner/builtins/builtin_groups.h"
 
 #include "runner/builtins/game_builtins.h"
+#include "runner/builtins/graphics3d_builtins.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/math_builtins.h"
 #include "runner/builtins/misc_builtins.h"
@@ -17,6 +18,7 @@ void Builtins_RegisterAll() {
   Function_Math_Register();
   ResourceBuiltins_Register();
   Function_Interaction_Register();
+  Function_3D_Register();
   Function_Misc_Register();
   BrennikGroup_Register();
 }

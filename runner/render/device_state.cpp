@@ -6,6 +6,7 @@
 #include "runner/render/device.h"
 #include "runner/render/device_report.h"
 #include "runner/render/gl_api.h"
+#include "runner/render/lights.h"
 #include "runner/render/render_state_manager.h"
 #include "runner/render/render_target.h"
 #include "runner/render/transform.h"
@@ -46,11 +47,6 @@ void Upload(GLuint& buffer, uint32_t binding, const void* data, GLsizeiptr bytes
     gl.BindBuffer(GL_UNIFORM_BUFFER, buffer);
   }
   gl.BufferSubData(GL_UNIFORM_BUFFER, 0, bytes, data);
-}
-
-void NeutralLight(float entry[8]) {
-  static const float kNeutral[8] = {0, 1, 0, 1, 0, 0, 0, 0};
-  std::memcpy(entry, kNeutral, sizeof kNeutral);
 }
 
 void UploadMatrices() {
@@ -345,12 +341,8 @@ void StateManager_Apply(bool uploadConstants) {
       Upload(g_Manager.fogBuffer, kBindingFog, fog, sizeof fog, "GR_D3D_Device->CreateBuffer");
     }
     if (dirty & kStateDirtyLights) {
-      LightBlock block = g_Manager.lights;
-      for (int32_t i = 0; i < 8; ++i) {
-        // Until the light builtins exist no light is enabled: every entry is neutral.
-        NeutralLight(block.directional[i]);
-        NeutralLight(block.point[i]);
-      }
+      LightBlock& block = g_Manager.lights;
+      DeviceLights_FillBlock(block);
       Upload(g_Manager.lightsBuffer, kBindingLights, &block, sizeof block, "GR_D3D_Device->CreateBuffer");
     }
     if (dirty & kStateDirtyPixelConstants) {

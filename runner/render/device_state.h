@@ -98,7 +98,7 @@ struct LightBlock {
   float directional[8][8];
   float point[8][8];
 };
-// Lights come from the light builtins; until they exist every light is off.
+// The block as last uploaded, filled from the lights' device copy (lights.h).
 LightBlock& StateManager_Lights();
 
 // Code mappings from render-state codes to device codes (GL enums).

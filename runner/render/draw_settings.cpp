@@ -1,0 +1,6 @@
+#include "runner/render/draw_settings.h"
+
+DrawSettings& Draw_Settings() {
+  static DrawSettings settings;
+  return settings;
+}
