@@ -19,6 +19,7 @@
 #include "runner/room/language_table.h"
 #include "runner/room/room.h"
 #include "runner/room/room_chunk.h"
+#include "runner/room/tileset.h"
 #include "runner/room/timeline.h"
 #include "runner/script/compiled_code.h"
 #include "runner/base/console.h"
@@ -99,7 +100,7 @@ bool KnownWithoutLoader(const char* tag) {
   // Chunks of subsystems that take nothing from the file yet, and those this pass
   // leaves alone: accepted and passed over, so files carrying them still load.
   static const char* const kPassedOver[] = {
-      "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "BGND", "SOND", "NINE", "TPAG",
+      "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "SOND", "NINE", "TPAG",
       "PATH", "EMBI", "PSEM", "TGIN", "SEQN", "OPTN", "AUDO", "AGRP", "SHDR", "UILR",
       "TXTR", "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
   for (const char* known : kPassedOver)
@@ -121,6 +122,7 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
   if (std::memcmp(tag, "ROOM", 4) == 0) return Rooms_LoadChunk(chunk);
   if (std::memcmp(tag, "PATH", 4) == 0) return Path_LoadChunk(chunk);
   if (std::memcmp(tag, "TMLN", 4) == 0) return Timeline_LoadChunk(chunk);
+  if (std::memcmp(tag, "BGND", 4) == 0) return Tileset_LoadChunk(chunk);
   if (std::memcmp(tag, "TAGS", 4) == 0) return TagManager_LoadChunk(chunk);
   if (std::memcmp(tag, "LANG", 4) == 0) return Language_LoadChunk(chunk);
   if (std::memcmp(tag, "SCPT", 4) == 0) {
@@ -201,6 +203,7 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   Object_CreateTable();
   // Registries a chunk fills start empty, so a file without that chunk has none.
   Timeline_Reset();
+  Tilesets_FreeAll();
   TagManager_Clear();
   Language_Free();
   // Global variables are slots of the global object, which refuses every global set or

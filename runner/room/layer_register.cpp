@@ -1,6 +1,7 @@
 // The layer builtins' table, in one fixed order: the order of the rows fixes their call
 // indices.
 #include "runner/room/layer_builtins.h"
+#include "runner/room/layer_tilemap_builtins.h"
 #include "runner/room/layer_element_kind_builtins.h"
 #include "runner/value/builtin_rows.h"
 
@@ -125,6 +126,48 @@ constexpr BuiltinRow kLayerBuiltins[] = {
     ZV_BUILTIN(layer_element_move, 2, true),
     ZV_BUILTIN(draw_tilemap, 3, true),
     ZV_BUILTIN(draw_tile, 5, true),
+
+    // Tilemaps and their cells, the global tile mask, tile words.
+    ZV_BUILTIN(layer_tilemap_get_id, 1, true),
+    ZV_BUILTIN(layer_tilemap_exists, 2, true),
+    ZV_BUILTIN(layer_tilemap_get_colmask, 1, true),
+    ZV_BUILTIN(layer_tilemap_set_colmask, 2, true),
+    ZV_BUILTIN(layer_tilemap_create, 6, true),
+    ZV_BUILTIN(layer_tilemap_destroy, 1, true),
+    ZV_BUILTIN(tilemap_tileset, 2, true),
+    ZV_BUILTIN(tilemap_x, 2, true),
+    ZV_BUILTIN(tilemap_y, 2, true),
+    ZV_BUILTIN(tilemap_set, 4, true),
+    ZV_BUILTIN(tilemap_set_at_pixel, 4, true),
+    ZV_BUILTIN(tilemap_get_tileset, 1, true),
+    ZV_BUILTIN(tilemap_get_tile_width, 1, true),
+    ZV_BUILTIN(tilemap_get_tile_height, 1, true),
+    ZV_BUILTIN(tilemap_get_width, 1, true),
+    ZV_BUILTIN(tilemap_get_height, 1, true),
+    ZV_BUILTIN(tilemap_set_width, 2, true),
+    ZV_BUILTIN(tilemap_set_height, 2, true),
+    ZV_BUILTIN(tilemap_get_x, 1, true),
+    ZV_BUILTIN(tilemap_get_y, 1, true),
+    ZV_BUILTIN(tilemap_get, 3, true),
+    ZV_BUILTIN(tilemap_get_at_pixel, 3, true),
+    ZV_BUILTIN(tilemap_get_cell_x_at_pixel, 3, true),
+    ZV_BUILTIN(tilemap_get_cell_y_at_pixel, 3, true),
+    ZV_BUILTIN(tilemap_clear, 2, true),
+    ZV_BUILTIN(tilemap_set_global_mask, 1, true),
+    ZV_BUILTIN(tilemap_get_global_mask, 0, true),
+    ZV_BUILTIN(tilemap_set_mask, 2, true),
+    ZV_BUILTIN(tilemap_get_mask, 1, true),
+    ZV_BUILTIN(tilemap_get_frame, 1, true),
+    ZV_BUILTIN(tile_set_empty, 1, true),
+    ZV_BUILTIN(tile_set_index, 2, true),
+    ZV_BUILTIN(tile_set_flip, 2, true),
+    ZV_BUILTIN(tile_set_mirror, 2, true),
+    ZV_BUILTIN(tile_set_rotate, 2, true),
+    ZV_BUILTIN(tile_get_empty, 1, true),
+    ZV_BUILTIN(tile_get_index, 1, true),
+    ZV_BUILTIN(tile_get_flip, 1, true),
+    ZV_BUILTIN(tile_get_mirror, 1, true),
+    ZV_BUILTIN(tile_get_rotate, 1, true),
 
     // Text elements: not built yet; their registrations go here.
 };

@@ -72,7 +72,9 @@ struct LayerElement {
   int32_t carriedValue = 0;
   // Tilemaps: tile words, run-length coded when they lie in the game data file.
   int32_t tilesetIndex = -1;
-  int32_t dataMask = -1;
+  int32_t dataMask = 0x7FFFFFFF;  // the tilemap's own mask over its cells (tilemap_cells.h)
+  // The sprite whose frames are the tiles' collision masks; below 0 the tile set's own.
+  int32_t collisionSprite = -1;
   const void* tileData = nullptr;
   size_t tileDataBytes = 0;  // readers stop here even when the coding claims more
   // Cells decoded or copied for a run-time room; tileData then points into them. Shared by

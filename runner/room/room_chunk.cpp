@@ -4,6 +4,7 @@
 // file itself; the first one that does not fit names the room and what was being read,
 // and the load stops.
 #include "runner/room/room_chunk.h"
+#include "runner/room/tilemap_cells.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -413,6 +414,9 @@ bool ReadRoom(GameDataReader& in, uint32_t at, uint8_t format, CRoom& room) {
 }  // namespace
 
 bool Rooms_LoadChunk(const GameDataChunk& chunk) {
+  // A game's rooms start with every tile bit but the sign bit in force; room changes
+  // leave the mask to the scripts from then on.
+  TileMask_Global() = kTileDefaultMask;
   GameDataReader in(chunk, "ROOM");
   const GameDataList rooms = in.ChunkList("room");
   for (uint32_t i = 0; i < rooms.Count() && in.Ok(); ++i) {

@@ -103,6 +103,7 @@ bool CopyElement(LayerElement& to, const LayerElement& from) {
       to.width = from.width;
       to.height = from.height;
       to.dataMask = from.dataMask;
+      to.collisionSprite = from.collisionSprite;
       to.animationFrame = from.animationFrame;
       CopyTileCells(to, from);
       return true;

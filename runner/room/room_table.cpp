@@ -184,7 +184,8 @@ bool Room_Assign(int32_t room, int32_t source) {
   const CRoom* from = Room_GetByIndex(source);
   CRoom* to = Room_GetByIndex(room);
   if (!from || !to) return false;
-  if (from == to) return true;
+  // A room assigned to itself becomes a fresh copy of itself (new cameras): the copy is
+  // made before the old record goes.
   auto copy = std::make_unique<CRoom>();
   copy->CopyFrom(from, true, false);
   copy->name = to->name;

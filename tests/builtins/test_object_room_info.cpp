@@ -104,6 +104,14 @@ TEST_F(ObjectRoomInfo, ADuplicateKeepsItsCamerasAndAssignCopiesARoom) {
   EXPECT_EQ(Room_GetByIndex(empty)->height, 360);
   Call("room_assign", {Room(empty), tv::Real(1000)});
   EXPECT_EQ(errors.messages().back(), "Error assigning a room.");
+  // A room assigned to itself is replaced by a fresh copy: its views get cameras of
+  // their own, and the name and size stay.
+  errors.clear();
+  Call("room_assign", {Room(level), Room(level)});
+  EXPECT_TRUE(errors.empty()) << errors.only();
+  EXPECT_NE(Room_GetByIndex(level)->views[3].cameraId, temporary);
+  EXPECT_EQ(Room_GetByIndex(level)->height, 360);
+  EXPECT_EQ(Room_FindByName(Room_GetName(level)), level);
 }
 
 TEST_F(ObjectRoomInfo, InstanceDefinitionsTakeNewInstanceIds) {

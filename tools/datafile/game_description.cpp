@@ -31,6 +31,8 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   WriteRoomsChunk(writer, codes, game.rooms, objectIndices);
   if (!game.paths.empty()) WritePathsChunk(writer, game.paths);
   if (!game.timelines.empty()) WriteTimelinesChunk(writer, codes, game.timelines);
+  // Tile set images have no page entries until the texture pages are written.
+  if (!game.tilesets.empty()) WriteTilesetsChunk(writer, game.tilesets, {});
   if (game.writeTags) WriteTagsChunk(writer, game.tags);
   if (game.writeLanguages) WriteLanguageChunk(writer, game.languages);
   WriteExtensionsChunk(writer, game.extensions);

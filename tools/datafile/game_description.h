@@ -13,6 +13,7 @@
 #include "tools/datafile/paths_chunk.h"
 #include "tools/datafile/rooms_chunk.h"
 #include "tools/datafile/tags_chunk.h"
+#include "tools/datafile/tilesets_chunk.h"
 #include "tools/datafile/timelines_chunk.h"
 
 namespace datafile {
@@ -27,6 +28,7 @@ struct GameDescription {
   std::vector<PathDescription> paths;  // written as "PATH" when not empty
   std::vector<ExtensionDescription> extensions;  // written as "EXTN" when not empty
   std::vector<TimelineDescription> timelines;    // written as "TMLN" when not empty
+  std::vector<TilesetDescription> tilesets;      // written as "BGND" when not empty
   bool writeTags = false;                        // "TAGS" (also with no tagged asset)
   TagsDescription tags;
   bool writeLanguages = false;                   // "LANG" (also with an empty table)
@@ -35,7 +37,7 @@ struct GameDescription {
 };
 
 // The file's bytes. Chunk order: header, code, variables, scripts, functions, the code
-// lists, objects, rooms, paths, timelines, tags, languages, extensions, the empty chunks,
+// lists, objects, rooms, paths, timelines, tile sets, tags, languages, extensions, the empty chunks,
 // then the string pool.
 std::vector<uint8_t> BuildGameData(const GameDescription& game);
 
