@@ -23,10 +23,13 @@ namespace {
 constexpr int kDebugLogKindNotice = 4;
 
 // Every texture slot's device texture leaves the device; the records stay and are made
-// resident again when next drawn.
+// resident again from their stored images when next drawn. Render targets (surfaces) stay:
+// their pixels exist only on the device, so releasing them would lose what was drawn.
 void ReleaseDeviceTextures() {
-  for (int32_t index = 0; index < Texture_SlotCount(); ++index)
-    if (GpuTexture* texture = Texture_GetGpuTexture(index)) GpuTexture_Release(texture);
+  for (int32_t index = 0; index < Texture_SlotCount(); ++index) {
+    GpuTexture* texture = Texture_GetGpuTexture(index);
+    if (texture && texture->glFramebuffer == 0) GpuTexture_Release(texture);
+  }
 }
 
 // Reads a member of the scissor struct; false when the struct does not have it.
