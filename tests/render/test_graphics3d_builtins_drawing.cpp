@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "render_world.h"
+#include "runner/render/device.h"
+#include "runner/render/display_reset.h"
 #include "runner/render/lights.h"
 #include "runner/render/transform.h"
 #include "runner/render/vertex_batch.h"
@@ -175,6 +177,26 @@ TEST_F(Graphics3DDrawing, AnEnabledDirectionLightColoursLitDrawing) {
   EXPECT_TRUE(PixelNear(PixelAt(8, 8), {0, 128, 0, 255})) << "the ambient colour alone";
   Call("draw_set_lighting", {tv::Bool(false)});
   EXPECT_TRUE(errors.empty()) << errors.only();
+}
+
+TEST_F(Graphics3DDrawing, LightsDefinedOnceSurviveADeviceLoss) {
+  Call("draw_light_define_point", {Real(1), Real(8), Real(8), Real(-4), Real(100), Real(Rgba(0, 0, 255))});
+  Call("draw_light_enable", {Real(1), tv::Bool(true)});
+  Call("draw_light_define_ambient", {Real(Rgba(64, 0, 0))});
+  const auto scene = [&] {
+    Call("draw_set_lighting", {tv::Bool(true)});
+    FillLitRect(0, 0, 16, 16, Rgba(255, 255, 255));
+  };
+  DrawFrame(scene);
+  const std::vector<uint32_t> before = ReadFrame();
+  // Lit per vertex: every corner sees the light 12 away at a cosine of 1/3.
+  EXPECT_TRUE(PixelNear(PixelAt(8, 8), {64, 0, 85, 255}));
+  Graphics_SimulateDeviceLoss();
+  DrawFrame(scene);  // its present finds the device removed
+  ASSERT_TRUE(Graphics_DeviceReady());
+  DrawFrame(scene);
+  EXPECT_EQ(ReadFrame(), before);
+  Call("draw_set_lighting", {tv::Bool(false)});
 }
 
 }  // namespace
