@@ -9,6 +9,7 @@
 #include "runner/render/device.h"
 #include "runner/render/display_reset.h"
 #include "runner/render/lights.h"
+#include "runner/render/render_state_manager.h"
 #include "runner/render/transform.h"
 #include "runner/render/vertex_batch.h"
 #include "runner/render/vertex_format.h"
@@ -116,6 +117,24 @@ TEST_F(Graphics3DDrawing, ColourWritesKeepTheChannelsThatAreSwitchedOff) {
     FillRect(0, 0, 16, 16, Rgba(255, 255, 0));
   });
   EXPECT_TRUE(PixelNear(PixelAt(4, 4), {255, 0, 255, 255})) << "red written, blue kept";
+}
+
+TEST_F(Graphics3DDrawing, AStencilMaskWrittenThroughTheBuiltinsLimitsTheNextDraw) {
+  DrawFrame([&] {
+    Call("gpu_set_stencil_enable", {tv::Bool(true)});
+    Call("gpu_set_stencil_func", {Real(CMP_ALWAYS)});
+    Call("gpu_set_stencil_ref", {Real(1)});
+    Call("gpu_set_stencil_pass", {Real(STENCILOP_REPLACE)});
+    Call("gpu_set_colourwriteenable", {Real(0), Real(0), Real(0), Real(0)});
+    FillRect(8, 8, 16, 16, Rgba(255, 0, 0));
+    Call("gpu_set_colourwriteenable", {Real(1), Real(1), Real(1), Real(1)});
+    Call("gpu_set_stencil_func", {Real(CMP_EQUAL)});
+    Call("gpu_set_stencil_pass", {Real(STENCILOP_KEEP)});
+    FillRect(0, 0, kWorldWidth, kWorldHeight, Rgba(0, 255, 0));
+  });
+  EXPECT_TRUE(PixelNear(PixelAt(12, 12), {0, 255, 0, 255})) << "inside the mask";
+  EXPECT_TRUE(PixelNear(PixelAt(40, 40), {0, 0, 0, 255})) << "outside the mask";
+  EXPECT_TRUE(errors.empty()) << errors.only();
 }
 
 TEST_F(Graphics3DDrawing, AWorldMatrixSetFromAScriptMovesWhatIsDrawn) {
