@@ -22,11 +22,17 @@ namespace {
 // The debugger's message kind of renderer notices.
 constexpr int kDebugLogKindNotice = 4;
 
-// Every texture slot's device texture leaves the device; the records stay and are made
-// resident again when next drawn.
+// Render targets (surfaces) stay on the device: their pixels exist only there, so
+// releasing them would lose what was drawn into them.
+bool KeptByTextureFlush(const GpuTexture* texture) { return texture->glFramebuffer != 0; }
+
+// Every other texture slot's device texture leaves the device; the records stay and are
+// made resident again from their stored images when next drawn.
 void ReleaseDeviceTextures() {
-  for (int32_t index = 0; index < Texture_SlotCount(); ++index)
-    if (GpuTexture* texture = Texture_GetGpuTexture(index)) GpuTexture_Release(texture);
+  for (int32_t index = 0; index < Texture_SlotCount(); ++index) {
+    GpuTexture* texture = Texture_GetGpuTexture(index);
+    if (texture && !KeptByTextureFlush(texture)) GpuTexture_Release(texture);
+  }
 }
 
 // Reads a member of the scissor struct; false when the struct does not have it.

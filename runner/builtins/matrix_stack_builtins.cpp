@@ -63,7 +63,10 @@ ZV_3D_BUILTIN(matrix_stack_set) {
     ShowRuntimeErrorText("matrix_stack_set() - Illegal matrix");
     return;
   }
-  ScriptMatrix_Read(args[0], g_MatrixStack.slots[g_MatrixStack.top]);
+  // Read whole before the slot changes: a conversion error part-way leaves the top as it was.
+  Matrix4 m;
+  ScriptMatrix_Read(args[0], m);
+  g_MatrixStack.slots[g_MatrixStack.top] = m;
 }
 
 ZV_3D_BUILTIN(matrix_stack_clear) { MatrixStack_Reset(); }

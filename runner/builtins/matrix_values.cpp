@@ -1,5 +1,7 @@
 #include "runner/builtins/matrix_values.h"
 
+#include <vector>
+
 #include "runner/base/runtime_error.h"
 #include "runner/value/array.h"
 #include "runner/value/convert.h"
@@ -15,9 +17,8 @@ void ScriptMatrix_Read(const BkValue& v, Matrix4& out) {
 }
 
 void ScriptNumbers_SetResult(BkValue& result, const float* values, int32_t count) {
-  double reals[16];
-  for (int32_t i = 0; i < count && i < 16; ++i) reals[i] = values[i];
-  ScriptNumbers_SetResult(result, reals, count < 16 ? count : 16);
+  std::vector<double> reals(values, values + (count > 0 ? count : 0));
+  ScriptNumbers_SetResult(result, reals.data(), static_cast<int32_t>(reals.size()));
 }
 
 void ScriptNumbers_SetResult(BkValue& result, const double* values, int32_t count) {

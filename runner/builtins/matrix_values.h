@@ -1,6 +1,8 @@
-// Script matrices: arrays of 16 numbers in the element order of Matrix4. Reading one
-// turns every element into a number and rounds it to single precision; writing one makes
-// a new array of numbers or overwrites the elements of an array the script passed.
+// Script matrices and the other number arrays of the 3D builtins. A script matrix is an
+// array of 16 numbers in the element order of Matrix4: reading one turns every element
+// into a number and rounds it to single precision; writing one makes a new array of
+// numbers or overwrites the elements of an array the script passed. Builtins that take
+// several values or one array of them read either through ScriptArgs_ValuesOrArray.
 #pragma once
 
 #include <cstdint>

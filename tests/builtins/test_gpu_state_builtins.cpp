@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "builtins/graphics3d_world.h"
+#include "runner/render/gpu_texture.h"
+#include "runner/texture/texture_table.h"
 
 using tv::Bool;
 using tv::Real;
@@ -290,6 +292,23 @@ TEST_F(GpuStateBuiltins, TheFlushBuiltinsAnswerZeroAndTheTextureFlushIsLogged) {
   ASSERT_EQ(log.size(), 1u);
   EXPECT_EQ(log[0].kind, 4);
   EXPECT_EQ(log[0].text, "Flushed all textures");
+}
+
+// Regression: flushing textures released surfaces too, whose drawn pixels have no stored
+// image to come back from.
+TEST_F(GpuStateBuiltins, TheTextureFlushReleasesPageTexturesButKeepsRenderTargets) {
+  const int32_t page = Texture_Add(16, 16, false, -1);
+  const int32_t surface = Texture_Add(16, 16, false, -1);
+  GpuTexture* pageTexture = Texture_GetIfValid(page)->device;
+  GpuTexture* surfaceTexture = Texture_GetIfValid(surface)->device;
+  GpuTexture_EnsureReady(pageTexture);
+  GpuTexture_EnsureReady(surfaceTexture);
+  surfaceTexture->glFramebuffer = 1;  // marks it a render target; no device call is made here
+  Call("draw_texture_flush", {});
+  EXPECT_FALSE(GpuTexture_IsReady(pageTexture));
+  EXPECT_TRUE(GpuTexture_IsReady(surfaceTexture));
+  surfaceTexture->glFramebuffer = 0;
+  Textures_FreeAll();
 }
 
 TEST_F(GpuStateBuiltins, WrongArgumentCountsAreReportedWithThePresetResult) {

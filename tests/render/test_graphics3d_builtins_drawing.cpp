@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "render_world.h"
+#include "runner/render/device.h"
+#include "runner/render/display_reset.h"
 #include "runner/render/lights.h"
+#include "runner/render/render_state_manager.h"
 #include "runner/render/transform.h"
 #include "runner/render/vertex_batch.h"
 #include "runner/render/vertex_format.h"
@@ -116,6 +119,24 @@ TEST_F(Graphics3DDrawing, ColourWritesKeepTheChannelsThatAreSwitchedOff) {
   EXPECT_TRUE(PixelNear(PixelAt(4, 4), {255, 0, 255, 255})) << "red written, blue kept";
 }
 
+TEST_F(Graphics3DDrawing, AStencilMaskWrittenThroughTheBuiltinsLimitsTheNextDraw) {
+  DrawFrame([&] {
+    Call("gpu_set_stencil_enable", {tv::Bool(true)});
+    Call("gpu_set_stencil_func", {Real(CMP_ALWAYS)});
+    Call("gpu_set_stencil_ref", {Real(1)});
+    Call("gpu_set_stencil_pass", {Real(STENCILOP_REPLACE)});
+    Call("gpu_set_colourwriteenable", {Real(0), Real(0), Real(0), Real(0)});
+    FillRect(8, 8, 16, 16, Rgba(255, 0, 0));
+    Call("gpu_set_colourwriteenable", {Real(1), Real(1), Real(1), Real(1)});
+    Call("gpu_set_stencil_func", {Real(CMP_EQUAL)});
+    Call("gpu_set_stencil_pass", {Real(STENCILOP_KEEP)});
+    FillRect(0, 0, kWorldWidth, kWorldHeight, Rgba(0, 255, 0));
+  });
+  EXPECT_TRUE(PixelNear(PixelAt(12, 12), {0, 255, 0, 255})) << "inside the mask";
+  EXPECT_TRUE(PixelNear(PixelAt(40, 40), {0, 0, 0, 255})) << "outside the mask";
+  EXPECT_TRUE(errors.empty()) << errors.only();
+}
+
 TEST_F(Graphics3DDrawing, AWorldMatrixSetFromAScriptMovesWhatIsDrawn) {
   Matrix4 moved;
   Matrix_BuildTransform(moved, 20, 10, 0, 0, 0, 0, 1, 1, 1);
@@ -175,6 +196,26 @@ TEST_F(Graphics3DDrawing, AnEnabledDirectionLightColoursLitDrawing) {
   EXPECT_TRUE(PixelNear(PixelAt(8, 8), {0, 128, 0, 255})) << "the ambient colour alone";
   Call("draw_set_lighting", {tv::Bool(false)});
   EXPECT_TRUE(errors.empty()) << errors.only();
+}
+
+TEST_F(Graphics3DDrawing, LightsDefinedOnceSurviveADeviceLoss) {
+  Call("draw_light_define_point", {Real(1), Real(8), Real(8), Real(-4), Real(100), Real(Rgba(0, 0, 255))});
+  Call("draw_light_enable", {Real(1), tv::Bool(true)});
+  Call("draw_light_define_ambient", {Real(Rgba(64, 0, 0))});
+  const auto scene = [&] {
+    Call("draw_set_lighting", {tv::Bool(true)});
+    FillLitRect(0, 0, 16, 16, Rgba(255, 255, 255));
+  };
+  DrawFrame(scene);
+  const std::vector<uint32_t> before = ReadFrame();
+  // Lit per vertex: every corner sees the light 12 away at a cosine of 1/3.
+  EXPECT_TRUE(PixelNear(PixelAt(8, 8), {64, 0, 85, 255}));
+  Graphics_SimulateDeviceLoss();
+  DrawFrame(scene);  // its present finds the device removed
+  ASSERT_TRUE(Graphics_DeviceReady());
+  DrawFrame(scene);
+  EXPECT_EQ(ReadFrame(), before);
+  Call("draw_set_lighting", {tv::Bool(false)});
 }
 
 }  // namespace
