@@ -24,7 +24,9 @@ constexpr int kDebugLogKindNotice = 4;
 
 // Render targets (surfaces) stay on the device: their pixels exist only there, so
 // releasing them would lose what was drawn into them.
-bool KeptByTextureFlush(const GpuTexture* texture) { return texture->glFramebuffer != 0; }
+bool KeptByTextureFlush(const GpuTexture* texture) {
+  return (texture->flags & kGpuTextureProtected) != 0 || (texture->device && texture->device->renderTarget);
+}
 
 // Every other texture slot's device texture leaves the device; the records stay and are
 // made resident again from their stored images when next drawn.

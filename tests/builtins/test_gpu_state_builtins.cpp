@@ -303,11 +303,11 @@ TEST_F(GpuStateBuiltins, TheTextureFlushReleasesPageTexturesButKeepsRenderTarget
   GpuTexture* surfaceTexture = Texture_GetIfValid(surface)->device;
   GpuTexture_EnsureReady(pageTexture);
   GpuTexture_EnsureReady(surfaceTexture);
-  surfaceTexture->glFramebuffer = 1;  // marks it a render target; no device call is made here
+  surfaceTexture->flags |= kGpuTextureProtected;  // as a render target's record is marked
   Call("draw_texture_flush", {});
   EXPECT_FALSE(GpuTexture_IsReady(pageTexture));
   EXPECT_TRUE(GpuTexture_IsReady(surfaceTexture));
-  surfaceTexture->glFramebuffer = 0;
+  surfaceTexture->flags &= ~kGpuTextureProtected;
   Textures_FreeAll();
 }
 

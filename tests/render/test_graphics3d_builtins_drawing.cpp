@@ -8,6 +8,7 @@
 #include "render_world.h"
 #include "runner/render/device.h"
 #include "runner/render/display_reset.h"
+#include "runner/render/graphics_core.h"
 #include "runner/render/lights.h"
 #include "runner/render/render_state_manager.h"
 #include "runner/render/transform.h"
