@@ -210,8 +210,9 @@ void GpuTexture_Prepare(GpuTexture* texture, bool resolve, int32_t mipMode, cons
     SetupD3DTexture(texture, mipMode, pixels, width, height);
   }
   GpuTextureDeviceObjects* current = texture->device.get();
+  // No flush here: preparing runs inside the batch's own submission; drawing into a target
+  // was flushed when the target was unbound.
   if (resolve && current && (current->flags & kDeviceObjectsMultisampled) && (current->flags & kDeviceObjectsUnresolved)) {
-    Batch_Flush();
     TextureUpload_Resolve(*current);
     current->flags &= ~kDeviceObjectsUnresolved;
   }
