@@ -9,6 +9,7 @@
 #include "runner/render/gpu_texture.h"
 #include "runner/render/graphics_core.h"
 #include "runner/render/readback.h"
+#include "runner/render/render_state_manager.h"
 #include "runner/render/render_target.h"
 #include "runner/render/transform.h"
 #include "runner/render/vertex_batch.h"
@@ -157,3 +158,76 @@ TEST_F(RenderTargets, AMultisampledSurfaceIsResolvedBeforeItIsSampled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Draws into `colour` with `depth` as depth target: a nearer green rectangle first, then
+// a farther red one over part of it, with the depth test on.
+std::unique_ptr<uint8_t[]> DrawOverlapInto(GpuTexture* colour, GpuTexture* depth) {
+  std::unique_ptr<uint8_t[]> pixels;
+  RenderWorld::DrawFrame([&] {
+    EXPECT_TRUE(Graphics_PushRenderTargets());
+    Graphics_SetRenderTarget(0, colour, depth);
+    Graphics_SetDeviceViewport(0, 0, kSurfaceSize, kSurfaceSize);
+    Graphics_SetupView(0, 0, kSurfaceSize, kSurfaceSize, 0);
+    Graphics_Clear(Rgba(0, 0, 0), 1.0f, 0, kClearColour | kClearDepth | kClearStencil);
+    RenderStates().SetRenderState(RS_ZTESTENABLE, 1);
+    RenderStates().SetRenderState(RS_ZWRITEENABLE, 1);
+    FillRect(0, 0, 10, 10, Rgba(0, 255, 0), -100.0f);
+    FillRect(5, 5, 10, 10, Rgba(255, 0, 0), 100.0f);
+    RenderStates().SetRenderState(RS_ZTESTENABLE, 0);
+    RenderStates().SetRenderState(RS_ZWRITEENABLE, 0);
+    Graphics_PopRenderTargets();
+    Graphics_SetDeviceViewport(0, 0, kWorldWidth, kWorldHeight);
+    Graphics_SetupView(0, 0, kWorldWidth, kWorldHeight, 0);
+  });
+  pixels = GpuTexture_ReadPixels(colour, 0, 0, kSurfaceSize, kSurfaceSize);
+  return pixels;
+}
+
+uint32_t PixelOf(const std::unique_ptr<uint8_t[]>& pixels, int32_t x, int32_t y) {
+  uint32_t value = 0;
+  std::memcpy(&value, pixels.get() + (y * kSurfaceSize + x) * 4, 4);
+  return value;
+}
+
+}  // namespace
+
+TEST_F(RenderTargets, ASurfaceDrawsWithADepthTextureItsOwnDepthBufferOrNone) {
+  GpuTexture* plain = GpuTexture_Create(kSurfaceSize, kSurfaceSize, 0, kGpuCreateRenderTarget, kSurfaceFormatRGBA8Unorm);
+  GpuTexture* depthTexture = GpuTexture_Create(kSurfaceSize, kSurfaceSize, 0, kGpuCreateDepth, kSurfaceFormatDepth);
+  struct Case {
+    const char* name;
+    GpuTexture* colour;
+    GpuTexture* depth;
+    uint32_t overlap;  // where the farther red rectangle was drawn over the nearer green one
+  };
+  const Case cases[] = {
+      {"a depth texture", plain, depthTexture, Rgba(0, 255, 0)},
+      {"its own depth buffer", surface, nullptr, Rgba(0, 255, 0)},
+      {"no depth at all", plain, nullptr, Rgba(255, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<uint8_t[]> pixels = DrawOverlapInto(c.colour, c.depth);
+    ASSERT_TRUE(pixels) << c.name;
+    EXPECT_EQ(PixelOf(pixels, 7, 7), c.overlap) << c.name;
+    EXPECT_EQ(PixelOf(pixels, 12, 12), Rgba(255, 0, 0)) << c.name;
+  }
+  GpuTexture_Free(plain);
+  GpuTexture_Free(depthTexture);
+}
+
+TEST_F(RenderTargets, BindingTheTextureAStageHoldsCostsNoBind) {
+  GpuTexture* texture = GpuTexture_Create(4, 4, 0, 0, kSurfaceFormatRGBA8Unorm);
+  std::memset(texture->pixels.get(), 0x7F, texture->pixelBytes);
+  DrawFrame([&] {
+    Graphics_SetStageTexture(3, texture);
+    const int32_t swaps = Graphics_TextureSwaps();
+    Graphics_SetStageTexture(3, texture);
+    EXPECT_EQ(Graphics_TextureSwaps(), swaps);
+    Graphics_SetStageTexture(3, nullptr);
+    EXPECT_EQ(Graphics_TextureSwaps(), swaps + 1);
+    EXPECT_EQ(RenderStates().GetStageTexture(3), nullptr);
+  });
+  GpuTexture_Free(texture);
+}
