@@ -269,6 +269,9 @@ bool GpuTexture_Free(GpuTexture* texture) {
       Graphics_BindStageTexture(stage, nullptr, false);
     }
   GpuTexture_FreeDeviceObjects(texture);
+  // A record this code did not make (one a table holds by value) only loses its device
+  // objects: it is not ours to delete.
+  if (!texture->linked) return true;
   if (texture->ownsStoredImage) delete[] texture->storedImage;
   Unlink(texture);
   delete texture;

@@ -167,6 +167,17 @@ TEST_F(DeviceTextures, ACopyOfAnotherFormatOrTooFewBytesIsRefusedWithItsMessage)
       << "a record that cannot be filled is not handed out";
 }
 
+// Regression guard: freeing a record a table holds by value must not delete it.
+TEST_F(DeviceTextures, FreeingARecordMadeElsewhereOnlyDropsItsDeviceObjects) {
+  GpuTexture held;
+  held.width = held.height = 2;
+  GpuTexture_Prepare(&held, true, kMipModeOff);
+  ASSERT_TRUE(held.device);
+  EXPECT_TRUE(GpuTexture_Free(&held));
+  EXPECT_FALSE(held.device);
+  EXPECT_FALSE(GpuTexture_IsReady(&held));
+}
+
 std::string g_Boxed;
 TEST_F(DeviceTextures, ATextureAboveTheLargestSizeIsRefusedAndSamplesWhite) {
   GpuTexture* texture = Keep(GpuTexture_Create(20000, 10, 0, kGpuCreateRenderTarget, kSurfaceFormatRGBA8Unorm));
