@@ -22,6 +22,7 @@
 #include "runner/instance/instance.h"
 #include "runner/os/os_video.h"
 #include "runner/render/graphics_core.h"
+#include "runner/texture/texture_image_device.h"
 #include "runner/room/timeline.h"
 #include "runner/script/calls.h"
 #include "runner/app/core_startup.h"
@@ -154,6 +155,7 @@ void StartUp_Run() {
 bool InitGraphics() {
   TraceConsole_Printf("GR_D3D_Init()\n");
   const WindowState& window = Window_State();
+  TextureImage_RegisterDeviceReader();
   if (!GR_D3D_Init(window.clientWidth, window.clientHeight, GameData_Header().optionFlags)) return false;
   TraceConsole_Printf("Tileset_InitTextures()\n");
   TraceConsole_Printf("Sprite_InitTextures()\n");

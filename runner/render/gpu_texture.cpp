@@ -210,8 +210,9 @@ void GpuTexture_Prepare(GpuTexture* texture, bool resolve, int32_t mipMode, cons
     SetupD3DTexture(texture, mipMode, pixels, width, height);
   }
   GpuTextureDeviceObjects* current = texture->device.get();
+  // No flush here: preparing runs inside the batch's own submission; drawing into a target
+  // was flushed when the target was unbound.
   if (resolve && current && (current->flags & kDeviceObjectsMultisampled) && (current->flags & kDeviceObjectsUnresolved)) {
-    Batch_Flush();
     TextureUpload_Resolve(*current);
     current->flags &= ~kDeviceObjectsUnresolved;
   }
@@ -268,6 +269,9 @@ bool GpuTexture_Free(GpuTexture* texture) {
       Graphics_BindStageTexture(stage, nullptr, false);
     }
   GpuTexture_FreeDeviceObjects(texture);
+  // A record this code did not make (one a table holds by value) only loses its device
+  // objects: it is not ours to delete.
+  if (!texture->linked) return true;
   if (texture->ownsStoredImage) delete[] texture->storedImage;
   Unlink(texture);
   delete texture;

@@ -124,7 +124,8 @@ void GpuTexture_FreeDeviceObjects(GpuTexture* texture);
 // the record stays and can be made again.
 void GpuTexture_Release(GpuTexture* texture);
 // Deletes the record; refused (runtime error, kept) while it is a pushed colour target.
-// False when refused.
+// False when refused. A record not made by the functions here (held by value) only loses
+// its device objects.
 bool GpuTexture_Free(GpuTexture* texture);
 
 // Device release: the device objects of every record are dropped, the records kept. With

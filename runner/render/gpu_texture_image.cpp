@@ -43,16 +43,13 @@ GpuTexture* TextureImage_CreateGpuTexture(const uint8_t* image, size_t bytes, Gp
     const int32_t height = bytes >= 16 ? static_cast<int32_t>(ReadU32(image + 8)) : 0;
     const int32_t format = bytes >= 16 && ReadU32(image + 12) == 1 ? kSurfaceFormatRGBA4Unorm : kSurfaceFormatRGBA8Unorm;
     // The record takes the header's size; a block too short for it is not read (set-up).
-    texture = GpuTexture_Create(1, 1, 0, kGpuCreateVerbatim, format);
-    texture->pixels.reset();
-    texture->pixelBytes = 0;
+    texture = GpuTexture_Create(0, 0, 0, 0, format);
     texture->width = width > 0 ? width : 1;
     texture->height = height > 0 ? height : 1;
     described.bitsPerPixel = format == kSurfaceFormatRGBA4Unorm ? 16 : 32;
   } else {
-    texture = GpuTexture_Create(1, 1, 0, 0, kSurfaceFormatRGBA8Unorm);
-    texture->pixels.reset();
-    texture->pixelBytes = 0;
+    texture = GpuTexture_Create(0, 0, 0, 0, kSurfaceFormatRGBA8Unorm);
+    texture->width = texture->height = 1;
     if (kind == StoredKind::Decoded && !applyScale) texture->flags |= kGpuTextureFullSize;
     int32_t width = 0, height = 0, levels = 0, format = kSurfaceFormatRGBA8Unorm;
     if (g_Reader.readHeader && g_Reader.readHeader(image, bytes, &width, &height, &levels, &format)) {

@@ -168,7 +168,10 @@ void SetupD3DTexture(GpuTexture* texture, int32_t mipMode, const uint8_t* pixels
 
   if (Graphics_Device().context) {
     const uint32_t internalFormat = isDepth ? static_cast<uint32_t>(GL_DEPTH24_STENCIL8) : device.internalFormat;
-    if (!internalFormat || !SurfaceFormat_DeviceSupports(isDepth ? kSurfaceFormatDepth : texture->format)) {
+    if (texture->storedImage && !source.pixels && !pixels) {
+      // A stored image that does not decode gets no device texture: its stages sample the
+      // white texture instead of undefined pixels.
+    } else if (!internalFormat || !SurfaceFormat_DeviceSupports(isDepth ? kSurfaceFormatDepth : texture->format)) {
       // No device format (format 7, or compression the driver lacks): no texture.
       CheckHResult(GL_INVALID_ENUM, "GR_D3D_Device->CreateTexture2D", __FILE__, __LINE__);
     } else {

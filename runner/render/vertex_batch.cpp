@@ -302,6 +302,8 @@ uint8_t* Batch_AllocVertices(int32_t kind, GpuTexture* texture, uint32_t format,
     b.texture = texture;
     b.format = format;
     b.stride = VertexFormat_Stride(format);
+    // The store holds as many vertices as its bytes allow at this key's stride.
+    b.capacityVertices = b.capacityBytes / b.stride;
     b.restart = BeginsOwnBatch(kind);
     // A run that outgrew the store makes it big enough for the whole run next time.
     int32_t extra = oldDidNotFit ? oldCount : 0;

@@ -97,3 +97,20 @@ void FillRect(float x, float y, float width, float height, uint32_t colour, floa
                                        << actual.a << ") expected (" << expected.r << ", " << expected.g << ", "
                                        << expected.b << ", " << expected.a << ")";
 }
+
+void DrawTexturedRect(GpuTexture* texture, float x, float y, float width, float height, uint32_t colour) {
+  struct Vertex {
+    float u, v;
+    uint32_t colour;
+    float x, y, z;
+  };
+  static_assert(sizeof(Vertex) == 24);
+  auto* v = reinterpret_cast<Vertex*>(Batch_AllocVertices(PRIM_TRIANGLELIST, texture, kVertexFormatTextured, 6));
+  const float right = x + width, bottom = y + height;
+  v[0] = {0, 0, colour, x, y, 0};
+  v[1] = {1, 0, colour, right, y, 0};
+  v[2] = {0, 1, colour, x, bottom, 0};
+  v[3] = {1, 0, colour, right, y, 0};
+  v[4] = {1, 1, colour, right, bottom, 0};
+  v[5] = {0, 1, colour, x, bottom, 0};
+}

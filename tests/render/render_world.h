@@ -39,3 +39,8 @@ class RenderWorld : public ::testing::Test {
 // Draws an axis-aligned rectangle in room units as a triangle list of the 16-byte format.
 void FillRect(float x, float y, float width, float height, uint32_t colour, float depth = 0.0f);
 ::testing::AssertionResult PixelNear(const Pixel& actual, const Pixel& expected, int tolerance = 2);
+
+struct GpuTexture;
+// Draws a texture (null: the white stage texture) over an axis-aligned rectangle as a
+// triangle list of the 24-byte textured format, tinted by `colour`.
+void DrawTexturedRect(GpuTexture* texture, float x, float y, float width, float height, uint32_t colour = 0xFFFFFFFF);

@@ -65,6 +65,14 @@ TEST_F(VertexBatch, ReservationsWithOneKeyShareADrawCallAndAChangedKeyOrStateSub
        }, 1},
       {"another kind", [] { Point(40, 40, Rgba(0, 255, 0)); }, 3},
   };
+  // The store starts small and grows to fit a run that outgrew it: one run first, so the
+  // cases do not depend on what earlier tests drew. Regression guard: the store's vertex
+  // capacity follows the stride of the key, so a store sized by a wider format before
+  // does not flush a run of this narrower one that fits.
+  DrawCallsOf([] {
+    FillRect(0, 0, 8, 8, Rgba(255, 0, 0));
+    FillRect(10, 0, 8, 8, Rgba(255, 0, 0));
+  });
   for (const Case& c : cases) {
     SetUp();
     const int32_t calls = DrawCallsOf([&] {
