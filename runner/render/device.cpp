@@ -13,6 +13,7 @@
 #include "runner/render/gl_api.h"
 #include "runner/render/present.h"
 #include "runner/render/render_target.h"
+#include "runner/render/shader_program.h"
 #include "runner/render/vertex_batch.h"
 
 namespace {
@@ -175,6 +176,7 @@ void Graphics_CreateDeviceObjects() {
   g_Device.maxTextureSize = maxTexture;
   Graphics_CreateBuiltinTextures();
   Batch_CreateDeviceObjects();
+  Shader_RecreateAllDeviceObjects();
   StateManager_MarkDirty(kStateDirtyAll);
   g_Device.deviceReady = true;
 }
@@ -182,6 +184,7 @@ void Graphics_CreateDeviceObjects() {
 void Graphics_ReleaseDeviceObjects() {
   Graphics_FreeBuiltinTextures();
   Batch_ReleaseDeviceObjects();
+  Shader_ReleaseAllDeviceObjects();
   StateManager_ReleaseAll();
   g_Device.deviceReady = false;
 }

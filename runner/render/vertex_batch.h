@@ -72,3 +72,13 @@ void Batch_ReleaseDeviceObjects();
 void Graphics_DrawPrimitive(int32_t kind, int32_t vertexCount, int32_t byteOffset, uint32_t format, GpuVertexBuffer* buffer);
 // The stage the batch texture is bound to (the current shader's base texture).
 void Batch_SetBaseTextureStage(int32_t stage);
+
+// The input layouts of one game shader program, one per vertex format met: what each
+// format feeds the program's inputs. Opaque outside the batch.
+struct ProgramLayoutCache;
+ProgramLayoutCache* ProgramLayoutCache_Create();
+void ProgramLayoutCache_Destroy(ProgramLayoutCache* cache);
+// Releases every layout (device loss): they are made again on the next draw.
+void ProgramLayoutCache_Clear(ProgramLayoutCache* cache);
+// How many layouts the cache holds (tests).
+int32_t ProgramLayoutCache_Count(const ProgramLayoutCache* cache);
