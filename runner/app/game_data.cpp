@@ -10,6 +10,7 @@
 #include "runner/data/game_data_error.h"
 #include "runner/data/game_data_reader.h"
 #include "runner/app/script_chunk.h"
+#include "runner/draw/font_sdf.h"
 #include "runner/draw/shader_chunk.h"
 #include "runner/draw/shader_table.h"
 #include "runner/extension/extension_package.h"
@@ -221,6 +222,8 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
     return DispatchChunk(file, tag, offset, length, unknown);
   });
   if (!walked) return false;
+  // The SDF font shaders are shader assets: found once every chunk is in.
+  FontSdf_LoadShaders();
   // A file without script records (a fixture of objects alone) runs the compiled
   // scripts in the order they registered.
   if (!state.hasScripts) zvk::Scripts_RegisterAll();

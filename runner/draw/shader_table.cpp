@@ -1,6 +1,7 @@
 // The shader table.
 #include "runner/draw/shader_table.h"
 
+#include "runner/draw/font_sdf.h"
 #include "runner/draw/shader_current.h"
 #include "runner/render/shader_program.h"
 #include "runner/value/asset_names.h"
@@ -28,6 +29,8 @@ void Shaders_FreeAll() {
   Shader_ForgetCurrent();
   Shader_Table().Clear();
   ShaderProgram_FreeAll();
+  // The SDF shaders were records of this table.
+  FontSdf_LoadShaders();
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <json-c/json.h>
 
+#include "tools/datafile/sdf_shaders.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -27,6 +29,15 @@ bool ReadFile(const std::string& path, std::string& out) {
 }  // namespace
 
 bool ParseShaders(json_object* root, GameDescription& out, std::string& error) {
+  json_object* sdf = nullptr;
+  if (json_object_object_get_ex(root, "sdfShaders", &sdf)) {
+    if (!json_object_is_type(sdf, json_type_boolean)) {
+      error = "\"sdfShaders\" must be true or false";
+      return false;
+    }
+    if (json_object_get_boolean(sdf))
+      for (ShaderDescription& shader : SdfShaderDescriptions()) out.shaders.push_back(std::move(shader));
+  }
   json_object* list = nullptr;
   if (!json_object_object_get_ex(root, "shaders", &list)) return true;
   if (!json_object_is_type(list, json_type_array)) {

@@ -3,6 +3,7 @@
 //                  "fragment": "shaders/tint.fsh" },
 //                { "name": "shBroken", "buildError": "text", "stage": "fragment" } ]
 // Source files are named relative to the manifest; LoadShaderSources reads them.
+// "sdfShaders": true adds the three shaders of SDF fonts (sdf_shaders.h) first.
 #pragma once
 
 #include <string>
