@@ -83,3 +83,8 @@ void FontEffects_ToStruct(const FontEffectParams& p, BkValue& out) {
   s->SetMemberReal("dropShadowColour", p.dropShadowColour, kFlags);
   s->SetMemberReal("dropShadowAlpha", p.dropShadowAlpha, kFlags);
 }
+
+void FontEffects_Enable(FontEffectParams& params, bool enable, BkObjectBase* settings) {
+  params.enabled = enable;
+  FontEffects_ApplyStruct(params, settings);
+}

@@ -40,3 +40,6 @@ void FontEffects_ApplyStruct(FontEffectParams& params, BkObjectBase* settings);
 // A new plain struct in `out` (fresh storage) with one member per key: the enables as
 // booleans, everything else as reals.
 void FontEffects_ToStruct(const FontEffectParams& params, BkValue& out);
+
+// font_enable_effects: switches the effects on or off and, with a struct, applies it.
+void FontEffects_Enable(FontEffectParams& params, bool enable, BkObjectBase* settings);

@@ -71,4 +71,14 @@ TEST_F(FontEffects, TheStructFormHasEveryKeyWithTheEnablesAsBooleans) {
   EXPECT_EQ(back.dropShadowColour, 0xFF000000u);
 }
 
+TEST_F(FontEffects, EnablingSetsTheSwitchAndAppliesAStructWhenOneIsGiven) {
+  FontEffectParams p;
+  FontEffects_Enable(p, true, nullptr);
+  EXPECT_TRUE(p.enabled);
+  EXPECT_FALSE(p.outlineEnable);
+  FontEffects_Enable(p, false, NewStandardStruct({{"outlineEnable", Bool(true)}}));
+  EXPECT_FALSE(p.enabled);
+  EXPECT_TRUE(p.outlineEnable);
+}
+
 }  // namespace
