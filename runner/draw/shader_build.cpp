@@ -2,6 +2,7 @@
 #include "runner/draw/shader_build.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -29,6 +30,12 @@ void SetError(ShaderRecord* shader, std::string text, int32_t stage) {
   shader->errorStage = stage;
 }
 
+// `count` items of `size` bytes, without wrapping: at most what 32 bits hold (no uniform
+// is that large, so the writer still stops at the uniform's size).
+uint32_t ByteCount(int32_t count, uint32_t size) {
+  return static_cast<uint32_t>(std::min<uint64_t>(uint64_t(std::max(count, 0)) * size, UINT32_MAX));
+}
+
 // How many values a uniform holds: rows x columns x elements.
 uint64_t Capacity(const ShaderUniform& u) {
   return uint64_t(std::max(u.rows, 0)) * uint64_t(std::max(u.columns, 0)) * uint64_t(std::max(u.elements, 1));
@@ -41,7 +48,7 @@ bool SetArray(int32_t index, int32_t count, const T* values, const char* message
   if (count <= 0 || !values) return true;
   const ShaderUniform& u = program->uniforms[static_cast<size_t>(index)];
   if (static_cast<uint64_t>(count) > Capacity(u)) ShowRuntimeError("%s", message);
-  program->SetUniformData(index, values, static_cast<uint32_t>(count) * 4);
+  program->SetUniformData(index, values, ByteCount(count, 4));
   return true;
 }
 
@@ -161,7 +168,7 @@ bool Shader_SetUniformIArray(int32_t index, int32_t count, const int32_t* values
 bool Shader_SetUniformMatrix(int32_t index, int32_t count, const float* matrices) {
   ShaderProgram* program = TargetProgram(index);
   if (!program) return false;
-  if (count > 0 && matrices) program->SetUniformData(index, matrices, static_cast<uint32_t>(count) * 64);
+  if (count > 0 && matrices) program->SetUniformData(index, matrices, ByteCount(count, 64));
   return true;
 }
 

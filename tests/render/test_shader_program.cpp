@@ -159,6 +159,14 @@ TEST_F(GameShader, SettersRefuseWithoutACurrentShaderOrABadIndex) {
   EXPECT_FALSE(Shader_SetUniformF(static_cast<int32_t>(ProgramOf("shTint")->uniforms.size()), 1, 1, 0, 0, 0));
   EXPECT_TRUE(Shader_SetUniformF(tint, 9, 0.25, 0.5, 0.75, 1.0)) << "more than four values are taken as four";
   EXPECT_FLOAT_EQ(FloatAt(ProgramOf("shTint"), tint, 3), 1.0f);
+  {
+    // Regression: the byte count of a huge count wrapped to a few bytes.
+    ErrorCapture errors;
+    const float four[4] = {0.5f, 0.25f, 0.125f, 1.0f};
+    EXPECT_TRUE(Shader_SetUniformFArray(tint, 0x40000001, four));
+    EXPECT_EQ(errors.only(), "shader_set_uniform_f_array: Array too large for shader");
+    EXPECT_FLOAT_EQ(FloatAt(ProgramOf("shTint"), tint, 2), 0.125f) << "the whole uniform written, no more read";
+  }
   EXPECT_EQ(Shader_GetUniformIndex(Find("shTint"), "u_Missing"), -1);
   EXPECT_EQ(Shader_GetUniformIndex(nullptr, "u_Tint"), -1);
 }
