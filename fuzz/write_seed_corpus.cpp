@@ -3,7 +3,7 @@
 // header alone, a header of an old format, bytecode with its variable and function
 // chains in the newer and the older layouts, rooms with every kind of layer and element,
 // objects with physics and parents, paths, extension packages, and timelines, asset
-// tags and the language table. The fuzz test and the
+// tags and the language table, and shaders. The fuzz test and the
 // fuzzer start from these; the committed corpus in fuzz/corpus is this tool's output,
 // with the inputs fuzzing found added.
 #include <cstdio>
@@ -17,6 +17,7 @@
 #include "tools/datafile/game_description.h"
 #include "tools/datafile/sample_game.h"
 #include "tools/datafile/script_chunks.h"
+#include "tools/datafile/sdf_shaders.h"
 
 namespace {
 
@@ -174,5 +175,16 @@ int main(int argc, char** argv) {
   registries.languages.keys = {"hello", "bye"};
   registries.languages.languages = {{{"en", "English"}, {"Hello", "Bye"}}, {{"de", "Deutsch"}, {"Hallo"}}};
   WriteFile(folder / "registries.zvd", BuildGameData(registries));
+  // Shaders: the three SDF shaders' stage blobs, an empty slot and a build error.
+  GameDescription shaders = SampleGameDescription();
+  shaders.shaders = SdfShaderDescriptions();
+  ShaderDescription deleted;
+  deleted.emptySlot = true;
+  ShaderDescription failed;
+  failed.name = "shFailed";
+  failed.buildError = "no compiler for this target";
+  shaders.shaders.push_back(deleted);
+  shaders.shaders.push_back(failed);
+  WriteFile(folder / "shaders.zvd", BuildGameData(shaders));
   return 0;
 }

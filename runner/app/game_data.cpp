@@ -10,6 +10,9 @@
 #include "runner/data/game_data_error.h"
 #include "runner/data/game_data_reader.h"
 #include "runner/app/script_chunk.h"
+#include "runner/draw/font_sdf.h"
+#include "runner/draw/shader_chunk.h"
+#include "runner/draw/shader_table.h"
 #include "runner/extension/extension_package.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/object_chunk.h"
@@ -101,7 +104,7 @@ bool KnownWithoutLoader(const char* tag) {
   // leaves alone: accepted and passed over, so files carrying them still load.
   static const char* const kPassedOver[] = {
       "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "SOND", "NINE", "TPAG",
-      "PATH", "EMBI", "PSEM", "TGIN", "SEQN", "OPTN", "AUDO", "AGRP", "SHDR", "UILR",
+      "PATH", "EMBI", "PSEM", "TGIN", "SEQN", "OPTN", "AUDO", "AGRP", "UILR",
       "TXTR", "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
   for (const char* known : kPassedOver)
     if (std::memcmp(tag, known, 4) == 0) return true;
@@ -125,6 +128,7 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
   if (std::memcmp(tag, "BGND", 4) == 0) return Tileset_LoadChunk(chunk);
   if (std::memcmp(tag, "TAGS", 4) == 0) return TagManager_LoadChunk(chunk);
   if (std::memcmp(tag, "LANG", 4) == 0) return Language_LoadChunk(chunk);
+  if (std::memcmp(tag, "SHDR", 4) == 0) return Shader_LoadChunk(chunk);
   if (std::memcmp(tag, "SCPT", 4) == 0) {
     state.hasScripts = true;
     return Script_LoadChunk(chunk);
@@ -206,6 +210,7 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   Tilesets_FreeAll();
   TagManager_Clear();
   Language_Free();
+  Shaders_FreeAll();
   // Global variables are slots of the global object, which refuses every global set or
   // read by name until it has a slot count: room for every declared global and every
   // name the variable table holds before it grows.
@@ -220,6 +225,8 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
     return DispatchChunk(file, tag, offset, length, unknown);
   });
   if (!walked) return false;
+  // The SDF font shaders are shader assets: found once every chunk is in.
+  FontSdf_LoadShaders();
   // A file without script records (a fixture of objects alone) runs the compiled
   // scripts in the order they registered.
   if (!state.hasScripts) zvk::Scripts_RegisterAll();

@@ -15,6 +15,7 @@
 #include "runner/render/surface_format.h"
 #include "runner/render/present.h"
 #include "runner/render/render_target.h"
+#include "runner/render/shader_program.h"
 #include "runner/render/vertex_batch.h"
 
 namespace {
@@ -179,6 +180,7 @@ void Graphics_CreateDeviceObjects() {
   Graphics_InvalidateStageBindings();
   Graphics_CreateBuiltinTextures();
   Batch_CreateDeviceObjects();
+  Shader_RecreateAllDeviceObjects();
   StateManager_MarkDirty(kStateDirtyAll);
   g_Device.deviceReady = true;
 }
@@ -189,6 +191,7 @@ void Graphics_ReleaseDeviceObjects() {
   GpuTexture_ReleaseAllDeviceObjects(false);
   Graphics_InvalidateStageBindings();
   Batch_ReleaseDeviceObjects();
+  Shader_ReleaseAllDeviceObjects();
   StateManager_ReleaseAll();
   g_Device.deviceReady = false;
 }

@@ -37,6 +37,11 @@
   X(GetProgramInfoLog, glGetProgramInfoLog) X(DeleteProgram, glDeleteProgram)             \
   X(UseProgram, glUseProgram) X(GetUniformLocation, glGetUniformLocation)                 \
   X(GetAttribLocation, glGetAttribLocation) X(Uniform1i, glUniform1i)                     \
+  X(Uniform1fv, glUniform1fv) X(Uniform2fv, glUniform2fv) X(Uniform3fv, glUniform3fv)  \
+  X(Uniform4fv, glUniform4fv) X(Uniform1iv, glUniform1iv) X(Uniform2iv, glUniform2iv)     \
+  X(Uniform3iv, glUniform3iv) X(Uniform4iv, glUniform4iv)                                 \
+  X(UniformMatrix2fv, glUniformMatrix2fv) X(UniformMatrix3fv, glUniformMatrix3fv)         \
+  X(UniformMatrix4fv, glUniformMatrix4fv)                                                 \
   X(GetUniformBlockIndex, glGetUniformBlockIndex) X(UniformBlockBinding, glUniformBlockBinding) \
   X(GenTextures, glGenTextures) X(DeleteTextures, glDeleteTextures)                       \
   X(BindTexture, glBindTexture) X(ActiveTexture, glActiveTexture)                         \

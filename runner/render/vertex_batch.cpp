@@ -1,6 +1,7 @@
 // The vertex batch, its ring of device buffers and the draw call (see vertex_batch.h).
 #include "runner/render/vertex_batch.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -14,6 +15,7 @@
 #include "runner/render/gl_api.h"
 #include "runner/render/render_state_manager.h"
 #include "runner/render/render_target.h"
+#include "runner/render/shader_program.h"
 
 namespace {
 
@@ -117,7 +119,33 @@ void InputLayoutCache_Clear(InputLayoutCache& cache) {
   cache.lastFound = -1;
 }
 
+}  // namespace
+
+struct ProgramLayoutCache {
+  InputLayoutCache cache;
+};
+
+ProgramLayoutCache* ProgramLayoutCache_Create() { return new ProgramLayoutCache; }
+
+void ProgramLayoutCache_Destroy(ProgramLayoutCache* cache) {
+  if (!cache) return;
+  InputLayoutCache_Clear(cache->cache);
+  delete cache;
+}
+
+void ProgramLayoutCache_Clear(ProgramLayoutCache* cache) {
+  if (cache) InputLayoutCache_Clear(cache->cache);
+}
+
+int32_t ProgramLayoutCache_Count(const ProgramLayoutCache* cache) {
+  return cache ? static_cast<int32_t>(cache->cache.entries.size()) : 0;
+}
+
+namespace {
+
 // ---- The batch ----------------------------------------------------------------------------
+constexpr uint32_t kBatchStoreMinimumBytes = 65536;
+
 struct Batch {
   int32_t kind = -1;
   GpuTexture* texture = nullptr;
@@ -311,7 +339,9 @@ uint8_t* Batch_AllocVertices(int32_t kind, GpuTexture* texture, uint32_t format,
     need = static_cast<int64_t>(extra + n) * b.stride;
   }
   if (need > b.capacityBytes) {
-    const uint32_t capacity = NextPowerOfTwo(static_cast<uint32_t>(need));
+    // Never smaller than a working store: one sized to the first reservation alone would
+    // split the next reservation of the same key into a draw call of its own.
+    const uint32_t capacity = std::max(NextPowerOfTwo(static_cast<uint32_t>(need)), kBatchStoreMinimumBytes);
     auto* grown = static_cast<uint8_t*>(std::realloc(b.store, capacity));
     if (!grown) throw std::bad_alloc();
     b.store = grown;
@@ -417,9 +447,20 @@ void Graphics_DrawPrimitive(int32_t kind, int32_t vertexCount, int32_t byteOffse
   } else if (format != kVertexFormatColour) {
     layoutFormat = kVertexFormatFull;
   }
-  const BuiltinShaderInfo& info = BuiltinShader_Info(shader);
-  const InputLayout* layout = InputLayout_GetOrCreate(layoutFormat, b.caches[shader], info.inputs, info.inputCount);
-  const GLuint program = BuiltinShader_Program(shader);
+  const InputLayout* layout = nullptr;
+  GLuint program = 0;
+  ShaderProgram* game = ShaderProgram_Current();
+  if (game) {
+    // A game shader takes the whole format as it is: its inputs say what they read.
+    if (!game->program) return;  // its device objects could not be made: it draws nothing
+    layout = InputLayout_GetOrCreate(format, game->layouts->cache, game->inputs.data(),
+                                     static_cast<int32_t>(game->inputs.size()));
+    program = game->program;
+  } else {
+    const BuiltinShaderInfo& info = BuiltinShader_Info(shader);
+    layout = InputLayout_GetOrCreate(layoutFormat, b.caches[shader], info.inputs, info.inputCount);
+    program = BuiltinShader_Program(shader);
+  }
   if (!layout || !program) {
     DebugConsole_Printf("Draw failed due to invalid input layout\n");
     return;
@@ -434,6 +475,7 @@ void Graphics_DrawPrimitive(int32_t kind, int32_t vertexCount, int32_t byteOffse
     b.boundProgram = program;
   }
   StateManager_Apply(true);
+  if (game) game->ApplyConstantBuffers();
   FrameTarget_NoteDrawn();
   gl.DrawArrays(Topology(kind), byteOffset / stride, vertexCount);
   ++b.stats.drawCallsThisFrame;

@@ -89,3 +89,13 @@ void Batch_SetBaseTextureStage(int32_t stage);
 int32_t Batch_GetBaseTextureStage();
 // Code that bound another vertex buffer itself: the next draw binds the batch's again.
 void Batch_ForgetBoundBuffer();
+
+// The input layouts of one game shader program, one per vertex format met: what each
+// format feeds the program's inputs. Opaque outside the batch.
+struct ProgramLayoutCache;
+ProgramLayoutCache* ProgramLayoutCache_Create();
+void ProgramLayoutCache_Destroy(ProgramLayoutCache* cache);
+// Releases every layout (device loss): they are made again on the next draw.
+void ProgramLayoutCache_Clear(ProgramLayoutCache* cache);
+// How many layouts the cache holds (tests).
+int32_t ProgramLayoutCache_Count(const ProgramLayoutCache* cache);

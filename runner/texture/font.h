@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runner/script/asset_slot_table.h"
+#include "runner/texture/font_effects.h"
 
 class CFontZV {
  public:
@@ -27,6 +28,8 @@ class CFontZV {
   std::vector<int32_t> characters;  // code point of each glyph frame, in frame order
   bool proportional = false;
   int32_t separation = 0;
+  // Signed-distance-field drawing: the effects scripts set.
+  FontEffectParams effects;
 
   bool GetBold() const { return bold; }
   bool GetItalic() const { return italic; }

@@ -88,7 +88,7 @@ TEST_F(GameDataFuzz, TheWholeGamesOfTheCorpusLoad) {
   // fuzz_seed_corpus.
   const char* const kWholeGames[] = {"sample.zvd",         "empty.zvd", "old_header.zvd", "bytecode_newer.zvd",
                                      "bytecode_older.zvd", "world.zvd", "extensions.zvd",
-                                     "registries.zvd"};
+                                     "registries.zvd",     "shaders.zvd"};
   const std::vector<Seed> corpus = Corpus();
   for (const char* name : kWholeGames) {
     SCOPED_TRACE(name);

@@ -22,7 +22,9 @@ std::vector<uint8_t>& GameBytes() {
 }
 }  // namespace
 
-void RenderWorld::SetUpTestSuite() {
+void RenderWorld::SetUpTestSuite() { SetUpTestSuiteWith(nullptr); }
+
+void RenderWorld::SetUpTestSuiteWith(const std::function<void(datafile::GameDescription&)>& extend) {
   datafile::GameDescription game;
   game.header.windowWidth = kWorldWidth;
   game.header.windowHeight = kWorldHeight;
@@ -31,6 +33,7 @@ void RenderWorld::SetUpTestSuite() {
   room.width = kWorldWidth;
   room.height = kWorldHeight;
   game.rooms.push_back(room);
+  if (extend) extend(game);
   GameBytes() = datafile::BuildGameData(game);
   RunnerSessionOptions options;
   options.window = true;

@@ -10,6 +10,10 @@
 
 #include "runner/render/matrix.h"
 
+namespace datafile {
+struct GameDescription;
+}
+
 constexpr int32_t kWorldWidth = 64;
 constexpr int32_t kWorldHeight = 48;
 
@@ -24,6 +28,8 @@ struct Pixel {
 class RenderWorld : public ::testing::Test {
  protected:
   static void SetUpTestSuite();
+  // The same session with a game that `extend` adds to (shaders, assets) first.
+  static void SetUpTestSuiteWith(const std::function<void(datafile::GameDescription&)>& extend);
   static void TearDownTestSuite();
   // Default states, the default view of the window, stage textures and the frame target.
   void SetUp() override;

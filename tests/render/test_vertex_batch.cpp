@@ -57,6 +57,8 @@ TEST_F(VertexBatch, ReservationsWithOneKeyShareADrawCallAndAChangedKeyOrStateSub
     int32_t calls;
   };
   const Case cases[] = {
+      // Regression: a store sized to the first rectangle alone split the second one off
+      // into a draw call of its own when this ran first in a session.
       {"same key", [] {}, 1},
       {"a render state changed", [] { RenderStates().SetRenderState(RS_ALPHABLENDENABLE, 0); }, 2},
       {"a state changed and changed back", [] {

@@ -35,6 +35,7 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   if (!game.tilesets.empty()) WriteTilesetsChunk(writer, game.tilesets, {});
   if (game.writeTags) WriteTagsChunk(writer, game.tags);
   if (game.writeLanguages) WriteLanguageChunk(writer, game.languages);
+  if (!game.shaders.empty()) WriteShadersChunk(writer, game.shaders);
   WriteExtensionsChunk(writer, game.extensions);
   WriteCodeListChunk(writer, "ZVEN", codes, game.gameEnd);
   for (const std::string& tag : game.emptyChunks)

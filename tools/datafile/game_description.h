@@ -12,6 +12,7 @@
 #include "tools/datafile/objects_chunk.h"
 #include "tools/datafile/paths_chunk.h"
 #include "tools/datafile/rooms_chunk.h"
+#include "tools/datafile/shaders_chunk.h"
 #include "tools/datafile/tags_chunk.h"
 #include "tools/datafile/tilesets_chunk.h"
 #include "tools/datafile/timelines_chunk.h"
@@ -33,6 +34,7 @@ struct GameDescription {
   TagsDescription tags;
   bool writeLanguages = false;                   // "LANG" (also with an empty table)
   LanguageTableDescription languages;
+  std::vector<ShaderDescription> shaders;       // written as "SHDR" when not empty
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 

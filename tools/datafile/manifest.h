@@ -3,9 +3,10 @@
 //     "window": {"width": 1024, "height": 768},
 //     "scripts": ["fnA", ...], "globalInit": ["ScriptAsset", ...], "gameEnd": [...],
 //     "objects": [...], "rooms": [...], "emptyChunks": ["SPRT", ...],
-//     "timelines": [...], "tags": [...], "languages": {...} }
+//     "timelines": [...], "tags": [...], "languages": {...}, "shaders": [...] }
 // Objects and rooms take the forms of ParseObjectDescriptions and ParseRoomDescriptions;
-// timelines, tags and languages those of periphery_manifest.h.
+// timelines, tags and languages those of periphery_manifest.h; shaders that of
+// shaders_manifest.h (their source files are read by LoadShaderSources).
 #pragma once
 
 #include <string>

@@ -6,6 +6,7 @@
 
 #include "tools/datafile/game_description.h"
 #include "tools/datafile/manifest.h"
+#include "tools/datafile/shaders_manifest.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   datafile::GameDescription game;
   std::string error;
-  if (!datafile::ParseGameManifest(text, game, error)) {
+  const std::string manifest = argv[1];
+  const size_t slash = manifest.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? "." : manifest.substr(0, slash);
+  if (!datafile::ParseGameManifest(text, game, error) || !datafile::LoadShaderSources(game, directory, error)) {
     std::fprintf(stderr, "zvdata: %s: %s\n", argv[1], error.c_str());
     return 1;
   }

@@ -1,0 +1,42 @@
+// Drawing signed-distance-field (SDF) fonts through the three SDF shaders of the game
+// data file: plain ("__bk_sdf_shader"), with effects ("__bk_sdf_effect_shader": glow,
+// outline and a coloured core) and the drop shadow ("__bk_sdf_blur_shader", drawn in a
+// pass before the text).
+//
+// Text drawing calls FontSdf_Begin and FontSdf_End around each pass of an SDF font, and
+// FontSdf_NeedsShadowPass to decide whether a shadow pass comes first. One mode at most
+// is active; Begin while one is active changes nothing. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "runner/texture/font_effects.h"
+
+struct GpuTexture;
+
+// What SDF drawing needs of a font: the font registry lends it for each drawing.
+struct FontSdfSource {
+  const char* name = nullptr;
+  GpuTexture* texture = nullptr;  // the page entry's texture, or the glyph cache's
+  bool sdf = false;               // glyphs are distance fields
+  bool freeType = false;          // glyphs are rasterised at run time
+  int32_t spread = 0;             // the distance, in glyph pixels, the field covers
+  FontEffectParams* effects = nullptr;
+};
+
+enum FontSdfMode : int32_t { FONT_SDF_NONE = -1, FONT_SDF_PLAIN = 0, FONT_SDF_EFFECT = 1, FONT_SDF_BLUR = 2 };
+
+// Finds the three shaders and their uniforms; after every chunk of the game data file.
+void FontSdf_LoadShaders();
+// A drop-shadow pass first: a font, no game shader current, an SDF font, and effects
+// (these, or the font's own when null) with the shadow on.
+bool FontSdf_NeedsShadowPass(const FontSdfSource* font, const FontEffectParams* effects);
+void FontSdf_Begin(const FontSdfSource* font, bool shadowPass, const FontEffectParams* effects);
+void FontSdf_End();
+FontSdfMode FontSdf_ActiveMode();
+
+// The glyph rasteriser's library-wide spread: a font whose spread differs sets it before
+// drawing. The glyph cache installs the setter (false when the library refuses).
+using FontSdfSpreadSetter = bool (*)(int32_t spread);
+void FontSdf_SetSpreadSetter(FontSdfSpreadSetter setter);
+int32_t FontSdf_LibrarySpread();
