@@ -5,6 +5,7 @@
 // registrar here yet; they take their place in this sequence as they arrive.
 #include "runner/builtins/builtin_groups.h"
 
+#include "runner/builtins/camera_builtins.h"
 #include "runner/builtins/game_builtins.h"
 #include "runner/builtins/interaction_builtins.h"
 #include "runner/builtins/math_builtins.h"
@@ -19,4 +20,6 @@ void Builtins_RegisterAll() {
   Function_Interaction_Register();
   Function_Misc_Register();
   BrennikGroup_Register();
+  // Camera and view builtins come after every pinned group so that no index moves.
+  Camera_RegisterBuiltins();
 }
