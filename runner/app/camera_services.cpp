@@ -58,7 +58,7 @@ BkObjectBase* MakeScriptInstance() {
   static const bool registered = (GC_AddAuxiliaryInstanceSource(ScriptInstanceRoot), true);
   (void)registered;
   // In no room and under no id: only camera scripts see it.
-  return new CObjInstance(0.0f, 0.0f, 0, Object_InternalIndex(), true);
+  return new CObjInstance(0.0f, 0.0f, 0, Object_InternalIndex(), false);
 }
 
 void FreeScriptInstance(BkObjectBase* instance) {
