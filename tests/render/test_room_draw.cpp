@@ -9,7 +9,10 @@
 
 #include "golden_frame.h"
 #include "render_world.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/room_draw.h"
 #include "runner/app/runner_session.h"
+#include "runner/render/graphics_core.h"
 #include "runner/builtins/platform_state.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
@@ -52,6 +55,11 @@ void oGoldGui_DrawGui(Self self, Other) {
   FillRect(4, 4, 8, 8, Rgba(250, 230, 30));
   static_cast<void>(self);
 }
+void oGoldPre_PreDraw(Self self, Other) {
+  FrameOf<oGoldPre_PreDraw> frame(1);
+  Square(self, Rgba(200, 0, 200), 8);
+}
+ZVK_EVENT(oGoldPre, PreDraw, oGoldPre_PreDraw);
 ZVK_EVENT(oGoldRed, Draw, oGoldRed_Draw);
 ZVK_EVENT(oGoldGreen, Draw, oGoldGreen_Draw);
 ZVK_EVENT(oGoldBlue, Draw, oGoldBlue_Draw);
@@ -83,7 +91,8 @@ datafile::GameDescription SceneGame(int32_t roomWidth, int32_t roomHeight) {
   game.objects = {Object("oGoldRed", EVENT_DRAW_NORMAL, "zvk_Object_oGoldRed_Draw_0"),
                   Object("oGoldGreen", EVENT_DRAW_NORMAL, "zvk_Object_oGoldGreen_Draw_0"),
                   Object("oGoldBlue", EVENT_DRAW_NORMAL, "zvk_Object_oGoldBlue_Draw_0"),
-                  Object("oGoldGui", EVENT_DRAW_GUI, "zvk_Object_oGoldGui_Draw_64")};
+                  Object("oGoldGui", EVENT_DRAW_GUI, "zvk_Object_oGoldGui_Draw_64"),
+                  Object("oGoldPre", EVENT_DRAW_PRE, "zvk_Object_oGoldPre_Draw_76")};
   datafile::RoomDescription room;
   room.name = "rGolden";
   room.width = roomWidth;
@@ -165,9 +174,59 @@ TEST_F(RoomDraw, TheGuiPassDrawsInWindowSpaceAtTheGuiScale) {
   ASSERT_EQ(Runner_RunFrames(1), 1);
   const std::vector<uint32_t> frame = Frame();
   EXPECT_TRUE(MatchesGoldenFrame("room_gui_pass", frame, kFrameWidth, kFrameHeight));
+  // The GUI's culling rectangle covers the window in GUI units.
+  const float* cull = Graphics_View().cullRect;
+  EXPECT_EQ(cull[0], 0);
+  EXPECT_EQ(cull[1], 0);
+  EXPECT_EQ(cull[2], 32);
+  EXPECT_EQ(cull[3], 24);
   // The GUI square covers window pixels 8..23 whatever the room's camera shows.
   EXPECT_EQ(frame[static_cast<size_t>(8 * kFrameWidth + 8)] & 0xFFFFFF, Rgba(250, 230, 30) & 0xFFFFFF);
   EXPECT_EQ(frame[static_cast<size_t>(23 * kFrameWidth + 23)] & 0xFFFFFF, Rgba(250, 230, 30) & 0xFFFFFF);
+}
+
+// Regression guard: the display clear of a room must come before the first Pre-Draw
+// handler, not after it (which would wipe what Pre-Draw drew).
+TEST_F(RoomDraw, TheDisplayIsClearedBeforeTheFirstPreDrawHandlerAndNotAfterIt) {
+  datafile::GameDescription game = SceneGame(kFrameWidth, kFrameHeight);
+  datafile::RoomInstanceDescription pre;
+  pre.object = "oGoldPre";
+  pre.x = 50;
+  pre.y = 36;
+  game.rooms[0].instances.push_back(pre);
+  game.rooms[0].layers.push_back(InstanceLayer("Pre", 50, 3));
+  // Without the background the window colour and Pre-Draw's square stay visible.
+  std::erase_if(game.rooms[0].layers, [](const datafile::RoomLayerDescription& layer) { return layer.type == 1; });
+  Start(game);
+  FrameLoop_State().clearColour = 0x00102030;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(frame[static_cast<size_t>(40 * kFrameWidth + 54)] & 0xFFFFFF, Rgba(200, 0, 200) & 0xFFFFFF)
+      << "Pre-Draw's square survives";
+  EXPECT_EQ(frame[static_cast<size_t>(4 * kFrameWidth + 60)] & 0xFFFFFF, 0x102030u) << "the window colour";
+  FrameLoop_State().clearColour = 0;
+}
+
+TEST_F(RoomDraw, TwoPortsSideBySideFillTheWindowAtPortScaleOne) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  datafile::RoomViewDescription left;
+  left.visible = true;
+  left.viewW = 32, left.viewH = 48, left.portW = 32, left.portH = 48;
+  datafile::RoomViewDescription right = left;
+  right.portX = 32;
+  room.views = {left, right};
+  Start(game);
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  float sx = 0, sy = 0;
+  RoomDraw_PortScale(&sx, &sy);
+  EXPECT_EQ(sx, 1.0f);
+  EXPECT_EQ(sy, 1.0f);
+  // Both ports show the same room corner: the red square at (8, 4) appears in each.
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(frame[static_cast<size_t>(6 * kFrameWidth + 10)] & 0xFFFFFF, Rgba(220, 40, 40) & 0xFFFFFF);
+  EXPECT_EQ(frame[static_cast<size_t>(6 * kFrameWidth + 42)] & 0xFFFFFF, Rgba(220, 40, 40) & 0xFFFFFF);
 }
 
 TEST_F(RoomDraw, AFrameAfterADeviceLossIsTheSameAsTheFrameBefore) {
