@@ -3,7 +3,11 @@
 // leaving a room that is not kept destroys the clones.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runner/app/runner_session.h"
+#include "runner/script/compiled_code.h"
+#include "runner/script/runner_globals.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/render/camera_manager.h"
 #include "runner/room/room.h"
@@ -11,6 +15,17 @@
 #include "tools/datafile/game_description.h"
 
 namespace {
+
+// A script that notes the event object (the camera's id while a camera script runs) and
+// whether it ran with a self.
+std::vector<int32_t> g_EventObjects;
+int32_t g_RunsWithoutSelf = 0;
+BkValue* NoteScript(BkObjectBase* self, BkObjectBase*, BkValue* result, int, BkValue**) {
+  g_EventObjects.push_back(CurrentEvent().objectIndex);
+  if (!self) ++g_RunsWithoutSelf;
+  return result;
+}
+const CompiledCodeRegistration kNote{"zvk_Script_cam_note", NoteScript, nullptr};
 
 int32_t CameraCount() {
   int32_t count = 0;
@@ -39,6 +54,7 @@ class RoomCameras : public ::testing::Test {
   void Start(bool secondPersistent) {
     datafile::GameDescription game;
     game.rooms = {RoomWithViews("rFirst", false), RoomWithViews("rSecond", secondPersistent)};
+    game.scripts = {"cam_note"};
     bytes = datafile::BuildGameData(game);
     ASSERT_TRUE(Runner_StartFromMemory(bytes.data(), bytes.size(), RunnerSessionOptions{}));
   }
@@ -83,6 +99,25 @@ TEST_F(RoomCameras, AKeptRoomKeepsItsClonesForWhenItIsEnteredAgain) {
   GoTo(1);
   EXPECT_EQ(CurrentRoom_Get()->views[0].cameraId, keptCamera);
   EXPECT_NE(Cameras().GetCamera(keptCamera), nullptr);
+}
+
+TEST_F(RoomCameras, BeginAndEndScriptsRunAroundEachVisibleViewWithTheCameraAsEventObject) {
+  Start(false);
+  g_EventObjects.clear();
+  g_RunsWithoutSelf = 0;
+  const CRoom* room = CurrentRoom_Get();
+  const int32_t first = room->views[0].cameraId, second = room->views[1].cameraId;
+  BkValue script;
+  BkValue_ConstructReal(script, 0);  // script index 0: the script of slot 0
+  script.flags = 0;
+  Cameras().GetCamera(first)->SetBeginScript(script);
+  Cameras().GetCamera(first)->SetEndScript(script);
+  Cameras().GetCamera(second)->SetUpdateScript(script);
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  // The update script of view 1 runs in the follow pass, before either view is drawn.
+  EXPECT_EQ(g_EventObjects, (std::vector<int32_t>{second, first, first}));
+  EXPECT_EQ(g_RunsWithoutSelf, 0) << "scripts by index run on the camera manager's instance";
+  EXPECT_EQ(CurrentEvent().objectIndex, -1) << "the event object is restored";
 }
 
 }  // namespace
