@@ -1,4 +1,5 @@
 // Start-up and shutdown of the value core.
+#include "runner/render/camera_manager.h"
 #include "runner/app/core_startup.h"
 
 #include "runner/builtins/builtin_groups.h"
@@ -38,6 +39,7 @@ void AssetTables_FreeAll() {
   Textures_FreeAll();
   TextureGroups_FreeAll();
   Rooms_FreeAll();
+  Cameras_Reset();
   Timeline_Shutdown();
   Tilesets_FreeAll();
   TagManager_Clear();

@@ -1,5 +1,6 @@
 // Run_Frame and its parts outside the update: input, draw and the collector step.
 #include "runner/app/main_loop.h"
+#include "runner/app/room_draw.h"
 
 #include "runner/script/game_speed.h"
 #include "runner/input/input_state.h"
@@ -54,10 +55,7 @@ void Run_Draw() {
   if (RoomChange_IsPending()) return;
   RoomRun_RemoveDeadInstances(false);
   if (g_Loop.drawEnabled) {
-    // The room draw (views, layers, Draw events) joins here; until it exists the frame
-    // is the window's colour.
-    Graphics_Clear(g_Loop.clearColour | 0xFF000000u, 1.0f, 0, kClearColour | kClearDepth | kClearStencil);
-    Run_ApplyPendingChanges();
+    Room_DrawFrame();
   }
   Run_ApplyPendingChanges();
   ++g_Loop.drawnFrames;

@@ -1,4 +1,5 @@
 // Room_End and Room_Start: the events and the order of a room's end and start.
+#include "runner/render/camera_manager.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/room_change.h"
 #include "runner/instance/collision_tree.h"
@@ -81,7 +82,6 @@ void Room_ApplyActivationChanges() { RoomRun_ApplyActivationChanges(); }
 
 void Room_End(bool gameEnd) {
   if (!HasCurrentRoom()) return;
-  // Camera bookkeeping joins here with the renderer's camera manager.
   SettleAfterEvents(true);
 
   // A room change requested during Room End or Game End does not take effect: the
@@ -100,6 +100,12 @@ void Room_End(bool gameEnd) {
 
   Room_ApplyActivationChanges();
   PersistentInstances_Collect(true);
+  // The cameras cloned for the room's views go with it unless the room is kept.
+  if (CRoom* room = Room_Current().record) {
+    for (const RoomView& view : room->views)
+      if (ViewCamera* camera = Cameras().GetCamera(view.cameraId)) camera->keepAtRoomEnd = room->persistent;
+  }
+  Cameras().RoomEnd();
   RoomRun_Leave(RoomRun_CurrentIsPersistent());
   // A persistent room keeps its instances but not their tree entries: the next start
   // rebuilds the trees.
@@ -116,6 +122,7 @@ void Room_Start(int32_t roomIndex, bool firstRoom) {
   Collision_RebuildTrees(true);
   PersistentInstances_PlaceInRoom();
   RoomRun_StartLayers();
+  Cameras().RoomStart();
 
   if (fresh) {
     for (int32_t id : RoomRun_TakeCreationList()) {

@@ -1,4 +1,6 @@
 // Runner_Teardown: every manager frees everything, in one order, so a run can follow.
+#include "runner/render/camera_manager.h"
+#include "runner/room/layer_draw.h"
 #include "runner/app/game_data.h"
 #include "runner/app/room_change.h"
 #include "runner/app/startup.h"
@@ -31,6 +33,9 @@ void Runner_Teardown() {
   }
   // Rooms first, then every instance still alive, then the carried ones.
   RoomRun_FreeAll();
+  // The hidden instances of camera and layer scripts go while their object still exists.
+  Cameras().RoomEnd();
+  LayerScripts_Shutdown();
   // Emptied before the remaining instances go, so none is looked for in a tree.
   Collision_ResetTrees();
   Collision_DestroyTrees();

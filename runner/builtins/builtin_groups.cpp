@@ -5,6 +5,7 @@
 // registrar here yet; they take their place in this sequence as they arrive.
 #include "runner/builtins/builtin_groups.h"
 
+#include "runner/builtins/camera_builtins.h"
 #include "runner/builtins/game_builtins.h"
 #include "runner/builtins/graphics3d_builtins.h"
 #include "runner/builtins/interaction_builtins.h"
@@ -21,4 +22,6 @@ void Builtins_RegisterAll() {
   Function_3D_Register();
   Function_Misc_Register();
   BrennikGroup_Register();
+  // Camera and view builtins come after every pinned group so that no index moves.
+  Camera_RegisterBuiltins();
 }

@@ -46,7 +46,7 @@ ZV_RESOURCE_BUILTIN(room_duplicate) {
     // The copy's cameras go with the new room instead of being reset with the old one.
     for (const RoomView& view : Room_GetByIndex(copy)->views) {
       if (view.cameraId == -1) continue;
-      if (Camera* camera = CameraManager_GetCamera(view.cameraId)) camera->temporary = false;
+      if (ViewCamera* camera = Cameras().GetCamera(view.cameraId)) camera->roomInstance = false;
     }
   }
   Result_SetRef(result, REFTYPE_ROOM, copy);

@@ -16,6 +16,7 @@
 #include "runner/data/game_data_reader.h"
 #include "runner/instance/loaded_game.h"
 #include "runner/data/game_data_error.h"
+#include "runner/render/camera_manager.h"
 #include "runner/room/room.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/convert.h"
@@ -328,6 +329,18 @@ void ReadView(const GameDataRecord& record, RoomView& view) {
   view.hSpeed = record.I32(44);
   view.vSpeed = record.I32(48);
   view.followObject = record.I32(52);
+  // Every view of every stored room has a camera of its own, built for its rectangle.
+  CameraViewDefinition definition;
+  definition.x = view.viewX;
+  definition.y = view.viewY;
+  definition.width = view.viewW;
+  definition.height = view.viewH;
+  definition.speedX = static_cast<float>(view.hSpeed);
+  definition.speedY = static_cast<float>(view.vSpeed);
+  definition.borderX = static_cast<float>(view.hBorder);
+  definition.borderY = static_cast<float>(view.vBorder);
+  definition.target = view.followObject;
+  view.cameraId = Cameras().CreateFromRoomView(definition)->id;
 }
 
 void ReadInstanceRecord(const GameDataRecord& record, InstanceDefinition& definition) {
@@ -430,6 +443,8 @@ bool Rooms_LoadChunk(const GameDataChunk& chunk) {
     if (!ReadRoom(in, at, chunk.format, *room)) return false;
     Room_Table().Add(std::move(room));
   }
+  // Cameras made from here on are placed after the stored rooms' view cameras.
+  Cameras().firstDynamicSlot = Cameras().cachedIndex;
   return in.Ok();
 }
 

@@ -236,7 +236,8 @@ void CRoom::CopyFrom(const CRoom* source, bool clearFirst, bool createInstances)
     const int32_t surface = views[i].surfaceId;  // a view's surface is its own
     views[i] = source->views[i];
     views[i].surfaceId = surface;
-    views[i].cameraId = CameraManager_GetCamera(source->views[i].cameraId) ? CameraManager_CreateCamera(true) : -1;
+    const ViewCamera* clone = Cameras().CloneCamera(source->views[i].cameraId);
+    views[i].cameraId = clone ? clone->id : -1;
   }
   CopyLayersFrom(source);
   instanceDefinitions = source->instanceDefinitions;

@@ -47,7 +47,7 @@ class AssetWorld : public StructWorld {
     AssetTables_FreeAll();
     TextureLoadManager_Reset();
     ParticleSystemTable_Clear();
-    CameraManager_DestroyAll();
+    Cameras_Reset();
     GameData_SetImage(nullptr, 0);
     g_TextureDebugLevel = 0;
     GpuTexture_SetLog(nullptr, nullptr);

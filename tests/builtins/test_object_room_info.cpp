@@ -83,7 +83,9 @@ TEST_F(ObjectRoomInfo, ViewportsAndCamerasOfViewsZeroToSeven) {
 }
 
 TEST_F(ObjectRoomInfo, ADuplicateKeepsItsCamerasAndAssignCopiesARoom) {
-  const int32_t temporary = CameraManager_CreateCamera(true);
+  ViewCamera* temporaryCamera = Cameras().CreateCamera();
+  temporaryCamera->roomInstance = true;
+  const int32_t temporary = temporaryCamera->id;
   Room_GetByIndex(level)->views[3].cameraId = temporary;
   tv::Owned copy = Call("room_duplicate", {Room(level)});
   EXPECT_EQ(RefTypeOf(copy), REFTYPE_ROOM);
@@ -92,9 +94,9 @@ TEST_F(ObjectRoomInfo, ADuplicateKeepsItsCamerasAndAssignCopiesARoom) {
   // one camera; the copy now has a camera of its own, and that one stays with it.
   const int32_t copied = Room_GetByIndex(RefIndex(copy))->views[3].cameraId;
   EXPECT_NE(copied, temporary);
-  ASSERT_NE(CameraManager_GetCamera(copied), nullptr);
-  EXPECT_FALSE(CameraManager_GetCamera(copied)->temporary) << "the camera stays with the new room";
-  EXPECT_TRUE(CameraManager_GetCamera(temporary)->temporary) << "the source's camera is left as it was";
+  ASSERT_NE(Cameras().GetCamera(copied), nullptr);
+  EXPECT_FALSE(Cameras().GetCamera(copied)->roomInstance) << "the camera stays with the new room";
+  EXPECT_TRUE(Cameras().GetCamera(temporary)->roomInstance) << "the source's camera is left as it was";
   EXPECT_EQ(static_cast<uint32_t>(Call("room_duplicate", {tv::Real(40)}).v.bits), 0xFFFFFFFFu);
 
   const int32_t empty = Room_Add();

@@ -209,7 +209,7 @@ TEST_F(RoomCopy, CopyFromTakesTheRoomSettingsAndGivesViewsTheirOwnCameras) {
   source.viewsEnabled = true;
   source.views[1].visible = true;
   source.views[1].viewW = 300;
-  source.views[1].cameraId = CameraManager_CreateCamera(false);
+  source.views[1].cameraId = Cameras().CreateCamera()->id;
   source.views[1].surfaceId = 5;
   CRoom copy;
   copy.views[1].surfaceId = 9;
@@ -231,7 +231,7 @@ TEST_F(RoomCopy, CopyFromTakesTheRoomSettingsAndGivesViewsTheirOwnCameras) {
   copy.CopyFrom(nullptr, true, true);
   EXPECT_TRUE(copy.layers.empty());
   EXPECT_EQ(copy.caption, "");
-  CameraManager_DestroyAll();
+  Cameras_Reset();
 }
 
 TEST_F(RoomCopy, InstancesOfTheDefinitionsAreMadeWithTheirIdsAndPlacedOnTheirLayers) {

@@ -1,0 +1,271 @@
+// Rooms drawn through the real frame (start-up, Room_DrawFrame, present) and compared
+// with reference frames: layers in depth order, two views with cameras of different size
+// and angle, and the GUI pass at its own scale. Each scene is a game of its own made with
+// the data builder; its objects draw 24 by 24 squares of their colour in their Draw
+// events (and the GUI object a square in Draw GUI).
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "golden_frame.h"
+#include "render_world.h"
+#include "runner/app/main_loop.h"
+#include "runner/app/room_draw.h"
+#include "runner/app/runner_session.h"
+#include "runner/render/graphics_core.h"
+#include "runner/builtins/platform_state.h"
+#include "runner/instance/event_types.h"
+#include "runner/instance/instance.h"
+#include "runner/render/camera_manager.h"
+#include "runner/render/device.h"
+#include "runner/render/display_reset.h"
+#include "runner/render/draw_depth.h"
+#include "runner/render/view_apply.h"
+#include "runner/room/room.h"
+#include "runner/room/room_state.h"
+#include "runner/script/compiled.h"
+#include "runner/script/compiled_events.h"
+#include "tools/datafile/game_description.h"
+
+using namespace zvk;
+
+namespace {
+
+constexpr int32_t kFrameWidth = 64, kFrameHeight = 48;
+
+void Square(Self self, uint32_t colour, float size = 24) {
+  const CObjInstance* instance = Instance_Cast(self);
+  if (instance) FillRect(instance->x, instance->y, size, size, colour, Draw_Depth());
+}
+
+void oGoldRed_Draw(Self self, Other) {
+  FrameOf<oGoldRed_Draw> frame(1);
+  Square(self, Rgba(220, 40, 40));
+}
+void oGoldGreen_Draw(Self self, Other) {
+  FrameOf<oGoldGreen_Draw> frame(1);
+  Square(self, Rgba(40, 200, 60));
+}
+void oGoldBlue_Draw(Self self, Other) {
+  FrameOf<oGoldBlue_Draw> frame(1);
+  Square(self, Rgba(50, 80, 230, 200));  // a little translucent: what it covers shows
+}
+void oGoldGui_DrawGui(Self self, Other) {
+  FrameOf<oGoldGui_DrawGui> frame(1);
+  FillRect(4, 4, 8, 8, Rgba(250, 230, 30));
+  static_cast<void>(self);
+}
+void oGoldPre_PreDraw(Self self, Other) {
+  FrameOf<oGoldPre_PreDraw> frame(1);
+  Square(self, Rgba(200, 0, 200), 8);
+}
+ZVK_EVENT(oGoldPre, PreDraw, oGoldPre_PreDraw);
+ZVK_EVENT(oGoldRed, Draw, oGoldRed_Draw);
+ZVK_EVENT(oGoldGreen, Draw, oGoldGreen_Draw);
+ZVK_EVENT(oGoldBlue, Draw, oGoldBlue_Draw);
+ZVK_EVENT(oGoldGui, DrawGui, oGoldGui_DrawGui);
+
+datafile::ObjectDescription Object(const char* name, int32_t subtype, const char* compiled) {
+  datafile::ObjectDescription object;
+  object.name = name;
+  object.events = {{EVENT_DRAW, subtype, compiled}};
+  return object;
+}
+
+datafile::RoomLayerDescription InstanceLayer(const char* name, int32_t depth, int32_t instance) {
+  datafile::RoomLayerDescription layer;
+  layer.name = name;
+  layer.type = 2;
+  layer.depth = depth;
+  layer.instances = {instance};
+  return layer;
+}
+
+// Three squares on three instance layers over a colour background. The layers are listed
+// out of depth order: depth alone decides that red (200) is under green (100) under the
+// translucent blue (0).
+datafile::GameDescription SceneGame(int32_t roomWidth, int32_t roomHeight) {
+  datafile::GameDescription game;
+  game.header.windowWidth = kFrameWidth;
+  game.header.windowHeight = kFrameHeight;
+  game.objects = {Object("oGoldRed", EVENT_DRAW_NORMAL, "zvk_Object_oGoldRed_Draw_0"),
+                  Object("oGoldGreen", EVENT_DRAW_NORMAL, "zvk_Object_oGoldGreen_Draw_0"),
+                  Object("oGoldBlue", EVENT_DRAW_NORMAL, "zvk_Object_oGoldBlue_Draw_0"),
+                  Object("oGoldGui", EVENT_DRAW_GUI, "zvk_Object_oGoldGui_Draw_64"),
+                  Object("oGoldPre", EVENT_DRAW_PRE, "zvk_Object_oGoldPre_Draw_76")};
+  datafile::RoomDescription room;
+  room.name = "rGolden";
+  room.width = roomWidth;
+  room.height = roomHeight;
+  for (auto [object, x, y] : {std::tuple{"oGoldRed", 8, 4}, {"oGoldGreen", 18, 12}, {"oGoldBlue", 28, 20}}) {
+    datafile::RoomInstanceDescription placed;
+    placed.object = object;
+    placed.x = x;
+    placed.y = y;
+    room.instances.push_back(placed);
+  }
+  datafile::RoomLayerDescription background;
+  background.name = "Back";
+  background.type = 1;
+  background.depth = 300;
+  background.colour = 0xFF50321Eu;  // red 30, green 50, blue 80
+  room.layers = {InstanceLayer("Front", 0, 2), background, InstanceLayer("Middle", 100, 1),
+                 InstanceLayer("Rear", 200, 0)};
+  game.rooms = {room};
+  return game;
+}
+
+class RoomDraw : public ::testing::Test {
+ protected:
+  std::vector<uint8_t> bytes;
+  void Start(const datafile::GameDescription& game) {
+    bytes = datafile::BuildGameData(game);
+    RunnerSessionOptions options;
+    options.window = true;
+    ASSERT_TRUE(Runner_StartFromMemory(bytes.data(), bytes.size(), options));
+    ASSERT_TRUE(Graphics_DeviceReady()) << "no graphics device: the offscreen driver's OpenGL is missing";
+  }
+  void TearDown() override {
+    GuiSize_Settings() = GuiSizeSettings{};
+    Runner_Shutdown();
+  }
+  static std::vector<uint32_t> Frame() { return ReadFrameTarget(kFrameWidth, kFrameHeight); }
+};
+
+TEST_F(RoomDraw, LayersAreDrawnDeepestFirstOverTheirBackground) {
+  Start(SceneGame(kFrameWidth, kFrameHeight));
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_TRUE(MatchesGoldenFrame("room_layers", Frame(), kFrameWidth, kFrameHeight));
+}
+
+TEST_F(RoomDraw, TwoViewsShowTheRoomThroughCamerasOfDifferentSizeAndAngle) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  room.clearViewBackground = true;
+  datafile::RoomViewDescription whole;
+  whole.visible = true;
+  whole.viewX = 0, whole.viewY = 0, whole.viewW = 128, whole.viewH = 96;
+  whole.portX = 0, whole.portY = 0, whole.portW = 32, whole.portH = 48;
+  datafile::RoomViewDescription close = whole;
+  close.viewX = 16, close.viewY = 8, close.viewW = 32, close.viewH = 48;
+  close.portX = 32;
+  room.views = {whole, close};
+  Start(game);
+  // The second view's camera is turned, as camera_set_view_angle does.
+  ViewCamera* turned = Cameras().GetCamera(CurrentRoom_Get()->views[1].cameraId);
+  ASSERT_NE(turned, nullptr);
+  turned->angle = 30;
+  turned->dirty = true;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_TRUE(MatchesGoldenFrame("room_two_views", Frame(), kFrameWidth, kFrameHeight));
+}
+
+TEST_F(RoomDraw, TheGuiPassDrawsInWindowSpaceAtTheGuiScale) {
+  datafile::GameDescription game = SceneGame(kFrameWidth, kFrameHeight);
+  datafile::RoomInstanceDescription gui;
+  gui.object = "oGoldGui";
+  game.rooms[0].instances.push_back(gui);
+  game.rooms[0].layers.push_back(InstanceLayer("Gui", -100, 3));
+  Start(game);
+  // A GUI of 32 by 24 units in a 64 by 48 window: every GUI unit is two pixels.
+  GuiSize_Settings().width = 32;
+  GuiSize_Settings().height = 24;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_TRUE(MatchesGoldenFrame("room_gui_pass", frame, kFrameWidth, kFrameHeight));
+  // The GUI's culling rectangle covers the window in GUI units.
+  const float* cull = Graphics_View().cullRect;
+  EXPECT_EQ(cull[0], 0);
+  EXPECT_EQ(cull[1], 0);
+  EXPECT_EQ(cull[2], 32);
+  EXPECT_EQ(cull[3], 24);
+  // The GUI square covers window pixels 8..23 whatever the room's camera shows.
+  EXPECT_EQ(frame[static_cast<size_t>(8 * kFrameWidth + 8)] & 0xFFFFFF, Rgba(250, 230, 30) & 0xFFFFFF);
+  EXPECT_EQ(frame[static_cast<size_t>(23 * kFrameWidth + 23)] & 0xFFFFFF, Rgba(250, 230, 30) & 0xFFFFFF);
+}
+
+// Regression guard: the display clear of a room must come before the first Pre-Draw
+// handler, not after it (which would wipe what Pre-Draw drew).
+TEST_F(RoomDraw, TheDisplayIsClearedBeforeTheFirstPreDrawHandlerAndNotAfterIt) {
+  datafile::GameDescription game = SceneGame(kFrameWidth, kFrameHeight);
+  datafile::RoomInstanceDescription pre;
+  pre.object = "oGoldPre";
+  pre.x = 50;
+  pre.y = 36;
+  game.rooms[0].instances.push_back(pre);
+  game.rooms[0].layers.push_back(InstanceLayer("Pre", 50, 3));
+  // Without the background the window colour and Pre-Draw's square stay visible.
+  std::erase_if(game.rooms[0].layers, [](const datafile::RoomLayerDescription& layer) { return layer.type == 1; });
+  Start(game);
+  FrameLoop_State().clearColour = 0x00102030;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(frame[static_cast<size_t>(40 * kFrameWidth + 54)] & 0xFFFFFF, Rgba(200, 0, 200) & 0xFFFFFF)
+      << "Pre-Draw's square survives";
+  EXPECT_EQ(frame[static_cast<size_t>(4 * kFrameWidth + 60)] & 0xFFFFFF, 0x102030u) << "the window colour";
+  FrameLoop_State().clearColour = 0;
+}
+
+TEST_F(RoomDraw, TwoPortsSideBySideFillTheWindowAtPortScaleOne) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  datafile::RoomViewDescription left;
+  left.visible = true;
+  left.viewW = 32, left.viewH = 48, left.portW = 32, left.portH = 48;
+  datafile::RoomViewDescription right = left;
+  right.portX = 32;
+  room.views = {left, right};
+  Start(game);
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  float sx = 0, sy = 0;
+  RoomDraw_PortScale(&sx, &sy);
+  EXPECT_EQ(sx, 1.0f);
+  EXPECT_EQ(sy, 1.0f);
+  // Both ports show the same room corner: the red square at (8, 4) appears in each.
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(frame[static_cast<size_t>(6 * kFrameWidth + 10)] & 0xFFFFFF, Rgba(220, 40, 40) & 0xFFFFFF);
+  EXPECT_EQ(frame[static_cast<size_t>(6 * kFrameWidth + 42)] & 0xFFFFFF, Rgba(220, 40, 40) & 0xFFFFFF);
+}
+
+TEST_F(RoomDraw, AFrameAfterADeviceLossIsTheSameAsTheFrameBefore) {
+  Start(SceneGame(kFrameWidth, kFrameHeight));
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  const std::vector<uint32_t> before = Frame();
+  Graphics_SimulateDeviceLoss();
+  // The present of the next frame finds the device removed and makes a new one; the
+  // frame after it is drawn on the new device.
+  ASSERT_EQ(Runner_RunFrames(2), 2);
+  const std::vector<uint32_t> after = Frame();
+  ASSERT_EQ(before.size(), after.size());
+  int32_t differing = 0;
+  size_t first = before.size();
+  for (size_t i = 0; i < before.size(); ++i) {
+    if (before[i] == after[i]) continue;
+    ++differing;
+    if (first == before.size()) first = i;
+  }
+  EXPECT_EQ(differing, 0) << "first at pixel " << first << ": " << std::hex
+                          << (first < before.size() ? before[first] : 0) << " became "
+                          << (first < before.size() ? after[first] : 0);
+}
+
+// The same rectangle asked for twice reuses its cached camera; the seventeenth distinct
+// rectangle replaces the least recently used entry (the first of equals).
+TEST(ViewApplyCache, RepeatsReuseTheirEntryAndTheSeventeenthRectangleReplacesTheOldest) {
+  ViewApplyCache_Clear();
+  ViewCamera camera;
+  for (int32_t i = 0; i < 16; ++i) View_ApplyCamera(static_cast<float>(i), 0, 100, 100, 0, &camera);
+  EXPECT_EQ(ViewApplyCache_Find(3, 0, 100, 100, 0), 3);
+  View_ApplyCamera(3, 0, 100, 100, 0, &camera);
+  EXPECT_EQ(camera.viewX, 3);
+  EXPECT_EQ(ViewApplyCache_Find(3, 0, 100, 100, 0), 3) << "a repeat takes no new entry";
+  View_ApplyCamera(99, 0, 100, 100, 0, &camera);
+  EXPECT_EQ(ViewApplyCache_Find(99, 0, 100, 100, 0), 0);
+  EXPECT_EQ(ViewApplyCache_Find(0, 0, 100, 100, 0), -1);
+  EXPECT_EQ(ViewApplyCache_Find(15, 0, 100, 100, 0), 15);
+  ViewApplyCache_Clear();
+}
+
+}  // namespace
