@@ -1,6 +1,7 @@
 // The layer builtins' table, in one fixed order: the order of the rows fixes their call
 // indices.
 #include "runner/room/layer_builtins.h"
+#include "runner/room/layer_tile_element_builtins.h"
 #include "runner/room/layer_tilemap_builtins.h"
 #include "runner/room/layer_element_kind_builtins.h"
 #include "runner/value/builtin_rows.h"
@@ -168,6 +169,29 @@ constexpr BuiltinRow kLayerBuiltins[] = {
     ZV_BUILTIN(tile_get_flip, 1, true),
     ZV_BUILTIN(tile_get_mirror, 1, true),
     ZV_BUILTIN(tile_get_rotate, 1, true),
+
+    // Tile elements.
+    ZV_BUILTIN(layer_tile_exists, 2, true),
+    ZV_BUILTIN(layer_tile_create, 8, true),
+    ZV_BUILTIN(layer_tile_destroy, 1, true),
+    ZV_BUILTIN(layer_tile_change, 2, true),
+    ZV_BUILTIN(layer_tile_xscale, 2, true),
+    ZV_BUILTIN(layer_tile_yscale, 2, true),
+    ZV_BUILTIN(layer_tile_blend, 2, true),
+    ZV_BUILTIN(layer_tile_alpha, 2, true),
+    ZV_BUILTIN(layer_tile_x, 2, true),
+    ZV_BUILTIN(layer_tile_y, 2, true),
+    ZV_BUILTIN(layer_tile_region, 5, true),
+    ZV_BUILTIN(layer_tile_visible, 2, true),
+    ZV_BUILTIN(layer_tile_get_sprite, 1, true),
+    ZV_BUILTIN(layer_tile_get_xscale, 1, true),
+    ZV_BUILTIN(layer_tile_get_yscale, 1, true),
+    ZV_BUILTIN(layer_tile_get_blend, 1, true),
+    ZV_BUILTIN(layer_tile_get_alpha, 1, true),
+    ZV_BUILTIN(layer_tile_get_x, 1, true),
+    ZV_BUILTIN(layer_tile_get_y, 1, true),
+    ZV_BUILTIN(layer_tile_get_region, 1, true),
+    ZV_BUILTIN(layer_tile_get_visible, 1, true),
 
     // Text elements: not built yet; their registrations go here.
 };
