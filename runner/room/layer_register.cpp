@@ -1,6 +1,7 @@
 // The layer builtins' table, in one fixed order: the order of the rows fixes their call
 // indices.
 #include "runner/room/layer_builtins.h"
+#include "runner/room/layer_position_builtins.h"
 #include "runner/room/layer_text_builtins.h"
 #include "runner/room/layer_tile_element_builtins.h"
 #include "runner/room/layer_tilemap_builtins.h"
@@ -241,6 +242,12 @@ constexpr BuiltinRow kLayerBuiltins[] = {
     ZV_BUILTIN(layer_text_get_frameh, 1, true),
     ZV_BUILTIN(layer_text_get_wrap, 1, true),
     ZV_BUILTIN(layer_text_get_wrapmode, 1, true),
+
+    // Layer position and sequence presence.
+    ZV_BUILTIN(layer_x, 2, true),
+    ZV_BUILTIN(layer_y, 2, true),
+    ZV_BUILTIN(layer_vspeed, 2, true),
+    ZV_BUILTIN(sequence_instance_exists, 1, true),
 };
 // clang-format on
 
