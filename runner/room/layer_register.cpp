@@ -1,6 +1,9 @@
 // The layer builtins' table, in one fixed order: the order of the rows fixes their call
 // indices.
 #include "runner/room/layer_builtins.h"
+#include "runner/room/layer_position_builtins.h"
+#include "runner/room/layer_text_builtins.h"
+#include "runner/room/layer_tile_element_builtins.h"
 #include "runner/room/layer_tilemap_builtins.h"
 #include "runner/room/layer_element_kind_builtins.h"
 #include "runner/value/builtin_rows.h"
@@ -169,7 +172,82 @@ constexpr BuiltinRow kLayerBuiltins[] = {
     ZV_BUILTIN(tile_get_mirror, 1, true),
     ZV_BUILTIN(tile_get_rotate, 1, true),
 
-    // Text elements: not built yet; their registrations go here.
+    // Tile elements.
+    ZV_BUILTIN(layer_tile_exists, 2, true),
+    ZV_BUILTIN(layer_tile_create, 8, true),
+    ZV_BUILTIN(layer_tile_destroy, 1, true),
+    ZV_BUILTIN(layer_tile_change, 2, true),
+    ZV_BUILTIN(layer_tile_xscale, 2, true),
+    ZV_BUILTIN(layer_tile_yscale, 2, true),
+    ZV_BUILTIN(layer_tile_blend, 2, true),
+    ZV_BUILTIN(layer_tile_alpha, 2, true),
+    ZV_BUILTIN(layer_tile_x, 2, true),
+    ZV_BUILTIN(layer_tile_y, 2, true),
+    ZV_BUILTIN(layer_tile_region, 5, true),
+    ZV_BUILTIN(layer_tile_visible, 2, true),
+    ZV_BUILTIN(layer_tile_get_sprite, 1, true),
+    ZV_BUILTIN(layer_tile_get_xscale, 1, true),
+    ZV_BUILTIN(layer_tile_get_yscale, 1, true),
+    ZV_BUILTIN(layer_tile_get_blend, 1, true),
+    ZV_BUILTIN(layer_tile_get_alpha, 1, true),
+    ZV_BUILTIN(layer_tile_get_x, 1, true),
+    ZV_BUILTIN(layer_tile_get_y, 1, true),
+    ZV_BUILTIN(layer_tile_get_region, 1, true),
+    ZV_BUILTIN(layer_tile_get_visible, 1, true),
+
+    // Text elements.
+    ZV_BUILTIN(layer_text_get_id, 2, true),
+    ZV_BUILTIN(layer_text_exists, 2, true),
+    ZV_BUILTIN(layer_text_create, 5, true),
+    ZV_BUILTIN(layer_text_destroy, 1, true),
+    ZV_BUILTIN(layer_text_x, 2, true),
+    ZV_BUILTIN(layer_text_y, 2, true),
+    ZV_BUILTIN(layer_text_angle, 2, true),
+    ZV_BUILTIN(layer_text_xscale, 2, true),
+    ZV_BUILTIN(layer_text_yscale, 2, true),
+    ZV_BUILTIN(layer_text_blend, 2, true),
+    ZV_BUILTIN(layer_text_alpha, 2, true),
+    ZV_BUILTIN(layer_text_font, 2, true),
+    ZV_BUILTIN(layer_text_xorigin, 2, true),
+    ZV_BUILTIN(layer_text_yorigin, 2, true),
+    ZV_BUILTIN(layer_text_origin, 2, true),
+    ZV_BUILTIN(layer_text_text, 2, true),
+    ZV_BUILTIN(layer_text_halign, 2, true),
+    ZV_BUILTIN(layer_text_valign, 2, true),
+    ZV_BUILTIN(layer_text_charspacing, 2, true),
+    ZV_BUILTIN(layer_text_linespacing, 2, true),
+    ZV_BUILTIN(layer_text_paragraphspacing, 2, true),
+    ZV_BUILTIN(layer_text_framew, 2, true),
+    ZV_BUILTIN(layer_text_frameh, 2, true),
+    ZV_BUILTIN(layer_text_wrap, 2, true),
+    ZV_BUILTIN(layer_text_wrapmode, 2, true),
+    ZV_BUILTIN(layer_text_get_x, 1, true),
+    ZV_BUILTIN(layer_text_get_y, 1, true),
+    ZV_BUILTIN(layer_text_get_xscale, 1, true),
+    ZV_BUILTIN(layer_text_get_yscale, 1, true),
+    ZV_BUILTIN(layer_text_get_angle, 1, true),
+    ZV_BUILTIN(layer_text_get_blend, 1, true),
+    ZV_BUILTIN(layer_text_get_alpha, 1, true),
+    ZV_BUILTIN(layer_text_get_font, 1, true),
+    ZV_BUILTIN(layer_text_get_xorigin, 1, true),
+    ZV_BUILTIN(layer_text_get_yorigin, 1, true),
+    ZV_BUILTIN(layer_text_get_origin, 1, true),
+    ZV_BUILTIN(layer_text_get_text, 1, true),
+    ZV_BUILTIN(layer_text_get_halign, 1, true),
+    ZV_BUILTIN(layer_text_get_valign, 1, true),
+    ZV_BUILTIN(layer_text_get_charspacing, 1, true),
+    ZV_BUILTIN(layer_text_get_linespacing, 1, true),
+    ZV_BUILTIN(layer_text_get_paragraphspacing, 1, true),
+    ZV_BUILTIN(layer_text_get_framew, 1, true),
+    ZV_BUILTIN(layer_text_get_frameh, 1, true),
+    ZV_BUILTIN(layer_text_get_wrap, 1, true),
+    ZV_BUILTIN(layer_text_get_wrapmode, 1, true),
+
+    // Layer position and sequence presence.
+    ZV_BUILTIN(layer_x, 2, true),
+    ZV_BUILTIN(layer_y, 2, true),
+    ZV_BUILTIN(layer_vspeed, 2, true),
+    ZV_BUILTIN(sequence_instance_exists, 1, true),
 };
 // clang-format on
 

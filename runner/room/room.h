@@ -198,6 +198,9 @@ class CRoom {
   // player exists to build them.
   std::vector<int32_t> roomSequences;
   std::vector<int32_t> effectLayerIds;
+  // The ids of the sequence elements whose sequence instances were made, in the order
+  // they were made (the sequence player adds them; sequence_instance_exists reads them).
+  std::vector<int32_t> sequenceElementIds;
 
   // Appends an instance definition with a new instance id, scale 1 and white; its id.
   int32_t AddInstanceDefinition(float x, float y, int32_t objectIndex);

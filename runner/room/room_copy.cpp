@@ -208,6 +208,8 @@ void CRoom::CopyLayersFrom(const CRoom* source) {
   if (!source || source == this) return;
   FreeLayers();
   effectLayerIds.clear();
+  // Copied elements are unbuilt: no sequence instance of theirs exists yet.
+  sequenceElementIds.clear();
   for (const RoomLayer& layer : source->layers) {
     layers.push_back(CopyLayer(layer));
     // A layer carrying an effect instance is drawn through the effect-layer list.

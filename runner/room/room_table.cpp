@@ -121,6 +121,7 @@ void CRoom::ResetFields() {
   instanceDefinitions.clear();
   creationOrder.clear();
   roomSequences.clear();
+  sequenceElementIds.clear();
   FreeLayers();
 }
 

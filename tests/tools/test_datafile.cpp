@@ -6,6 +6,7 @@
 #include "app/game_data_world.h"
 #include "runner/builtins/tag_manager.h"
 #include "runner/room/language_table.h"
+#include "runner/room/tileset.h"
 #include "runner/room/timeline.h"
 #include "runner/script/compiled_code.h"
 #include "runner/value/script_table.h"
@@ -78,6 +79,25 @@ TEST_F(BuiltFile, ManifestTimelinesTagsAndLanguagesBecomeChunksTheRunnerReads) {
   EXPECT_STREQ(Language_GetName(0, 1), "English");
 }
 
+TEST_F(BuiltFile, ManifestTileSetsBecomeTheTileSetTable) {
+  const char* manifest = R"({
+    "name": "DfTiles",
+    "tilesets": [{"name": "tsDf", "tileWidth": 16, "tileHeight": 8, "columns": 4, "tileCount": 2,
+                  "framesPerTile": 2, "frameLengthMicroseconds": 100000, "frames": [0, 0, 1, 0], "sprite": 3}]
+  })";
+  datafile::GameDescription game;
+  std::string error;
+  ASSERT_TRUE(datafile::ParseGameManifest(manifest, game, error)) << error;
+  ASSERT_TRUE(Load(datafile::BuildGameData(game))) << FirstError();
+  ASSERT_EQ(Tileset_FindByName("tsDf"), 0);
+  const TilesetRecord& tiles = *Tileset_GetByIndex(0);
+  EXPECT_EQ(tiles.tileWidth, 16);
+  EXPECT_EQ(tiles.columns, 4);
+  EXPECT_EQ(tiles.spriteIndex, 3);
+  EXPECT_EQ(tiles.frameLengthMicroseconds, 100000);
+  EXPECT_EQ(tiles.frames, (std::vector<int32_t>{0, 0, 1, 0}));
+}
+
 TEST_F(BuiltFile, RoomOrderSitsWhereTheLoaderReadsItForEveryFormat) {
   for (uint8_t format : {uint8_t{7}, uint8_t{10}, uint8_t{12}, uint8_t{17}}) {
     SCOPED_TRACE(static_cast<int>(format));
@@ -133,6 +153,14 @@ TEST(GameManifest, BadManifestsAreRejectedWithAReason) {
       {R"({"name": "g", "scripts": "a"})", "\"scripts\" must be an array of names"},
       {R"({"name": "g", "globalInit": [1]})", "\"globalInit\" entry 0 must be a string"},
       {R"({"name": "g", "emptyChunks": ["SPRITE"]})", "\"emptyChunks\" entry \"SPRITE\" is not a 4-character tag"},
+      {R"({"name": "g", "tilesets": {}})", "\"tilesets\" must be an array"},
+      {R"({"name": "g", "tilesets": [{"tileWidth": 4}]})", "tilesets entry 0: \"name\" must be a string"},
+      {R"({"name": "g", "tilesets": [{"name": "t", "tileCount": "4"}]})",
+       "tilesets entry 0: \"tileCount\" must be an integer"},
+      {R"({"name": "g", "tilesets": [{"name": "t", "tileCount": -1}]})",
+       "tilesets entry 0: sizes and counts may not be negative"},
+      {R"({"name": "g", "tilesets": [{"name": "t", "frames": [0.5]}]})",
+       "tilesets entry 0: \"frames\" must be an array of tile numbers"},
       {R"({"name": "g", "timelines": {}})", "\"timelines\" must be an array"},
       {R"({"name": "g", "timelines": [{"moments": []}]})", "timelines entry 0: \"name\" must be a string"},
       {R"({"name": "g", "timelines": [{"name": "t", "moments": [{"time": 2}, {"time": 2}]}]})",

@@ -4,6 +4,7 @@
 
 #include "tools/datafile/periphery_manifest.h"
 #include "tools/datafile/shaders_manifest.h"
+#include "tools/datafile/tilesets_manifest.h"
 
 namespace datafile {
 
@@ -94,8 +95,8 @@ bool ParseRoot(json_object* root, GameDescription& out, std::string& error) {
     return false;
   }
   // Tags may name the objects, rooms, timelines and scripts read before them.
-  return ParseTimelines(root, out, error) && ParseTags(root, out, error) && ParseLanguages(root, out, error) &&
-         ParseShaders(root, out, error);
+  return ParseTilesets(root, out, error) && ParseTimelines(root, out, error) && ParseTags(root, out, error) &&
+         ParseLanguages(root, out, error) && ParseShaders(root, out, error);
 }
 
 }  // namespace
