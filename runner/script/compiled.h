@@ -429,15 +429,26 @@ const Value& operator""_s() {
 
 // ---- Members ----------------------------------------------------------------------------
 // Stores into a member or an element that a write replaces in place, as the general
-// writers do once they have found it: the old value released, the new one copied, and
-// for a reference the container on the collector's context stack for the barrier.
+// writers do once they have found it (BkValue_Assign): the old value released, the new
+// one copied, for a reference the container on the collector's context stack for the
+// barrier, and an undefined written over an array or struct noted as a dropped
+// reference. The new reference is taken before the old one is released, so a value
+// stored over itself keeps its count without comparing addresses: an address compare
+// would keep the stored local (a loop counter) in memory.
 ZV_INLINE void StoreInPlace(BkValue& destination, const BkValue& v, BkObjectBase* container) {
-  if (BkValue_HoldsReference(v)) {
+  const slow::Bits stored = slow::BitsOf(v);
+  const uint32_t oldKind = BkValue_Kind(destination);
+  const uint64_t oldBits = destination.bits;
+  if (BkValue_HoldsReference(v)) [[unlikely]] {
     GCContextScope scope(container);
-    BkValue_Assign(destination, v);
-  } else {
-    BkValue_Assign(destination, v);
+    slow::AddReference(stored);
   }
+  if (BkValue_HoldsReference(destination) && oldKind != KIND_STRUCT) [[unlikely]] slow::DropReference(slow::BitsOf(destination));
+  if (BkValue_Kind(v) == KIND_UNDEFINED && (oldKind == KIND_ARRAY || oldKind == KIND_STRUCT || oldKind == KIND_ACCESSOR))
+    [[unlikely]] BkValue_NoteDropped(oldKind, oldBits);
+  destination.real = stored.payload;
+  destination.flags = stored.flags;
+  destination.kind = stored.kind;
 }
 
 // A member of another struct or instance (`state.tier`). Structs are not counted, so a

@@ -118,6 +118,23 @@ TEST_F(CompiledMembers, WritesReplaceTheMemberAndCountWhatTheyStore) {
   EXPECT_EQ(Value(miner[v_cmGold]).Object(), inner.obj);
 }
 
+// A value stored over itself keeps its count and its text: the store takes the new
+// reference before it releases the old one. Guards the in-place store against freeing
+// the only reference before copying it.
+TEST_F(CompiledMembers, AMemberOrElementStoredOverItselfKeepsItsValue) {
+  Value miner = NewStruct({{&v_cmMine, Value("ore")}});
+  const BkValue* member = miner.obj->FindSlot(v_cmMine.id);
+  ASSERT_NE(member, nullptr);
+  miner[v_cmMine] = *member;  // the member's own storage as the source
+  EXPECT_STREQ(Value(miner[v_cmMine]).Text(), "ore");
+  EXPECT_EQ(member->str->refCount, 1);
+
+  Value seams = NewArray({Value("gold")});
+  seams[0] = seams.arr->elements[0];
+  EXPECT_STREQ(Value(seams[0]).Text(), "gold");
+  EXPECT_EQ(seams.arr->elements[0].str->refCount, 1);
+}
+
 TEST_F(CompiledMembers, AMemberOfWhatIsNoStructIsLeftToTheVariableReaderAndWriter) {
   ErrorCapture errors;
   Value notAStruct = Value("ore");

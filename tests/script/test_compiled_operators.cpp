@@ -240,6 +240,50 @@ TEST_F(CompiledOperators, AFailedCompoundAssignmentLeavesTheValueABoolBecomesANu
   EXPECT_EQ(text.str->refCount, 1) << "the left string is neither released nor counted twice";
 }
 
+// A runtime error raised on a slow path reaches the caller's handler as the value
+// operator raised it, nothing after the failing operation runs, and nothing is left
+// for the next operation. Guards the slow paths that hold an error for their caller to
+// raise: one raised twice, lost, or kept past its raise would surface elsewhere.
+TEST_F(CompiledOperators, ASlowPathErrorIsRaisedOnceWhereTheOperationFails) {
+  struct Case {
+    const char* name;
+    void (*compiled)(int& after);
+    void (*direct)();
+  };
+  const Case cases[] = {
+      {"text - number",
+       [](int& after) { Value r = Value("ore") - Value(1.0); ++after; },
+       [] { BkValue r{}; BkValue_Subtract(r, Value("ore"), Value(1.0)); }},
+      {"text * constant",
+       [](int& after) { Value r = Value("ore") * 2.0; ++after; },
+       [] { BkValue r{}; BkValue_Multiply(r, Value("ore"), Value(2.0)); }},
+      {"text -= number",
+       [](int& after) { Value v("dig"); v -= Value(1.0); ++after; },
+       [] { Value v("dig"); BkValue_SubAssign(v, Value(1.0)); }},
+  };
+  for (const Case& c : cases) {
+    std::string want;
+    try {
+      c.direct();
+    } catch (const BkZVKException& e) {
+      want = e.what();
+    }
+    ASSERT_FALSE(want.empty()) << c.name << ": the value operator raises";
+    int after = 0;
+    std::string got;
+    try {
+      c.compiled(after);
+    } catch (const BkZVKException& e) {
+      ScriptException_Clear();
+      got = e.what();
+    }
+    EXPECT_EQ(got, want) << c.name;
+    EXPECT_EQ(after, 0) << c.name << ": the statement after the failing one ran";
+    EXPECT_FALSE(slow::t_errorHeld) << c.name;
+    EXPECT_STREQ((Value("a") + Value("b")).Text(), "ab") << c.name << ": the next slow path runs clean";
+  }
+}
+
 // Copies, assignments and moves of values keep the string counts right.
 TEST_F(CompiledOperators, CopiesAndAssignmentsCountStrings) {
   Value a("gold");
