@@ -13,6 +13,7 @@
 #include "runner/room/layer_element_pending.h"
 #include "runner/room/room_run.h"
 #include "runner/value/gc.h"
+#include "runner/texture/texture_load_manager.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ void Run_FrameInput() {
 
 void Run_Draw() {
   if (RoomChange_IsPending()) return;
+  // Texture loads move on one step a frame, before anything draws.
+  TextureLoadManager_Global().Update();
   RoomRun_RemoveDeadInstances(false);
   if (g_Loop.drawEnabled) {
     // The room draw (views, layers, Draw events) joins here; until it exists the frame

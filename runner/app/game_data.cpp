@@ -20,6 +20,9 @@
 #include "runner/room/room.h"
 #include "runner/room/room_chunk.h"
 #include "runner/room/timeline.h"
+#include "runner/texture/embedded_images.h"
+#include "runner/texture/texture_group.h"
+#include "runner/texture/texture_pages_chunk.h"
 #include "runner/script/compiled_code.h"
 #include "runner/base/console.h"
 #include "runner/value/gc.h"
@@ -99,9 +102,9 @@ bool KnownWithoutLoader(const char* tag) {
   // Chunks of subsystems that take nothing from the file yet, and those this pass
   // leaves alone: accepted and passed over, so files carrying them still load.
   static const char* const kPassedOver[] = {
-      "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "BGND", "SOND", "NINE", "TPAG",
-      "PATH", "EMBI", "PSEM", "TGIN", "SEQN", "OPTN", "AUDO", "AGRP", "SHDR", "UILR",
-      "TXTR", "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
+      "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "BGND", "SOND", "NINE",
+      "PATH", "PSEM", "SEQN", "OPTN", "AUDO", "AGRP", "SHDR", "UILR",
+      "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
   for (const char* known : kPassedOver)
     if (std::memcmp(tag, known, 4) == 0) return true;
   return false;
@@ -123,6 +126,10 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
   if (std::memcmp(tag, "TMLN", 4) == 0) return Timeline_LoadChunk(chunk);
   if (std::memcmp(tag, "TAGS", 4) == 0) return TagManager_LoadChunk(chunk);
   if (std::memcmp(tag, "LANG", 4) == 0) return Language_LoadChunk(chunk);
+  if (std::memcmp(tag, "TPAG", 4) == 0) return TexturePages_LoadEntries(chunk);
+  if (std::memcmp(tag, "TXTR", 4) == 0) return TexturePages_LoadPages(chunk);
+  if (std::memcmp(tag, "TGIN", 4) == 0) return TextureGroups_Load(chunk);
+  if (std::memcmp(tag, "EMBI", 4) == 0) return EmbeddedImages_Load(chunk);
   if (std::memcmp(tag, "SCPT", 4) == 0) {
     state.hasScripts = true;
     return Script_LoadChunk(chunk);
@@ -203,6 +210,7 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   Timeline_Reset();
   TagManager_Clear();
   Language_Free();
+  TexturePages_Reset();
   // Global variables are slots of the global object, which refuses every global set or
   // read by name until it has a slot count: room for every declared global and every
   // name the variable table holds before it grows.
@@ -217,6 +225,8 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
     return DispatchChunk(file, tag, offset, length, unknown);
   });
   if (!walked) return false;
+  // Page entries name pages by position until every page has its slot.
+  TexturePages_Finish();
   // A file without script records (a fixture of objects alone) runs the compiled
   // scripts in the order they registered.
   if (!state.hasScripts) zvk::Scripts_RegisterAll();
