@@ -40,6 +40,18 @@ void PlaceCorners(float left, float top, float right, float bottom, float x, flo
 
 TextureSlot* ForDraw(int32_t texture) { return Texture_GetForDraw(texture, false, false, false, true); }
 
+// The quad of a slot: a slot that borrows the fallback shows the fallback image whole.
+void SlotQuad(const TextureSlot& slot, const float corners[8], float u0, float v0, float u1, float v1,
+              const uint32_t colours[4]) {
+  if (slot.borrowed) {
+    u0 = slot.borrowedUv[0];
+    v0 = slot.borrowedUv[1];
+    u1 = slot.borrowedUv[2];
+    v1 = slot.borrowedUv[3];
+  }
+  Batch_WriteQuad(slot.device, corners, u0, v0, u1, v1, colours);
+}
+
 void WhiteQuadColours(uint32_t out[4]) { Draw_GetQuadColours(0xFFFFFF, Draw_GetAlpha(), out); }
 
 // Alpha byte of the four-colour texture draw: truncated, then clamped.
@@ -100,7 +112,7 @@ bool DrawEntryPart(TexturePageEntry* entry, float left, float top, float width, 
   const float v1 = v0 + height * vScale * slot->texelHeight;
   float corners[8];
   PlaceCorners(0.0f, 0.0f, width * xScale, height * yScale, x, y, angle, threshold, corners);
-  Batch_WriteQuad(slot->device, corners, u0, v0, u1, v1, colours);
+  SlotQuad(*slot, corners, u0, v0, u1, v1, colours);
   return true;
 }
 
@@ -110,7 +122,7 @@ bool DrawTexturePart(int32_t texture, float left, float top, float width, float 
   if (!slot) return false;
   float corners[8];
   PlaceCorners(0.0f, 0.0f, width * xScale, height * yScale, x, y, angle, threshold, corners);
-  Batch_WriteQuad(slot->device, corners, left * slot->texelWidth, top * slot->texelHeight,
+  SlotQuad(*slot, corners, left * slot->texelWidth, top * slot->texelHeight,
                   (left + width) * slot->texelWidth, (top + height) * slot->texelHeight, colours);
   return true;
 }
@@ -141,7 +153,7 @@ bool Texture_Draw(int32_t texture, float x, float y) {
   WhiteQuadColours(colours);
   float corners[8];
   PlaceCorners(0.0f, 0.0f, slot->width, slot->height, x, y, 0.0f, 0.0f, corners);
-  Batch_WriteQuad(slot->device, corners, 0.0f, 0.0f, slot->width * slot->texelWidth, slot->height * slot->texelHeight,
+  SlotQuad(*slot, corners, 0.0f, 0.0f, slot->width * slot->texelWidth, slot->height * slot->texelHeight,
                   colours);
   return true;
 }
@@ -159,7 +171,7 @@ bool Texture_DrawExt(int32_t texture, float xOrigin, float yOrigin, float x, flo
   float corners[8];
   PlaceCorners(-xOrigin * xScale, -yOrigin * yScale, (slot->width - xOrigin) * xScale,
                (slot->height - yOrigin) * yScale, x, y, angle, 0.001f, corners);
-  Batch_WriteQuad(slot->device, corners, 0.0f, 0.0f, slot->width * slot->texelWidth, slot->height * slot->texelHeight,
+  SlotQuad(*slot, corners, 0.0f, 0.0f, slot->width * slot->texelWidth, slot->height * slot->texelHeight,
                   colours);
   return true;
 }
@@ -208,7 +220,7 @@ bool Texture_DrawTiled(int32_t texture, float xOrigin, float yOrigin, float x, f
                    slot->height * yScale - yOrigin * yScale, static_cast<float>(column), static_cast<float>(row), 0.0f,
                    0.0f, corners);
       // Two triangles rather than a fan: a fan is a batch of its own, one draw call a tile.
-      Batch_WriteQuad(slot->device, corners, 0.0f, 0.0f, u1, v1, colours);
+      SlotQuad(*slot, corners, 0.0f, 0.0f, u1, v1, colours);
       if (!tileH) break;
     }
     if (!tileV) break;
@@ -226,7 +238,7 @@ bool TexturePageEntry_Draw(TexturePageEntry* entry, float x, float y) {
   float corners[8];
   PlaceCorners(entry->xOffset, entry->yOffset, entry->xOffset + entry->cropWidth, entry->yOffset + entry->cropHeight,
                x, y, 0.0f, 0.0f, corners);
-  Batch_WriteQuad(slot->device, corners, entry->x * slot->texelWidth, entry->y * slot->texelHeight,
+  SlotQuad(*slot, corners, entry->x * slot->texelWidth, entry->y * slot->texelHeight,
                   (entry->x + entry->w) * slot->texelWidth, (entry->y + entry->h) * slot->texelHeight, colours);
   return true;
 }
@@ -243,7 +255,7 @@ bool TexturePageEntry_DrawExt(TexturePageEntry* entry, float xOrigin, float yOri
   float corners[8];
   PlaceCorners(left, top, left + entry->cropWidth * xScale, top + entry->cropHeight * yScale, x, y, angle, 0.001f,
                corners);
-  Batch_WriteQuad(slot->device, corners, entry->x * slot->texelWidth, entry->y * slot->texelHeight,
+  SlotQuad(*slot, corners, entry->x * slot->texelWidth, entry->y * slot->texelHeight,
                   (entry->x + entry->w) * slot->texelWidth, (entry->y + entry->h) * slot->texelHeight, colours);
   return true;
 }
@@ -271,7 +283,7 @@ bool TexturePageEntry_DrawPos(TexturePageEntry* entry, float x1, float y1, float
   uint32_t colours[4];
   Draw_GetQuadColours(colour, alpha, colours);
   const float corners[8] = {x1, y1, x2, y2, x3, y3, x4, y4};
-  Batch_WriteQuad(slot->device, corners, entry->x * slot->texelWidth, entry->y * slot->texelHeight,
+  SlotQuad(*slot, corners, entry->x * slot->texelWidth, entry->y * slot->texelHeight,
                   (entry->x + entry->w) * slot->texelWidth, (entry->y + entry->h) * slot->texelHeight, colours);
   return true;
 }
@@ -301,8 +313,14 @@ bool TexturePageEntry_DrawTiled(TexturePageEntry* entry, float xOrigin, float yO
   }
   uint32_t colours[4];
   Draw_GetQuadColours(colour, alpha, colours);
-  const float u0 = entry->x * slot->texelWidth, v0 = entry->y * slot->texelHeight;
-  const float u1 = (entry->x + entry->w) * slot->texelWidth, v1 = (entry->y + entry->h) * slot->texelHeight;
+  float u0 = entry->x * slot->texelWidth, v0 = entry->y * slot->texelHeight;
+  float u1 = (entry->x + entry->w) * slot->texelWidth, v1 = (entry->y + entry->h) * slot->texelHeight;
+  if (slot->borrowed) {
+    u0 = slot->borrowedUv[0];
+    v0 = slot->borrowedUv[1];
+    u1 = slot->borrowedUv[2];
+    v1 = slot->borrowedUv[3];
+  }
   const float width = entry->cropWidth * xScale, height = entry->cropHeight * yScale;
   // Reserved in runs as large as the batch takes, a whole number of quads each.
   int64_t remaining = int64_t{columns} * rows;

@@ -70,13 +70,23 @@ int32_t BytesPerPixel(int32_t format) {
 
 // Lends `slot` the device texture of the fallback slot `fallback` when that one can be
 // made resident; true when it did.
-bool Borrow(TextureSlot& slot, int32_t fallback, bool alwaysTrue) {
+bool Borrow(TextureSlot& slot, int32_t fallback, bool alwaysTrue, const TexturePageEntry* region) {
   TextureSlot* source = Texture_GetIfValid(fallback);
   if (!source || source == &slot) return false;
   if (!Texture_EnsureResident(fallback, alwaysTrue, true, false, false) || !Owns(*source)) return false;
   if (!TextureDevice_MakeResident(source->device)) return false;
   slot.device = source->device;
   slot.borrowed = 1;
+  if (region) {
+    slot.borrowedUv[0] = region->x * source->texelWidth;
+    slot.borrowedUv[1] = region->y * source->texelHeight;
+    slot.borrowedUv[2] = (region->x + region->w) * source->texelWidth;
+    slot.borrowedUv[3] = (region->y + region->h) * source->texelHeight;
+  } else {
+    slot.borrowedUv[0] = slot.borrowedUv[1] = 0.0f;
+    slot.borrowedUv[2] = source->width * source->texelWidth;
+    slot.borrowedUv[3] = source->height * source->texelHeight;
+  }
   return true;
 }
 
@@ -278,10 +288,11 @@ TextureSlot* Texture_GetForDraw(int32_t index, bool alwaysTrue, bool force, bool
   slot->borrowed = 0;
   TextureServices& services = TextureServices_Lend();
   const int32_t sprite = TextureLoadManager_Global().defaultSprite;
-  if (sprite >= 0 && services.spriteFirstTexture && Borrow(*slot, services.spriteFirstTexture(sprite), true))
+  if (sprite >= 0 && services.spriteFirstTexture && Borrow(*slot, services.spriteFirstTexture(sprite), true, nullptr))
     return slot;
   const EmbeddedImageEntry* fallback = EmbeddedImages_Fallback();
-  if (fallback && fallback->pageEntry && Borrow(*slot, fallback->pageEntry->texture, false)) return slot;
+  if (fallback && fallback->pageEntry && Borrow(*slot, fallback->pageEntry->texture, false, fallback->pageEntry))
+    return slot;
   return nullptr;
 }
 

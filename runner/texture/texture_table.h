@@ -33,6 +33,10 @@ struct TextureSlot {
   uint8_t borrowed = 0;        // `device` is the fallback's, lent for drawing
   uint8_t internalGroup = 0;   // its group's name begins with "__Bk__": always loads on demand
   uint8_t externallyOwned = 0; // a surface's texture: the texture builtins leave it alone
+  // While borrowed: the fallback image's region of its own page (u0, v0, u1, v1). Every
+  // draw of a borrowing slot shows the whole fallback image, not whatever part of the
+  // fallback's page the slot's own coordinates would land on.
+  float borrowedUv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
   // A game data page's stored image (in the loaded file): an unloaded page is made again
   // from it rather than from a page file.
   const uint8_t* storedImage = nullptr;

@@ -13,6 +13,7 @@
 #include "tools/datafile/paths_chunk.h"
 #include "tools/datafile/rooms_chunk.h"
 #include "tools/datafile/tags_chunk.h"
+#include "tools/datafile/texture_pages.h"
 #include "tools/datafile/timelines_chunk.h"
 
 namespace datafile {
@@ -31,6 +32,7 @@ struct GameDescription {
   TagsDescription tags;
   bool writeLanguages = false;                   // "LANG" (also with an empty table)
   LanguageTableDescription languages;
+  TexturesDescription textures;  // "TPAG", "TXTR", "TGIN" (and "EMBI") when it has images
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 

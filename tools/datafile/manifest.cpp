@@ -3,6 +3,7 @@
 #include <json-c/json.h>
 
 #include "tools/datafile/periphery_manifest.h"
+#include "tools/datafile/textures_manifest.h"
 
 namespace datafile {
 
@@ -93,7 +94,8 @@ bool ParseRoot(json_object* root, GameDescription& out, std::string& error) {
     return false;
   }
   // Tags may name the objects, rooms, timelines and scripts read before them.
-  return ParseTimelines(root, out, error) && ParseTags(root, out, error) && ParseLanguages(root, out, error);
+  return ParseTimelines(root, out, error) && ParseTags(root, out, error) && ParseLanguages(root, out, error) &&
+         ParseTextures(root, out.textures, error);
 }
 
 }  // namespace
