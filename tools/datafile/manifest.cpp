@@ -4,6 +4,7 @@
 
 #include "tools/datafile/periphery_manifest.h"
 #include "tools/datafile/shaders_manifest.h"
+#include "tools/datafile/textures_manifest.h"
 
 namespace datafile {
 
@@ -95,7 +96,7 @@ bool ParseRoot(json_object* root, GameDescription& out, std::string& error) {
   }
   // Tags may name the objects, rooms, timelines and scripts read before them.
   return ParseTimelines(root, out, error) && ParseTags(root, out, error) && ParseLanguages(root, out, error) &&
-         ParseShaders(root, out, error);
+         ParseShaders(root, out, error) && ParseTextures(root, out.textures, error);
 }
 
 }  // namespace
