@@ -30,14 +30,19 @@
 #include "runner/value/script_table.h"
 #include "runner/value/variables.h"
 #include "runner/script/builtin_variables.h"
+#include "runner/texture/embedded_images.h"
+#include "runner/texture/texture_load_manager.h"
 
 // Every asset table lets go of what it holds. Sprites first: they release their
 // nine-slice structs while the collector's roots still exist.
 void AssetTables_FreeAll() {
   Sprites_FreeAll();
   Fonts_FreeAll();
-  Textures_FreeAll();
+  // Requests go first: they point at slots.
+  TextureLoadManager_Global().Clear();
+  Texture_ReleaseAll();
   TextureGroups_FreeAll();
+  EmbeddedImages_Clear();
   Rooms_FreeAll();
   Cameras_Reset();
   Timeline_Shutdown();

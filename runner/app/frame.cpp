@@ -14,6 +14,7 @@
 #include "runner/room/layer_element_pending.h"
 #include "runner/room/room_run.h"
 #include "runner/value/gc.h"
+#include "runner/texture/texture_load_manager.h"
 
 namespace {
 
@@ -53,6 +54,8 @@ void Run_FrameInput() {
 
 void Run_Draw() {
   if (RoomChange_IsPending()) return;
+  // Texture loads move on one step a frame, before anything draws.
+  TextureLoadManager_Global().Update();
   RoomRun_RemoveDeadInstances(false);
   if (g_Loop.drawEnabled) {
     Room_DrawFrame();

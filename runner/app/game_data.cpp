@@ -24,6 +24,9 @@
 #include "runner/room/room_chunk.h"
 #include "runner/room/tileset.h"
 #include "runner/room/timeline.h"
+#include "runner/texture/embedded_images.h"
+#include "runner/texture/texture_group.h"
+#include "runner/texture/texture_pages_chunk.h"
 #include "runner/script/compiled_code.h"
 #include "runner/base/console.h"
 #include "runner/value/gc.h"
@@ -103,9 +106,8 @@ bool KnownWithoutLoader(const char* tag) {
   // Chunks of subsystems that take nothing from the file yet, and those this pass
   // leaves alone: accepted and passed over, so files carrying them still load.
   static const char* const kPassedOver[] = {
-      "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "SOND", "NINE", "TPAG",
-      "PATH", "EMBI", "PSEM", "TGIN", "SEQN", "OPTN", "AUDO", "AGRP", "UILR",
-      "TXTR", "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
+      "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "SOND", "NINE", "PSEM",
+      "SEQN", "OPTN", "AUDO", "AGRP", "UILR", "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
   for (const char* known : kPassedOver)
     if (std::memcmp(tag, known, 4) == 0) return true;
   return false;
@@ -129,6 +131,10 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
   if (std::memcmp(tag, "TAGS", 4) == 0) return TagManager_LoadChunk(chunk);
   if (std::memcmp(tag, "LANG", 4) == 0) return Language_LoadChunk(chunk);
   if (std::memcmp(tag, "SHDR", 4) == 0) return Shader_LoadChunk(chunk);
+  if (std::memcmp(tag, "TPAG", 4) == 0) return TexturePages_LoadEntries(chunk);
+  if (std::memcmp(tag, "TXTR", 4) == 0) return TexturePages_LoadPages(chunk);
+  if (std::memcmp(tag, "TGIN", 4) == 0) return TextureGroups_Load(chunk);
+  if (std::memcmp(tag, "EMBI", 4) == 0) return EmbeddedImages_Load(chunk);
   if (std::memcmp(tag, "SCPT", 4) == 0) {
     state.hasScripts = true;
     return Script_LoadChunk(chunk);
@@ -211,6 +217,7 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   TagManager_Clear();
   Language_Free();
   Shaders_FreeAll();
+  TexturePages_Reset();
   // Global variables are slots of the global object, which refuses every global set or
   // read by name until it has a slot count: room for every declared global and every
   // name the variable table holds before it grows.
@@ -227,6 +234,8 @@ bool GameData_LoadAll(uint8_t* bytes, size_t size) {
   if (!walked) return false;
   // The SDF font shaders are shader assets: found once every chunk is in.
   FontSdf_LoadShaders();
+  // Page entries name pages by position until every page has its slot.
+  TexturePages_Finish();
   // A file without script records (a fixture of objects alone) runs the compiled
   // scripts in the order they registered.
   if (!state.hasScripts) zvk::Scripts_RegisterAll();

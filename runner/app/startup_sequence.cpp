@@ -28,6 +28,8 @@
 #include "runner/app/core_startup.h"
 #include "runner/script/error_handler.h"
 #include "runner/base/console.h"
+#include "runner/texture/program_images.h"
+#include "runner/texture/texture_load_manager.h"
 
 namespace {
 
@@ -98,6 +100,9 @@ void RunSequence() {
   // The job manager lives for the process: made by the first run, kept by later ones.
   JobManager_StartGlobal();
   FramePacing_Hooks().runMainThreadJobs = JobManager_RunMainThreadJobsHook;
+  // The texture loader is made before the game data, whose pages it may be asked for.
+  TextureLoadManager_Reset();
+  ProgramImages_Register(nullptr);
   EventDispatch_Install();
 
   GameData_ClearErrors();

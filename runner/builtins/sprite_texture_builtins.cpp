@@ -18,15 +18,16 @@ namespace {
 enum class Outcome { Done, Missing, Stop };
 
 void PrefetchTexture(int32_t texture, int32_t* lastGroup) {
-  TextureRecord* record = Texture_GetForDraw(texture, true);
-  if (!record) return;
-  GpuTexture_EnsureReady(record->device);
-  *lastGroup = record->groupIndex;
+  // Prefetching asks for the page whatever the loading mode, and waits for it.
+  TextureSlot* slot = Texture_GetForDraw(texture, false, true, true, true);
+  if (!slot) return;
+  Texture_Prefetch(texture);
+  *lastGroup = slot->group;
 }
 
 void FlushTexture(int32_t texture) {
-  TextureRecord* record = Texture_GetIfValid(texture);
-  if (record && !record->externallyOwned) GpuTexture_Release(record->device);
+  TextureSlot* slot = Texture_GetIfValid(texture);
+  if (slot && !slot->externallyOwned && slot->device && !slot->borrowed) GpuTexture_Release(slot->device);
 }
 
 // Prefetches or flushes one sprite, printing the builtin's messages. Skeleton sprites
@@ -68,9 +69,9 @@ Outcome HandleSprite(int32_t index, bool prefetch, const char* name) {
     // Frames made at run time have no page entry yet.
     if (!entry) continue;
     if (prefetch)
-      PrefetchTexture(entry->textureIndex, &lastGroup);
+      PrefetchTexture(entry->texture, &lastGroup);
     else
-      FlushTexture(entry->textureIndex);
+      FlushTexture(entry->texture);
   }
   if (prefetch) TextureGroup_RefreshState(lastGroup);
   return Outcome::Done;

@@ -15,18 +15,18 @@
 namespace {
 
 bool TextureReady(int32_t texture) {
-  const TextureRecord* record = Texture_GetIfValid(texture);
-  return record && !record->externallyOwned && GpuTexture_IsReady(record->device);
+  const TextureSlot* slot = Texture_GetIfValid(texture);
+  return slot && !slot->externallyOwned && !slot->borrowed && GpuTexture_IsReady(slot->device);
 }
 
 void PrefetchTexture(int32_t texture) {
-  TextureRecord* record = Texture_GetForDraw(texture, true);
-  if (record) GpuTexture_EnsureReady(record->device);
+  // Prefetching asks for the page whatever the loading mode, and waits for it.
+  if (Texture_GetForDraw(texture, false, true, true, true)) Texture_Prefetch(texture);
 }
 
 void ReleaseTexture(int32_t texture) {
-  TextureRecord* record = Texture_GetIfValid(texture);
-  if (record && !record->externallyOwned) GpuTexture_Release(record->device);
+  TextureSlot* slot = Texture_GetIfValid(texture);
+  if (slot && !slot->externallyOwned && slot->device && !slot->borrowed) GpuTexture_Release(slot->device);
 }
 
 // The group a string argument names, null (after the message) when none does.
@@ -66,7 +66,7 @@ ZV_RESOURCE_BUILTIN(texture_prefetch) {
   }
   const int32_t texture = TextureArg_GetIndex(a.data());
   PrefetchTexture(texture);
-  if (const TextureRecord* record = Texture_GetIfValid(texture)) TextureGroup_RefreshState(record->groupIndex);
+  if (const TextureSlot* slot = Texture_GetIfValid(texture)) TextureGroup_RefreshState(slot->group);
 }
 
 ZV_RESOURCE_BUILTIN(texture_flush) {
@@ -76,12 +76,12 @@ ZV_RESOURCE_BUILTIN(texture_flush) {
     int32_t index = -1;
     const TextureGroup* group = NamedGroup(a[0], "texture_flush(): Texture group %s not found\n", &index);
     if (!group) return;
-    TextureLoadManager_Global().FlagGroupRequests(index, true);
+    TextureLoadManager_Global().CancelGroupRequests(index, true);
     for (int32_t texture : group->textures) ReleaseTexture(texture);
     return;
   }
   const int32_t texture = TextureArg_GetIndex(a.data());
-  TextureLoadManager_Global().FlagTextureRequests(texture, true);
+  TextureLoadManager_Global().CancelTextureRequests(texture, true);
   ReleaseTexture(texture);
 }
 

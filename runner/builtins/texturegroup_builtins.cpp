@@ -99,7 +99,7 @@ ZV_RESOURCE_BUILTIN(texturegroup_load) {
     return;
   }
   TextureLoadManager& manager = TextureLoadManager_Global();
-  if (manager.LoadGroup(index, prefetch, manager.implicitLoad)) BkValue_AssignReal(result, 0);
+  if (manager.LoadGroup(index, prefetch, manager.asyncTextures)) BkValue_AssignReal(result, 0);
 }
 
 ZV_RESOURCE_BUILTIN(texturegroup_unload) {
@@ -117,10 +117,10 @@ ZV_RESOURCE_BUILTIN(texturegroup_unload) {
 ZV_RESOURCE_BUILTIN(texturegroup_set_mode) {
   BkValue_AssignReal(result, -1);
   TextureLoadManager& manager = TextureLoadManager_Global();
-  if (argc >= 1) manager.implicitLoad = !BkGB(args, 0);
+  if (argc >= 1) manager.autoloadTextures = !BkGB(args, 0);
   if (argc >= 2) {
-    manager.debug = BkGB(args, 1);
-    if (manager.debug)
+    manager.textureDebug = BkGB(args, 1);
+    if (manager.textureDebug)
       g_RunnerDebugOutputFlags |= 0x80u | 0x40000000u;
     else
       g_RunnerDebugOutputFlags &= ~0x80u;
@@ -128,10 +128,10 @@ ZV_RESOURCE_BUILTIN(texturegroup_set_mode) {
   if (argc >= 3) {
     const int32_t sprite = BkGI32(args, 2);
     if (Sprite_Exists(sprite)) {
-      manager.placeholderSprite = sprite;
+      manager.defaultSprite = sprite;
     } else {
       DebugConsole_Printf("texturegroup_mode: Specified sprite %d does not exist, switching back to default\n", sprite);
-      manager.placeholderSprite = -1;
+      manager.defaultSprite = -1;
     }
   }
 }

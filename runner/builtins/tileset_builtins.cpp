@@ -64,7 +64,7 @@ ZV_RESOURCE_BUILTIN(tileset_get_info) {
   BkValue_ConstructStruct(result, info);
   info->SetMemberReal("width", tileset->imageWidth, 7);
   info->SetMemberReal("height", tileset->imageHeight, 7);
-  info->SetMemberReal("texture", tileset->pageEntry ? tileset->pageEntry->textureIndex : tileset->ownTexture, 7);
+  info->SetMemberReal("texture", tileset->pageEntry ? tileset->pageEntry->texture : tileset->ownTexture, 7);
   info->SetMemberReal("tile_width", tileset->tileWidth, 7);
   info->SetMemberReal("tile_height", tileset->tileHeight, 7);
   info->SetMemberReal("tile_horizontal_separator", tileset->horizontalSeparator, 7);

@@ -29,7 +29,9 @@ Surface* Get(int32_t index) {
 int32_t Surface_Create(int32_t width, int32_t height, uint32_t fill) {
   auto surface = std::make_unique<Surface>();
   surface->pixels = std::make_unique<CBitmap32>(width, height, fill);
-  surface->texture = Texture_Add(width, height, true, -1);
+  surface->texture = Texture_CreateRenderTarget(width, height, true, false, 6);
+  // The texture builtins neither flush nor prefetch a surface's texture.
+  if (TextureSlot* slot = Texture_GetIfValid(surface->texture)) slot->externallyOwned = 1;
   Surfaces().push_back(std::move(surface));
   return SurfaceTableCount() - 1;
 }

@@ -84,7 +84,7 @@ class AssetFuzz : public AssetWorld {
     Path_AddNamed("pth");
     Timeline_AddNamed("tl");
     TextureGroup_Add("");
-    Texture_Add(8, 8, false, 0);
+    Texture_GetIfValid(Texture_CreateRenderTarget(8, 8, false, false, 6))->group = 0;
     Surface_Create(4, 4, 0);
     Tileset_Add("ts");
   }

@@ -297,8 +297,8 @@ TEST_F(GpuStateBuiltins, TheFlushBuiltinsAnswerZeroAndTheTextureFlushIsLogged) {
 // Regression: flushing textures released surfaces too, whose drawn pixels have no stored
 // image to come back from.
 TEST_F(GpuStateBuiltins, TheTextureFlushReleasesPageTexturesButKeepsRenderTargets) {
-  const int32_t page = Texture_Add(16, 16, false, -1);
-  const int32_t surface = Texture_Add(16, 16, false, -1);
+  const int32_t page = Texture_CreateRenderTarget(16, 16, false, false, 6);
+  const int32_t surface = Texture_CreateRenderTarget(16, 16, false, false, 6);
   GpuTexture* pageTexture = Texture_GetIfValid(page)->device;
   GpuTexture* surfaceTexture = Texture_GetIfValid(surface)->device;
   GpuTexture_EnsureReady(pageTexture);
@@ -308,7 +308,7 @@ TEST_F(GpuStateBuiltins, TheTextureFlushReleasesPageTexturesButKeepsRenderTarget
   EXPECT_FALSE(GpuTexture_IsReady(pageTexture));
   EXPECT_TRUE(GpuTexture_IsReady(surfaceTexture));
   surfaceTexture->flags &= ~kGpuTextureProtected;
-  Textures_FreeAll();
+  Texture_ReleaseAll();
 }
 
 TEST_F(GpuStateBuiltins, WrongArgumentCountsAreReportedWithThePresetResult) {

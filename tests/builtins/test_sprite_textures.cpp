@@ -14,11 +14,15 @@ class SpriteTextures : public AssetWorld {
   void SetUp() override {
     AssetWorld::SetUp();
     group = TextureGroup_Add("Level1");
-    pageA = Texture_Add(256, 256, false, group);
-    pageB = Texture_Add(128, 64, false, group);
-    loose = Texture_Add(32, 32, false, -1);
-    external = Texture_Add(16, 16, true, -1);
+    pageA = AddPage(256, 256, group, 0);
+    pageB = AddPage(128, 64, group, 1);
+    loose = AddPage(32, 32, -1, 2);
+    external = AddPage(16, 16, -1, kTexturePage_RunTime);
+    Texture_GetIfValid(external)->externallyOwned = 1;
     TextureGroup* g = TextureGroup_Get(group);
+    // A group of page files: it loads and unloads (its pages are in memory already).
+    g->kind = TEXTUREGROUP_KIND_DYNAMIC;
+    g->loaded = false;
     g->textures = {pageA, pageB};
     g->sprites = {0};
     g->fonts = {2};
@@ -36,7 +40,22 @@ class SpriteTextures : public AssetWorld {
     vector = Sprite_Add("spr_vector", 8, 8, 1)->index;
     Sprite_GetByIndex(vector)->kind = SPRITE_KIND_VECTOR;
   }
-  static bool Ready(int32_t texture) { return GpuTexture_IsReady(Texture_GetIfValid(texture)->device); }
+  // A page of that size whose device texture exists but is not yet ready.
+  static int32_t AddPage(int32_t width, int32_t height, int32_t inGroup, int32_t pageIndex) {
+    const int32_t index = Texture_CreateRenderTarget(width, height, false, false, 6);
+    TextureSlot* slot = Texture_GetIfValid(index);
+    slot->group = inGroup;
+    slot->pageIndex = pageIndex;
+    return index;
+  }
+  static bool Ready(int32_t texture) {
+    const TextureSlot* slot = Texture_GetIfValid(texture);
+    return slot && GpuTexture_IsReady(slot->device);
+  }
+  // Runs the loader's frame steps until no request is left.
+  static void SettleLoads() {
+    for (int i = 0; i < 8; ++i) TextureLoadManager_Global().Update();
+  }
   int32_t group = -1, pageA = -1, pageB = -1, loose = -1, external = -1, paged = -1, skeleton = -1, vector = -1;
 };
 
@@ -78,17 +97,30 @@ TEST_F(SpriteTextures, ExternallyOwnedTexturesAreNeverReadyNorReleased) {
   EXPECT_TRUE(Ready(external)) << "its owner releases it";
 }
 
-TEST_F(SpriteTextures, FlushingFlagsThePendingLoadRequests) {
+TEST_F(SpriteTextures, FlushingCancelsThePendingLoadRequests) {
   TextureLoadManager& manager = TextureLoadManager_Global();
-  manager.pending = {{pageA, group, false}, {loose, -1, false}, {pageB, group, false}};
+  // A group load queues a request for the group and one for each of its pages.
+  ASSERT_TRUE(manager.LoadGroup(group, false, true));
+  auto* looseRequest = new TextureRequest;
+  looseRequest->texture = loose;
+  looseRequest->id = manager.NextTextureRequestId();
+  manager.ProcessTextureRequest(looseRequest, true);
+  auto cancelled = [&](int32_t texture) {
+    for (TextureRequest* r = manager.FirstTextureRequest(); r; r = r->next)
+      if (r->texture == texture) return r->cancelled != 0;
+    return false;
+  };
   Call("texture_flush", {tv::Real(pageA)});
-  EXPECT_TRUE(manager.pending[0].flagged);
-  EXPECT_FALSE(manager.pending[1].flagged);
-  EXPECT_TRUE(manager.pending[2].flagged) << "the texture's group's requests too";
-  manager.pending[0].flagged = manager.pending[2].flagged = false;
+  EXPECT_TRUE(cancelled(pageA));
+  EXPECT_FALSE(cancelled(pageB));
+  EXPECT_FALSE(cancelled(loose));
+  ASSERT_NE(manager.FirstGroupRequest(), nullptr);
+  EXPECT_TRUE(manager.FirstGroupRequest()->cancelled) << "the texture's group's request too";
   Call("texture_flush", {Str("Level1")});
-  EXPECT_TRUE(manager.pending[0].flagged && manager.pending[2].flagged);
-  EXPECT_FALSE(manager.pending[1].flagged);
+  EXPECT_TRUE(cancelled(pageB)) << "every page of the group";
+  EXPECT_FALSE(cancelled(loose));
+  SettleLoads();
+  EXPECT_EQ(manager.TextureRequestCount() + manager.GroupRequestCount(), 0) << "cancelled requests finish";
 }
 
 TEST_F(SpriteTextures, UnknownGroupNamesArePrintedOnTheConsole) {
@@ -147,8 +179,11 @@ TEST_F(SpriteTextures, GroupNamesAndExistence) {
 TEST_F(SpriteTextures, LoadingUnloadingAndStatus) {
   EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_UNLOADED);
   EXPECT_EQ(Number(Call("texturegroup_load", {Str("Level1"), tv::Real(0)})), 0);
+  EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_LOADING);
+  SettleLoads();
   EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_LOADED);
   EXPECT_EQ(Number(Call("texturegroup_load", {Str("Level1")})), 0) << "prefetch when not given";
+  SettleLoads();
   EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_FETCHED);
   EXPECT_EQ(Number(Call("texturegroup_unload", {Str("Level1")})), 0);
   EXPECT_EQ(Number(Call("texturegroup_get_status", {Str("Level1")})), TEXTUREGROUP_STATUS_UNLOADED);
@@ -157,19 +192,19 @@ TEST_F(SpriteTextures, LoadingUnloadingAndStatus) {
 TEST_F(SpriteTextures, TheLoadModeSetsOnlyWhatIsGiven) {
   TextureLoadManager& manager = TextureLoadManager_Global();
   EXPECT_EQ(Number(Call("texturegroup_set_mode", {})), -1);
-  EXPECT_TRUE(manager.implicitLoad);
+  EXPECT_TRUE(manager.autoloadTextures);
   Call("texturegroup_set_mode", {tv::Real(1)});
-  EXPECT_FALSE(manager.implicitLoad);
-  EXPECT_FALSE(manager.debug);
+  EXPECT_FALSE(manager.autoloadTextures);
+  EXPECT_FALSE(manager.textureDebug);
   Call("texturegroup_set_mode", {tv::Real(0), tv::Real(1), tv::Real(paged)});
-  EXPECT_TRUE(manager.implicitLoad);
-  EXPECT_TRUE(manager.debug);
+  EXPECT_TRUE(manager.autoloadTextures);
+  EXPECT_TRUE(manager.textureDebug);
   EXPECT_EQ(g_RunnerDebugOutputFlags, 0x80u | 0x40000000u);
-  EXPECT_EQ(manager.placeholderSprite, paged);
+  EXPECT_EQ(manager.defaultSprite, paged);
   DebugConsoleRecorder console;
   Call("texturegroup_set_mode", {tv::Real(0), tv::Real(0), tv::Real(42)});
   EXPECT_EQ(g_RunnerDebugOutputFlags, 0x40000000u);
-  EXPECT_EQ(manager.placeholderSprite, -1);
+  EXPECT_EQ(manager.defaultSprite, -1);
   EXPECT_EQ(console.text, "texturegroup_mode: Specified sprite 42 does not exist, switching back to default\n");
 }
 

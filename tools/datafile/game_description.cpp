@@ -4,6 +4,7 @@
 
 #include "tools/datafile/code_chunks.h"
 #include "tools/datafile/script_chunks.h"
+#include "tools/datafile/textures_chunk.h"
 
 namespace datafile {
 
@@ -37,6 +38,7 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   if (game.writeLanguages) WriteLanguageChunk(writer, game.languages);
   if (!game.shaders.empty()) WriteShadersChunk(writer, game.shaders);
   WriteExtensionsChunk(writer, game.extensions);
+  WriteTextureChunks(writer, game.textures);
   WriteCodeListChunk(writer, "ZVEN", codes, game.gameEnd);
   for (const std::string& tag : game.emptyChunks)
     if (tag.size() == 4) WriteEmptyChunk(writer, tag.c_str());

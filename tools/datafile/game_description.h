@@ -15,6 +15,7 @@
 #include "tools/datafile/shaders_chunk.h"
 #include "tools/datafile/tags_chunk.h"
 #include "tools/datafile/tilesets_chunk.h"
+#include "tools/datafile/texture_pages.h"
 #include "tools/datafile/timelines_chunk.h"
 
 namespace datafile {
@@ -35,6 +36,7 @@ struct GameDescription {
   bool writeLanguages = false;                   // "LANG" (also with an empty table)
   LanguageTableDescription languages;
   std::vector<ShaderDescription> shaders;       // written as "SHDR" when not empty
+  TexturesDescription textures;  // "TPAG", "TXTR", "TGIN" (and "EMBI") when it has images
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 

@@ -5,6 +5,7 @@
 #include "tools/datafile/periphery_manifest.h"
 #include "tools/datafile/shaders_manifest.h"
 #include "tools/datafile/tilesets_manifest.h"
+#include "tools/datafile/textures_manifest.h"
 
 namespace datafile {
 
@@ -96,7 +97,7 @@ bool ParseRoot(json_object* root, GameDescription& out, std::string& error) {
   }
   // Tags may name the objects, rooms, timelines and scripts read before them.
   return ParseTilesets(root, out, error) && ParseTimelines(root, out, error) && ParseTags(root, out, error) &&
-         ParseLanguages(root, out, error) && ParseShaders(root, out, error);
+         ParseLanguages(root, out, error) && ParseShaders(root, out, error) && ParseTextures(root, out.textures, error);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // zvdata <manifest.json> <out.zvd>: builds a game data file from a manifest.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -7,6 +8,7 @@
 #include "tools/datafile/game_description.h"
 #include "tools/datafile/manifest.h"
 #include "tools/datafile/shaders_manifest.h"
+#include "tools/datafile/texture_pages.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {
@@ -27,6 +29,28 @@ int main(int argc, char** argv) {
   if (!datafile::ParseGameManifest(text, game, error) || !datafile::LoadShaderSources(game, directory, error)) {
     std::fprintf(stderr, "zvdata: %s: %s\n", argv[1], error.c_str());
     return 1;
+  }
+  // Image files are named relative to the manifest; page files of dynamic groups go
+  // beside the data file, where the runner looks for them.
+  const std::string output = argv[2];
+  game.textures.baseFolder = directory;
+  if (!game.textures.Empty()) {
+    const datafile::PackedTextures packed = datafile::PackTextures(game.textures);
+    if (!packed.error.empty()) {
+      std::fprintf(stderr, "zvdata: %s: textures: %s\n", argv[1], packed.error.c_str());
+      return 1;
+    }
+    const std::string folder = output.find('/') == std::string::npos ? "." : output.substr(0, output.rfind('/'));
+    for (const auto& [name, page] : datafile::TexturePageFiles(game.textures)) {
+      const std::string path = folder + "/" + name;
+      std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+      std::ofstream file(path, std::ios::binary | std::ios::trunc);
+      file.write(reinterpret_cast<const char*>(page.data()), static_cast<std::streamsize>(page.size()));
+      if (!file) {
+        std::fprintf(stderr, "zvdata: cannot write %s\n", path.c_str());
+        return 1;
+      }
+    }
   }
   const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);

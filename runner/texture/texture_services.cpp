@@ -1,0 +1,6 @@
+#include "runner/texture/texture_services.h"
+
+TextureServices& TextureServices_Lend() {
+  static TextureServices services;
+  return services;
+}
