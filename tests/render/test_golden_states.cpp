@@ -13,6 +13,7 @@
 #include "render_world.h"
 #include "runner/app/runner_session.h"
 #include "runner/instance/event_types.h"
+#include "runner/render/device.h"
 #include "runner/render/draw_depth.h"
 #include "runner/render/gpu_texture.h"
 #include "runner/render/graphics_core.h"
