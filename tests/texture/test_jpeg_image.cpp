@@ -21,7 +21,7 @@ Bytes Samples(int32_t width, int32_t height, int components) {
   return samples;
 }
 
-Decoded Decode(const Bytes& jpeg) {
+Decoded DecodeJpeg(const Bytes& jpeg) {
   int32_t width = -1, height = -1;
   uint8_t* pixels = Jpeg_Decode(jpeg.data(), jpeg.size(), &width, &height);
   return Decoded(pixels, width, height, Jpeg_FreePixels);
@@ -46,7 +46,7 @@ TEST(JpegImage, EachComponentCountBecomesRgba) {
                                  ComponentCase{"grey", 1, false}, ComponentCase{"four components", 4, false}}) {
     SCOPED_TRACE(c.name);
     const Bytes samples = Samples(kWidth, kHeight, c.components);
-    Decoded decoded = Decode(images::WriteJpeg(samples.data(), kWidth, kHeight, c.components, 98, c.progressive));
+    Decoded decoded = DecodeJpeg(images::WriteJpeg(samples.data(), kWidth, kHeight, c.components, 98, c.progressive));
     ASSERT_NE(decoded.pixels, nullptr);
     ASSERT_EQ(decoded.width, kWidth);
     ASSERT_EQ(decoded.height, kHeight);
@@ -78,7 +78,7 @@ TEST(JpegImage, DataThatEndEarlyDecodeWithAWarningAndNoReadPastThem) {
   const Bytes jpeg = images::WriteJpeg(samples.data(), 64, 64, 3, 90, false);
   DebugLines console;
   ErrorCapture errors;
-  Decoded decoded = Decode(Truncated(jpeg, jpeg.size() * 2 / 3));
+  Decoded decoded = DecodeJpeg(Truncated(jpeg, jpeg.size() * 2 / 3));
   ASSERT_NE(decoded.pixels, nullptr);
   EXPECT_EQ(decoded.width, 64);
   EXPECT_TRUE(errors.empty()) << errors.only();
