@@ -1,4 +1,5 @@
 // The two passes over the game data file and the state they keep.
+#include "runner/texture/font_chunk.h"
 #include "runner/app/game_data.h"
 
 #include <cstdarg>
@@ -101,7 +102,7 @@ bool KnownWithoutLoader(const char* tag) {
   static const char* const kPassedOver[] = {
       "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "BGND", "SOND", "NINE", "TPAG",
       "PATH", "EMBI", "PSEM", "TGIN", "SEQN", "OPTN", "AUDO", "AGRP", "SHDR", "UILR",
-      "TXTR", "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
+      "TXTR", "FEDS", "PSYS", "SPRT", "ACRV", "FEAT"};
   for (const char* known : kPassedOver)
     if (std::memcmp(tag, known, 4) == 0) return true;
   return false;
@@ -123,6 +124,7 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
   if (std::memcmp(tag, "TMLN", 4) == 0) return Timeline_LoadChunk(chunk);
   if (std::memcmp(tag, "TAGS", 4) == 0) return TagManager_LoadChunk(chunk);
   if (std::memcmp(tag, "LANG", 4) == 0) return Language_LoadChunk(chunk);
+  if (std::memcmp(tag, "FONT", 4) == 0) return Font_LoadChunk(chunk);
   if (std::memcmp(tag, "SCPT", 4) == 0) {
     state.hasScripts = true;
     return Script_LoadChunk(chunk);

@@ -32,6 +32,7 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   if (!game.paths.empty()) WritePathsChunk(writer, game.paths);
   if (!game.timelines.empty()) WriteTimelinesChunk(writer, codes, game.timelines);
   if (game.writeTags) WriteTagsChunk(writer, game.tags);
+  if (!game.fonts.empty()) WriteFontsChunk(writer, game.fonts, game.header.format);
   if (game.writeLanguages) WriteLanguageChunk(writer, game.languages);
   WriteExtensionsChunk(writer, game.extensions);
   WriteCodeListChunk(writer, "ZVEN", codes, game.gameEnd);

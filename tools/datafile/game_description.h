@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/datafile/extensions_chunk.h"
+#include "tools/datafile/fonts_chunk.h"
 #include "tools/datafile/header_chunk.h"
 #include "tools/datafile/language_chunk.h"
 #include "tools/datafile/objects_chunk.h"
@@ -31,6 +32,7 @@ struct GameDescription {
   TagsDescription tags;
   bool writeLanguages = false;                   // "LANG" (also with an empty table)
   LanguageTableDescription languages;
+  std::vector<FontDescription> fonts;            // written as "FONT" when not empty
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 
