@@ -4,6 +4,9 @@
 # developer's shell, so it leaves the shell's options alone).
 
 packages=(cmake ninja-build ccache g++ pkg-config libgtest-dev libbenchmark-dev libjson-c-dev libpng-dev libjpeg62-turbo-dev libgif-dev libbz2-dev libsdl2-dev libssl-dev)
+# Outline fonts (FreeType with its SDF modules, fontconfig's font list) and the font the
+# text tests draw with.
+packages+=(libfreetype-dev libfontconfig-dev fonts-dejavu-core)
 # The graphics device: Mesa's OpenGL drivers (software rendering through EGL where there is
 # no display, as on SDL's offscreen driver).
 packages+=(libegl1 libegl-mesa0 libgl1-mesa-dri libgbm1)

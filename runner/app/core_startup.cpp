@@ -14,7 +14,8 @@
 #include "runner/room/timeline.h"
 #include "runner/sequence/sequence_names.h"
 #include "runner/sprite/sprite.h"
-#include "runner/texture/font.h"
+#include "runner/texture/font_registry.h"
+#include "runner/texture/text_draw.h"
 #include "runner/texture/texture_group.h"
 #include "runner/texture/texture_table.h"
 #include "runner/script/async_requests.h"
@@ -37,7 +38,8 @@
 // nine-slice structs while the collector's roots still exist.
 void AssetTables_FreeAll() {
   Sprites_FreeAll();
-  Fonts_FreeAll();
+  Font_Shutdown();
+  Text_Shutdown();
   // Requests go first: they point at slots.
   TextureLoadManager_Global().Clear();
   Texture_ReleaseAll();

@@ -1,4 +1,5 @@
 // The two passes over the game data file and the state they keep.
+#include "runner/texture/font_chunk.h"
 #include "runner/app/game_data.h"
 
 #include <cstdarg>
@@ -107,7 +108,7 @@ bool KnownWithoutLoader(const char* tag) {
   // leaves alone: accepted and passed over, so files carrying them still load.
   static const char* const kPassedOver[] = {
       "STRG", "VARI", "DAFL", "EXTN", "HELP", "RASP", "PSPS", "STAT", "SOND", "NINE", "PSEM",
-      "SEQN", "OPTN", "AUDO", "AGRP", "UILR", "FEDS", "PSYS", "FONT", "SPRT", "ACRV", "FEAT"};
+      "SEQN", "OPTN", "AUDO", "AGRP", "UILR", "FEDS", "PSYS", "SPRT", "ACRV", "FEAT"};
   for (const char* known : kPassedOver)
     if (std::memcmp(tag, known, 4) == 0) return true;
   return false;
@@ -135,6 +136,7 @@ bool DispatchChunk(const GameDataView& file, const char* tag, uint32_t offset, u
   if (std::memcmp(tag, "TXTR", 4) == 0) return TexturePages_LoadPages(chunk);
   if (std::memcmp(tag, "TGIN", 4) == 0) return TextureGroups_Load(chunk);
   if (std::memcmp(tag, "EMBI", 4) == 0) return EmbeddedImages_Load(chunk);
+  if (std::memcmp(tag, "FONT", 4) == 0) return Font_LoadChunk(chunk);
   if (std::memcmp(tag, "SCPT", 4) == 0) {
     state.hasScripts = true;
     return Script_LoadChunk(chunk);

@@ -13,7 +13,7 @@
 #include "runner/room/timeline.h"
 #include "runner/sequence/sequence_names.h"
 #include "runner/sprite/sprite.h"
-#include "runner/texture/font.h"
+#include "runner/texture/font_registry.h"
 #include "runner/value/array.h"
 #include "runner/value/builtin_table.h"
 #include "runner/value/script_table.h"
@@ -118,7 +118,7 @@ void Asset_ListIds(int32_t type, std::vector<int32_t>& out) {
     case ASSET_TYPE_SCRIPT:
       for (int32_t slot = 0; slot < Script_GetCount(); ++slot) out.push_back(SCRIPT_INDEX_BASE + slot);
       break;
-    case ASSET_TYPE_FONT: Font_ListIds(out); break;
+    case ASSET_TYPE_FONT: Font_CollectIndices(out); break;
     case ASSET_TYPE_TIMELINE: Timeline_AppendIds(out); break;
     case ASSET_TYPE_SHADER: Shader_ListIds(out); break;
     case ASSET_TYPE_SEQUENCE: Sequence_ListIds(out); break;

@@ -4,7 +4,7 @@
 #include "runner/base/runtime_error.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_fonts.h"
-#include "runner/texture/font.h"
+#include "runner/texture/font_registry.h"
 #include "runner/value/arguments.h"
 #include "runner/value/value_holder.h"
 
@@ -47,7 +47,7 @@ ZV_RESOURCE_BUILTIN(font_get_name) {
 ZV_RESOURCE_BUILTIN(font_get_fontname) {
   FixedArguments<1> a(argc, args);
   const CFontZV* font = Font_GetByIndex(Arg_GetFont(a.data(), 0, RefCheck::Strict));
-  BkValue_AssignCString(result, font ? font->GetFaceName() : "");
+  BkValue_AssignCString(result, font ? font->GetName() : "");
 }
 
 ZV_RESOURCE_BUILTIN(font_get_size) {
@@ -107,7 +107,7 @@ ZV_RESOURCE_BUILTIN(font_add_sprite_ext) {
     ShowRuntimeError("Trying to create font from non-existing sprite.");
     return;
   }
-  Result_SetRef(result, REFTYPE_FONT, Font_AddFromSpriteExt(sprite, map, proportional, separation));
+  Result_SetRef(result, REFTYPE_FONT, Font_AddFromSpriteMap(sprite, map, proportional, separation));
 }
 
 ZV_RESOURCE_BUILTIN(font_replace_sprite) {
@@ -119,7 +119,7 @@ ZV_RESOURCE_BUILTIN(font_replace_sprite) {
   const bool proportional = BkGB(a.data(), 3);
   const int32_t separation = BkGI32(a.data(), 4);
   if (font < 0) return;
-  BkValue_AssignReal(result, Font_ReplaceFromSprite(font, sprite, first, proportional, separation) ? 1 : 0);
+  BkValue_AssignReal(result, Font_ReplaceSprite(font, sprite, first, proportional, separation) ? 1 : 0);
 }
 
 ZV_RESOURCE_BUILTIN(font_replace_sprite_ext) {
@@ -131,7 +131,7 @@ ZV_RESOURCE_BUILTIN(font_replace_sprite_ext) {
   const bool proportional = BkGB(a.data(), 3);
   const int32_t separation = BkGI32(a.data(), 4);
   if (font < 0) return;
-  BkValue_AssignReal(result, Font_ReplaceFromSpriteExt(font, sprite, map, proportional, separation) ? 1 : 0);
+  BkValue_AssignReal(result, Font_ReplaceSpriteMap(font, sprite, map, proportional, separation) ? 1 : 0);
 }
 
 ZV_RESOURCE_BUILTIN(font_delete) {

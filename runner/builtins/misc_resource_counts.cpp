@@ -7,7 +7,7 @@
 #include "runner/room/timeline.h"
 #include "runner/base/console.h"
 #include "runner/sprite/sprite.h"
-#include "runner/texture/font.h"
+#include "runner/texture/font_registry.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ const TallyReport kTallies[RESOURCE_TALLY_COUNT] = {
 // others (containers, buffers, audio, particles, time sources, paths) install theirs.
 ResourceStatsSource g_StatsSources[RESOURCE_FAMILY_COUNT] = {};
 ResourceTallySource g_TallySources[RESOURCE_TALLY_COUNT] = {
-    SurfaceTableCount, nullptr, nullptr, Sprite_Count, nullptr, Font_Count, Room_Count, Timeline_CountDefined};
+    SurfaceTableCount, nullptr, nullptr, Sprite_Count, nullptr, Font_CountLive, Room_Count, Timeline_CountDefined};
 
 ResourceCountStats StatsOf(ResourceFamily family) {
   ResourceCountStats stats;

@@ -2,6 +2,7 @@
 #include "runner/draw/display_state.h"
 
 #include "runner/script/runner_globals.h"
+#include "runner/texture/font_page_size.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ AppSurfaceState g_AppSurface;
   g_Display = DisplayState{};
   g_AppSurface = AppSurfaceState{};
 });
+
+// Glyph caches start from the display's font texture page size.
+[[maybe_unused]] const bool g_PageSizeLent =
+    Font_SetTexturePageSizeSource([] { return Display_State().fontTexturePageSize; });
 
 }  // namespace
 

@@ -35,6 +35,7 @@ struct SdfState {
   int32_t librarySpread = 0;
 };
 SdfState g_Sdf;
+[[maybe_unused]] const bool g_TextOperationsInstalled = FontSdf_InstallTextOperations();
 
 float Clamp01(float v) { return std::clamp(v, 0.001f, 0.9999f); }
 

@@ -26,6 +26,10 @@ struct FontSdfSource {
 
 enum FontSdfMode : int32_t { FONT_SDF_NONE = -1, FONT_SDF_PLAIN = 0, FONT_SDF_EFFECT = 1, FONT_SDF_BLUR = 2 };
 
+// Lends text drawing (which lies below this layer) the operations above for its SDF
+// fonts; done once when this layer is linked in.
+bool FontSdf_InstallTextOperations();
+
 // Finds the three shaders and their uniforms; after every chunk of the game data file.
 void FontSdf_LoadShaders();
 // A drop-shadow pass first: a font, no game shader current, an SDF font, and effects

@@ -9,7 +9,7 @@
 #include "runner/room/timeline.h"
 #include "runner/script/calls.h"
 #include "runner/sprite/sprite.h"
-#include "runner/texture/font.h"
+#include "runner/texture/font_registry.h"
 #include "runner/texture/texture_table.h"
 #include "runner/value/arguments.h"
 #include "runner/value/array.h"

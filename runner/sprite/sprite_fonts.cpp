@@ -1,87 +1,104 @@
-// Fonts whose glyphs are the frames of a sprite.
+// Fonts whose glyphs are the frames of a sprite (see sprite_fonts.h).
 #include "runner/sprite/sprite_fonts.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "runner/sprite/sprite.h"
 #include "runner/texture/font.h"
+#include "runner/texture/font_registry.h"
+#include "runner/texture/text_lines.h"
+#include "runner/texture/texture_table.h"
 
 namespace {
 
-// Code points of a UTF-8 text; an invalid byte stands for itself.
-std::vector<int32_t> DecodeUtf8(const char* text) {
-  std::vector<int32_t> points;
-  const auto* p = reinterpret_cast<const unsigned char*>(text ? text : "");
-  while (*p) {
-    int32_t c = *p;
-    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
-    if (extra) c &= 0x3F >> extra;
-    ++p;
-    for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) c = (c << 6) | (*p & 0x3F);
-    points.push_back(c);
-  }
-  return points;
-}
+int16_t ClampToI16(double value) { return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)); }
 
-// A sprite font over `characters`: one glyph frame each, so the sprite must have frames.
-bool BuildFromSprite(CFontZV& font, int32_t sprite, std::vector<int32_t> characters, bool proportional,
-                     int32_t separation) {
-  const CSprite* record = Sprite_GetByIndex(sprite);
-  if (!record || record->frameCount <= 0 || characters.empty()) return false;
-  font.spriteIndex = sprite;
-  font.proportional = proportional;
-  font.separation = separation;
-  font.first = characters.front();
-  font.last = characters.front();
-  for (int32_t c : characters) {
-    if (c < font.first) font.first = c;
-    if (c > font.last) font.last = c;
-  }
-  font.characters = std::move(characters);
-  font.faceName = record->name;
-  font.size = static_cast<float>(record->height);
-  return true;
-}
-
-std::vector<int32_t> RangeFrom(int32_t first, int32_t frames) {
-  std::vector<int32_t> characters;
-  for (int32_t i = 0; i < frames; ++i) characters.push_back(first + i);
-  return characters;
+// The map of the range forms: one character a frame, from `first` on, as UTF-8.
+std::string RangeMap(int32_t first, int32_t frames) {
+  std::string map;
+  for (int32_t i = 0; i < frames; ++i) Utf8_Append(map, first + i);
+  return map;
 }
 
 }  // namespace
 
+std::unique_ptr<CFontZV> SpriteFont_Make(int32_t spriteIndex, const char* map, bool proportional, int32_t separation) {
+  const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
+  if (!sprite) return nullptr;
+  auto font = std::make_unique<CFontZV>();
+  // Sprites here need no page entry to be drawn, so frames are what a sprite font needs.
+  if (sprite->frameCount <= 0) {
+    font->valid = false;
+    return font;
+  }
+  font->name = sprite->name;
+  font->spriteIndex = spriteIndex;
+  std::vector<int32_t> codes = Utf8_Decode(map ? map : "");
+  // Codes are 16-bit in a glyph record.
+  for (int32_t& c : codes) c &= 0xFFFF;
+  size_t n = std::min(codes.size(), static_cast<size_t>(sprite->frameCount));
+  codes.resize(n);
+  const bool addedSpace = std::find(codes.begin(), codes.end(), 32) == codes.end();
+  if (addedSpace) {
+    codes.push_back(32);
+    ++n;
+  }
+  font->glyphs.resize(n);
+  int16_t widestAdvance = -999;
+  for (size_t j = 0; j < n; ++j) {
+    FontGlyph& glyph = font->glyphs[j];
+    glyph.code = static_cast<uint16_t>(codes[j]);
+    glyph.width = ClampToI16(static_cast<double>(j));  // the frame index
+    glyph.height = ClampToI16(sprite->height);
+    font->lineHeight = std::max(font->lineHeight, sprite->height);
+    double left = 0.0, right = sprite->width;
+    const TexturePageEntry* entry = sprite->GetFramePageEntry(static_cast<int32_t>(j));
+    if (proportional && j < static_cast<size_t>(sprite->frameCount)) {
+      if (SpriteKind_IsVector(sprite->kind) || sprite->kind == SPRITE_KIND_SKELETON) {
+        // Vector and skeleton frames have no page entry: their bounds measure them.
+        left = sprite->bboxLeft;
+        right = sprite->bboxRight;
+      } else if (entry) {
+        left = 0.0;
+        right = entry->w;
+      }
+    }
+    glyph.advance = ClampToI16(std::trunc(right - left + separation));
+    glyph.xOffset = ClampToI16(std::trunc(-left));
+    glyph.yOffset = 0;
+    glyph.cacheX = glyph.cacheY = 0;
+    if (glyph.code != 32) widestAdvance = std::max(widestAdvance, glyph.advance);
+  }
+  if (addedSpace) font->glyphs[n - 1].advance = widestAdvance;
+  std::stable_sort(font->glyphs.begin(), font->glyphs.end(),
+                   [](const FontGlyph& a, const FontGlyph& b) { return a.code < b.code; });
+  // The range the font covers: its lowest and highest codes (the lowest plus the glyph
+  // count would name a character the font does not have).
+  font->first = font->glyphs.front().code;
+  font->last = font->glyphs.back().code;
+  return font;
+}
+
 int32_t Font_AddFromSprite(int32_t sprite, int32_t first, bool proportional, int32_t separation) {
   const CSprite* record = Sprite_GetByIndex(sprite);
-  const int32_t frames = record ? record->frameCount : 0;
-  return Font_AddRuntime(
-      [&](CFontZV& font) { return BuildFromSprite(font, sprite, RangeFrom(first, frames), proportional, separation); });
+  if (!record) return -1;
+  return Font_AddMade(SpriteFont_Make(sprite, RangeMap(first, record->frameCount).c_str(), proportional, separation));
 }
 
-int32_t Font_AddFromSpriteExt(int32_t sprite, const char* map, bool proportional, int32_t separation) {
-  return Font_AddRuntime(
-      [&](CFontZV& font) { return BuildFromSprite(font, sprite, DecodeUtf8(map), proportional, separation); });
+int32_t Font_AddFromSpriteMap(int32_t sprite, const char* map, bool proportional, int32_t separation) {
+  return Font_AddMade(SpriteFont_Make(sprite, map, proportional, separation));
 }
 
-bool Font_ReplaceFromSprite(int32_t font, int32_t sprite, int32_t first, bool proportional, int32_t separation) {
-  CFontZV* record = Font_GetByIndex(font);
-  const CSprite* from = Sprite_GetByIndex(sprite);
-  if (!record || !from) return false;
-  CFontZV built = *record;
-  if (!BuildFromSprite(built, sprite, RangeFrom(first, from->frameCount), proportional, separation)) return false;
-  *record = std::move(built);
-  return true;
+bool Font_ReplaceSprite(int32_t font, int32_t sprite, int32_t first, bool proportional, int32_t separation) {
+  const CSprite* record = Sprite_GetByIndex(sprite);
+  if (!record || font < 0 || font >= Font_GetCount()) return false;
+  return Font_Replace(font, SpriteFont_Make(sprite, RangeMap(first, record->frameCount).c_str(), proportional, separation));
 }
 
-bool Font_ReplaceFromSpriteExt(int32_t font, int32_t sprite, const char* map, bool proportional, int32_t separation) {
-  CFontZV* record = Font_GetByIndex(font);
-  if (!record) return false;
-  CFontZV built = *record;
-  if (!BuildFromSprite(built, sprite, DecodeUtf8(map), proportional, separation)) return false;
-  *record = std::move(built);
-  return true;
+bool Font_ReplaceSpriteMap(int32_t font, int32_t sprite, const char* map, bool proportional, int32_t separation) {
+  if (font < 0 || font >= Font_GetCount()) return false;
+  return Font_Replace(font, SpriteFont_Make(sprite, map, proportional, separation));
 }
-
-bool Font_Delete(int32_t index) { return Font_Table().Remove(index); }
-
-void Fonts_FreeAll() { Font_Table().Clear(); }

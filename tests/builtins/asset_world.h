@@ -24,7 +24,7 @@
 #include "runner/sequence/sequence_names.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/bitmap.h"
-#include "runner/texture/font.h"
+#include "runner/texture/font_registry.h"
 #include "runner/texture/texture_group.h"
 #include "runner/texture/texture_load_manager.h"
 #include "runner/texture/texture_table.h"
@@ -67,6 +67,14 @@ class AssetWorld : public StructWorld {
   static BkValue Path(int32_t index) { return Ref(REFTYPE_PATH, index); }
   static BkValue Room(int32_t index) { return Ref(REFTYPE_ROOM, index); }
   static BkValue Script(int32_t index) { return Ref(REFTYPE_SCRIPT, index); }
+  // A font entered under an asset name, with a display name and size (as the game data
+  // file's fonts are); its index.
+  static int32_t AddFont(const char* assetName, const char* displayName, float size) {
+    auto font = std::make_unique<CFontZV>();
+    font->name = displayName;
+    font->size = size;
+    return Font_AddMade(std::move(font), assetName);
+  }
   // A bitmap sprite with its own frame bitmaps (as sprites made at run time have).
   static CSprite* AddBitmapSprite(const char* name, int32_t width, int32_t height, int32_t frames, uint32_t fill) {
     CSprite* sprite = Sprite_Add(name, 0, 0, 0);

@@ -73,7 +73,7 @@ class AssetFuzz : public AssetWorld {
     Sprite_Add("spr_data", 4, 4, 2);
     Sprite_MarkLoaded();
     AddBitmapSprite("spr_bitmap", 4, 4, 1, 0xFF00FF00);
-    Font_Add("fnt", "Arial", 10);
+    AddFont("fnt", "Arial", 10);
     CRoom* room = Room_AddNamed("rm");
     room->layers.emplace_back();
     for (int32_t type : {LAYER_ELEMENT_TILEMAP, LAYER_ELEMENT_TEXT}) {

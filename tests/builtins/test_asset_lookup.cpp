@@ -19,7 +19,7 @@ class AssetLookup : public AssetWorld {
     room = Room_AddNamed("thing_room") ? Room_FindByName("thing_room") : -1;
     path = Path_AddNamed("thing_path");
     script = Script_Add("zvk_Script_thing_script", ReturnsUndefined, -1);
-    font = Font_Add("thing_font", "Arial", 12);
+    font = AddFont("thing_font", "Arial", 12);
     timeline = Timeline_AddNamed("thing_timeline");
     shader = Shader_Add("thing_shader");
     sequence = Sequence_AddNamed("thing_sequence");

@@ -12,7 +12,7 @@ class SpriteFonts : public AssetWorld {
  protected:
   void SetUp() override {
     AssetWorld::SetUp();
-    arial = Font_Add("fnt_arial", "Arial", 12.5f);
+    arial = AddFont("fnt_arial", "Arial", 12.5f);
     CFontZV* font = Font_GetByIndex(arial);
     font->bold = true;
     font->first = 32;
@@ -59,40 +59,47 @@ TEST_F(SpriteFonts, FontsAreCheckedAgainstTheFontCountOnly) {
   EXPECT_EQ(errors.only(), "font_get_name argument 1 incorrect type (sprite) expecting a font");
 }
 
-TEST_F(SpriteFonts, FontsFromFilesFailForFilesThatCannotBeRead) {
+TEST_F(SpriteFonts, FontsFromFilesFailForFilesThatAreNoFontAndTakeNoIndex) {
   tv::Owned missing =
       Call("font_add", {Str("/nonexistent.ttf"), tv::Real(10), tv::Real(0), tv::Real(0), tv::Real(32), tv::Real(127)});
   EXPECT_EQ(RefTypeOf(missing), REFTYPE_FONT);
   EXPECT_EQ(RefIndex(missing), -1);
-  EXPECT_EQ(Font_GetCount(), 1) << "the slot of a failed font is removed again";
-
+  // An empty file is found but is no face.
   const std::string file = ::testing::TempDir() + "zv_font_face.ttf";
   FILE* f = std::fopen(file.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fclose(f);
+  tv::Owned empty =
+      Call("font_add", {Str(file.c_str()), tv::Real(16), tv::Real(1), tv::Real(1), tv::Real(48), tv::Real(57)});
+  EXPECT_EQ(RefIndex(empty), -1);
+  EXPECT_EQ(Font_GetCount(), 1) << "a failed font takes no index";
+  std::remove(file.c_str());
+
   Call("font_add_enable_aa", {tv::Real(0)});
   EXPECT_EQ(Number(Call("font_add_get_enable_aa", {})), 0);
   tv::Owned added =
-      Call("font_add", {Str(file.c_str()), tv::Real(16), tv::Real(1), tv::Real(1), tv::Real(48), tv::Real(57)});
-  const CFontZV* font = Font_GetByIndex(RefIndex(added));
-  ASSERT_NE(font, nullptr);
-  EXPECT_EQ(font->name, "__newfont1");
-  EXPECT_TRUE(font->italic);
-  EXPECT_EQ(font->last, 57);
-  EXPECT_FALSE(font->antiAlias);
-  std::remove(file.c_str());
+      Call("font_add", {Str("DejaVuSans.ttf"), tv::Real(16), tv::Real(1), tv::Real(1), tv::Real(48), tv::Real(57)});
+  ASSERT_EQ(RefIndex(added), 1) << "the next font takes the index the failed ones did not use";
+  EXPECT_EQ(Call("font_get_name", {added.v}).text(), "__newfont1");
+  EXPECT_EQ(Number(Call("font_get_italic", {added.v})), 1);
+  EXPECT_GT(Number(Call("font_get_last", {added.v})), 0x100) << "the face's highest character, whatever was asked";
+  EXPECT_EQ(Font_GetByIndex(1)->antialias, 0);
 }
 
 TEST_F(SpriteFonts, SpriteFontsTakeOneFramePerCharacter) {
+  // A map without a space gets one: it is the lowest code.
   tv::Owned range = Call("font_add_sprite", {tv::Real(glyphs), tv::Real(65), tv::Real(1), tv::Real(2)});
-  EXPECT_EQ(Number(Call("font_get_first", {range.v})), 65);
+  EXPECT_EQ(Number(Call("font_get_first", {range.v})), 32);
   EXPECT_EQ(Number(Call("font_get_last", {range.v})), 67);
   tv::Owned mapped = Call("font_add_sprite_ext", {tv::Real(glyphs),
                                                   Str("Z\xE2\x82\xAC"
                                                       "a"),
                                                   tv::Real(0), tv::Real(0)});
-  EXPECT_EQ(Number(Call("font_get_first", {mapped.v})), 'Z');
+  EXPECT_EQ(Number(Call("font_get_first", {mapped.v})), 32);
   EXPECT_EQ(Number(Call("font_get_last", {mapped.v})), 0x20AC);
+  tv::Owned spaced = Call("font_add_sprite_ext", {tv::Real(glyphs), Str("x y"), tv::Real(0), tv::Real(0)});
+  EXPECT_EQ(Number(Call("font_get_first", {spaced.v})), 32);
+  EXPECT_EQ(Number(Call("font_get_last", {spaced.v})), 'y');
 
   tv::Owned none = Call("font_add_sprite", {tv::Real(9), tv::Real(65), tv::Real(1), tv::Real(2)});
   EXPECT_EQ(RefIndex(none), -1);
@@ -106,7 +113,8 @@ TEST_F(SpriteFonts, ReplacingAndDeletingNeedAFontAndASprite) {
   EXPECT_EQ(Call("font_get_fontname", {Font(arial)}).text(), "Arial") << "unchanged";
   EXPECT_EQ(
       Number(Call("font_replace_sprite", {Font(arial), tv::Real(glyphs), tv::Real(97), tv::Real(0), tv::Real(0)})), 1);
-  EXPECT_EQ(Number(Call("font_get_first", {Font(arial)})), 97);
+  EXPECT_EQ(Number(Call("font_get_last", {Font(arial)})), 99);
+  EXPECT_EQ(Call("font_get_name", {Font(arial)}).text(), "fnt_arial") << "a replaced font keeps its asset name";
   EXPECT_EQ(
       Number(Call("font_replace_sprite_ext", {Font(arial), tv::Real(glyphs), Str("xyz"), tv::Real(0), tv::Real(0)})),
       1);

@@ -32,7 +32,7 @@ Bytes WithHeaderField(Bytes png, size_t at, const Bytes& value) {
   return png;
 }
 
-Decoded Decode(const Bytes& png) {
+Decoded DecodePng(const Bytes& png) {
   int32_t width = -1, height = -1;
   uint8_t* pixels = Png_Decode(png.data(), png.size(), &width, &height);
   return Decoded(pixels, width, height, Png_FreePixels);
@@ -90,7 +90,7 @@ TEST(PngImage, EveryLayoutBecomesEightBitRgba) {
     SCOPED_TRACE(c.name);
     const Bytes png = images::WritePngLayout(c.layout);
     ASSERT_FALSE(png.empty());
-    Decoded decoded = Decode(png);
+    Decoded decoded = DecodePng(png);
     ASSERT_NE(decoded.pixels, nullptr);
     ASSERT_EQ(decoded.width, c.layout.width);
     ASSERT_EQ(decoded.height, c.layout.height);
@@ -103,7 +103,7 @@ TEST(PngImage, AnInterlacedImageReadsLikeAPlainOne) {
   const Bytes rgba = Varied(13, 11);
   images::PngLayout layout = Layout(13, 11, 6, 8, rgba);
   layout.interlaced = true;
-  Decoded decoded = Decode(images::WritePngLayout(layout));
+  Decoded decoded = DecodePng(images::WritePngLayout(layout));
   ASSERT_NE(decoded.pixels, nullptr);
   EXPECT_EQ(decoded.Copy(), rgba);
 }
@@ -210,7 +210,7 @@ TEST(PngImage, DamagedFilesAreRefusedWithThePngMessages) {
     EXPECT_EQ(height, -1);
     EXPECT_EQ(console.text(), row.message);
     Png_FreeDecoder();
-    EXPECT_EQ(Decode(row.damage.bytes).pixels, nullptr);
+    EXPECT_EQ(DecodePng(row.damage.bytes).pixels, nullptr);
   }
 }
 

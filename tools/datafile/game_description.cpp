@@ -35,6 +35,7 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   // Tile set images have no page entries until the texture pages are written.
   if (!game.tilesets.empty()) WriteTilesetsChunk(writer, game.tilesets, {});
   if (game.writeTags) WriteTagsChunk(writer, game.tags);
+  if (!game.fonts.empty()) WriteFontsChunk(writer, game.fonts, game.header.format);
   if (game.writeLanguages) WriteLanguageChunk(writer, game.languages);
   if (!game.shaders.empty()) WriteShadersChunk(writer, game.shaders);
   WriteExtensionsChunk(writer, game.extensions);

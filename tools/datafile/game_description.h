@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/datafile/extensions_chunk.h"
+#include "tools/datafile/fonts_chunk.h"
 #include "tools/datafile/header_chunk.h"
 #include "tools/datafile/language_chunk.h"
 #include "tools/datafile/objects_chunk.h"
@@ -37,6 +38,7 @@ struct GameDescription {
   LanguageTableDescription languages;
   std::vector<ShaderDescription> shaders;       // written as "SHDR" when not empty
   TexturesDescription textures;  // "TPAG", "TXTR", "TGIN" (and "EMBI") when it has images
+  std::vector<FontDescription> fonts;            // written as "FONT" when not empty
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 
