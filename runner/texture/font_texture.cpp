@@ -40,5 +40,7 @@ void FontTexture_Upload(int32_t index, const uint32_t* pixels, int32_t x, int32_
 }
 
 void FontTexture_Release(int32_t index) {
-  if (GpuTexture* texture = DeviceOf(index)) GpuTexture_Release(texture);
+  // The slot is a run-time one: unloading frees its device record and pixel copy and
+  // gives the slot back for the next texture made.
+  if (DeviceOf(index)) Texture_Unload(index);
 }

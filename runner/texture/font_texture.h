@@ -15,5 +15,5 @@ int32_t FontTexture_Create(int32_t width, int32_t height, uint32_t fill);
 // Writes packed RGBA rows (`width` texels a row) into a rectangle of the texture, clipped
 // to it: the kept copy, and the device texture when it has one.
 void FontTexture_Upload(int32_t index, const uint32_t* pixels, int32_t x, int32_t y, int32_t width, int32_t height);
-// Takes the device texture off the device; the slot and its pixels stay.
+// Frees the texture and gives its slot back (the font lets go of its cache).
 void FontTexture_Release(int32_t index);

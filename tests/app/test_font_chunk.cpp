@@ -5,12 +5,15 @@
 
 #include <cstring>
 
+#include "runner/app/runner_session.h"
 #include "runner/data/game_data_error.h"
 #include "runner/data/game_data_view.h"
 #include "runner/texture/font.h"
 #include "runner/texture/font_chunk.h"
 #include "runner/texture/font_registry.h"
 #include "runner/texture/texture_pages_chunk.h"
+#include "runner/texture/texture_table.h"
+#include "tools/datafile/game_description.h"
 #include "tools/datafile/fonts_chunk.h"
 
 namespace {
@@ -125,6 +128,36 @@ TEST_F(FontChunk, AFontTakesThePageEntryItsRecordNames) {
   ASSERT_NE(font, nullptr);
   EXPECT_EQ(reinterpret_cast<const uint8_t*>(font->pageEntry), bytes.data() + entryOffset)
       << "read in place, so the page loader can give it its slot";
+}
+
+// A whole game built from descriptions: the builder writes the font's glyph image as a
+// page entry of the texture pages, and the loaded font draws from that page's slot.
+TEST_F(FontChunk, AFontOfAGameFileTakesThePageEntryOfItsGlyphImage) {
+  datafile::GameDescription game;
+  datafile::RoomDescription room;
+  room.name = "rFonts";
+  game.rooms = {room};
+  datafile::TextureImageDescription glyphs;
+  glyphs.name = "glyphs";
+  glyphs.width = 8;
+  glyphs.height = 4;
+  glyphs.rgba.assign(8 * 4 * 4, 0xFF);
+  game.textures.images = {glyphs};
+  datafile::FontDescription font = Arial();
+  font.image = "glyphs";
+  game.fonts = {font};
+  const std::vector<uint8_t> file = datafile::BuildGameData(game);
+  RunnerSessionOptions options;
+  ASSERT_TRUE(Runner_StartFromMemory(file.data(), file.size(), options)) << GameData_FirstError();
+  const CFontZV* loaded = Font_GetByIndex(0);
+  ASSERT_NE(loaded, nullptr);
+  ASSERT_NE(loaded->pageEntry, nullptr);
+  EXPECT_EQ(loaded->pageEntry->w, 8);
+  EXPECT_EQ(loaded->pageEntry->h, 4);
+  ASSERT_EQ(TexturePages_Slots().size(), 1u);
+  EXPECT_EQ(loaded->pageEntry->texture, TexturePages_Slots()[0]) << "the page position became the page's slot";
+  EXPECT_NE(Texture_GetIfValid(loaded->DrawTextureIndex()), nullptr);
+  Runner_Shutdown();
 }
 
 TEST_F(FontChunk, CorruptRecordsFailTheLoadAndLeaveNoFonts) {

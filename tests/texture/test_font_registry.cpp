@@ -5,6 +5,7 @@
 #include "font_test_support.h"
 #include "runner/texture/font_registry.h"
 #include "runner/texture/text_draw.h"
+#include "runner/texture/texture_device.h"
 #include "runner/texture/texture_table.h"
 
 namespace {
@@ -67,6 +68,19 @@ TEST_F(FontRegistry, AddedFontsAreNamedByIndexAndAFailedAddUsesNoIndex) {
   EXPECT_STREQ(Font_GetName(3), "<undefined>");
   EXPECT_EQ(Font_AddMade(font_test::FixedFont()), 4);
   EXPECT_EQ(Font_GetCount(), 5);
+}
+
+// Regression: a deleted outline font kept its glyph cache texture (a slot with a page of
+// pixels) until the end of the run, so adding and deleting fonts grew without bound.
+TEST_F(FontRegistry, DeletingAnOutlineFontFreesItsGlyphCacheTexture) {
+  const int32_t before = TextureDevice_LiveCount();
+  for (int round = 0; round < 3; ++round) {
+    const int32_t added = Font_AddFromFile(font_test::kSansFile, 16, false, false, 32, 127);
+    ASSERT_GE(added, 0) << "the test font is installed";
+    EXPECT_EQ(TextureDevice_LiveCount(), before + 1) << "one cache texture while the font lives";
+    EXPECT_TRUE(Font_Delete(added));
+    EXPECT_EQ(TextureDevice_LiveCount(), before) << "round " << round;
+  }
 }
 
 TEST_F(FontRegistry, ReplacingKeepsTheAssetNameAndRefusesInvalidFontsAndIndices) {

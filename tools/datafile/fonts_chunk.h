@@ -34,6 +34,9 @@ struct FontDescription {
   uint8_t charset = 0;
   uint8_t antialias = 1;  // written plus one; 0 leaves the runner's default
   int32_t last = 127;
+  // The texture image (of the game's textures) holding the glyphs: the game writer puts its
+  // page entry's offset in pageEntryOffset. Empty: pageEntryOffset is written as given.
+  std::string image;
   uint32_t pageEntryOffset = 0;  // file offset of the page entry written by the page writer
   float scaleX = 1.0f, scaleY = 1.0f;
   int32_t ascenderOffset = 0, ascender = 0, sdfSpread = 0, lineHeight = 0;

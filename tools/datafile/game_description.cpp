@@ -1,5 +1,6 @@
 #include "tools/datafile/game_description.h"
 
+#include <map>
 #include <unordered_map>
 
 #include "tools/datafile/code_chunks.h"
@@ -13,7 +14,10 @@ namespace {
 // Writes every chunk with the given code table. The code chunk comes before the chunks
 // that refer to code by index (the runner binds indices when it reads it), yet those
 // chunks add the names; so a first build fills the table and a second writes the file.
-std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
+// The same holds for page entries: fonts come before the texture chunks yet name their
+// images' entries, whose offsets the first build finds.
+std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes,
+                               std::map<std::string, uint32_t>& imageEntries) {
   Writer writer;
   HeaderDescription header = game.header;
   if (header.roomOrder.empty())
@@ -35,11 +39,19 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
   // Tile set images have no page entries until the texture pages are written.
   if (!game.tilesets.empty()) WriteTilesetsChunk(writer, game.tilesets, {});
   if (game.writeTags) WriteTagsChunk(writer, game.tags);
-  if (!game.fonts.empty()) WriteFontsChunk(writer, game.fonts, game.header.format);
+  if (!game.fonts.empty()) {
+    std::vector<FontDescription> fonts = game.fonts;
+    for (FontDescription& font : fonts)
+      if (!font.image.empty()) {
+        const auto found = imageEntries.find(font.image);
+        font.pageEntryOffset = found == imageEntries.end() ? 0 : found->second;
+      }
+    WriteFontsChunk(writer, fonts, game.header.format);
+  }
   if (game.writeLanguages) WriteLanguageChunk(writer, game.languages);
   if (!game.shaders.empty()) WriteShadersChunk(writer, game.shaders);
   WriteExtensionsChunk(writer, game.extensions);
-  WriteTextureChunks(writer, game.textures);
+  WriteTextureChunks(writer, game.textures, &imageEntries);
   WriteCodeListChunk(writer, "ZVEN", codes, game.gameEnd);
   for (const std::string& tag : game.emptyChunks)
     if (tag.size() == 4) WriteEmptyChunk(writer, tag.c_str());
@@ -50,8 +62,9 @@ std::vector<uint8_t> WriteGame(const GameDescription& game, CodeTable& codes) {
 
 std::vector<uint8_t> BuildGameData(const GameDescription& game) {
   CodeTable codes;
-  WriteGame(game, codes);
-  return WriteGame(game, codes);
+  std::map<std::string, uint32_t> imageEntries;
+  WriteGame(game, codes, imageEntries);
+  return WriteGame(game, codes, imageEntries);
 }
 
 }  // namespace datafile

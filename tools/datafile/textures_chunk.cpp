@@ -2,7 +2,7 @@
 
 namespace datafile {
 
-void WriteTextureChunks(Writer& w, const TexturesDescription& textures) {
+void WriteTextureChunks(Writer& w, const TexturesDescription& textures, std::map<std::string, uint32_t>* imageEntries) {
   if (textures.Empty()) return;
   const PackedTextures packed = PackTextures(textures);
   if (!packed.error.empty()) return;
@@ -22,6 +22,9 @@ void WriteTextureChunks(Writer& w, const TexturesDescription& textures) {
       w.U16(static_cast<uint16_t>(field));
   }
   w.EndChunk();
+  if (imageEntries)
+    for (size_t i = 0; i < textures.images.size() && i < entryOffsets.size(); ++i)
+      (*imageEntries)[textures.images[i].name] = entryOffsets[i];
 
   w.BeginChunk("TXTR");
   w.U32(static_cast<uint32_t>(packed.pages.size()));

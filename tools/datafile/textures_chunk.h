@@ -7,13 +7,19 @@
 // (version 1, a count, then per entry the offsets of its name and page entry).
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "tools/datafile/texture_pages.h"
 #include "tools/datafile/writer.h"
 
 namespace datafile {
 
 // Nothing when there are no images. Packing errors are not written: check them with
-// PackTextures first (zvdata does).
-void WriteTextureChunks(Writer& w, const TexturesDescription& textures);
+// PackTextures first (zvdata does). With `imageEntries`, the file offset of each image's
+// page entry is put there by image name (for the chunks that name images).
+void WriteTextureChunks(Writer& w, const TexturesDescription& textures,
+                        std::map<std::string, uint32_t>* imageEntries = nullptr);
 
 }  // namespace datafile
