@@ -13,7 +13,7 @@
 #include "runner/texture/texture_table.h"
 #include "tools/datafile/game_description.h"
 
-namespace {
+namespace room_sprites {
 
 constexpr int32_t kFrameWidth = 64, kFrameHeight = 48;
 constexpr int32_t kSpriteSide = 12;
@@ -102,4 +102,4 @@ TEST_F(RoomSprites, InstancesDrawTheirSpritesOnTheirLayersDeepestFirst) {
   EXPECT_TRUE(MatchesGoldenFrame("room_sprites", ReadFrameTarget(kFrameWidth, kFrameHeight), kFrameWidth, kFrameHeight));
 }
 
-}  // namespace
+}  // namespace room_sprites
