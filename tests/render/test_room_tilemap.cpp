@@ -15,6 +15,7 @@
 #include "runner/room/tilemap_cells.h"
 #include "runner/room/tilemap_draw.h"
 #include "runner/room/tileset.h"
+#include "runner/sprite/sprite.h"
 #include "runner/texture/texture_table.h"
 #include "tools/datafile/game_description.h"
 
@@ -190,6 +191,103 @@ TEST_F(RoomTilemap, EmptyAndUnknownTilesDrawNothing) {
   EXPECT_EQ(Measure(tilemap, cull).vertices, 6);
   tilemap.dataMask = 0;  // the tilemap's own mask hides every cell
   EXPECT_EQ(Measure(tilemap, cull).vertices, 0);
+}
+
+TEST_F(RoomTilemap, DrawTileDrawsOneTileOfTheTileSetUnlessItIsEmpty) {
+  const float cull[4] = {0, 0, 100, 100};
+  const auto tileVertices = [&](const float* rect, uint32_t tile, int32_t frame) {
+    Batch_Flush();
+    const int32_t before = Batch_Stats().verticesThisFrame;
+    Tile_Draw(rect, 0, tile, frame, 10, 10, 0);
+    Batch_Flush();
+    return Batch_Stats().verticesThisFrame - before;
+  };
+  EXPECT_EQ(tileVertices(cull, 2 | R, 0), 6);
+  EXPECT_EQ(tileVertices(cull, 2, -5), 6);  // any frame wraps into the one-frame animation
+  EXPECT_EQ(tileVertices(cull, 0 | M, 0), 0);
+  EXPECT_EQ(tileVertices(nullptr, 2, 0), 0);
+}
+
+// Tile elements: parts of a sprite's first frame, placed, scaled (a negative scale draws
+// backwards from the position) and blended, on an asset layer over a colour background.
+datafile::GameDescription TileElementScene() {
+  datafile::GameDescription game;
+  game.header.windowWidth = kFrameWidth;
+  game.header.windowHeight = kFrameHeight;
+  datafile::RoomDescription room;
+  room.name = "rTileElements";
+  room.width = kFrameWidth;
+  room.height = kFrameHeight;
+  datafile::RoomLayerDescription assets;
+  assets.name = "Assets";
+  assets.type = 3;
+  assets.depth = 100;
+  assets.xOffset = 2;
+  const auto tile = [](int32_t x, int32_t y, int32_t left, int32_t top, int32_t width, int32_t height, float xScale,
+                       float yScale, uint32_t colour) {
+    datafile::RoomAssetDescription element;
+    element.kind = 7;
+    element.asset = 0;
+    element.x = x;
+    element.y = y;
+    element.xScale = xScale;
+    element.yScale = yScale;
+    element.colour = colour;
+    element.regionLeft = left;
+    element.regionTop = top;
+    element.regionWidth = width;
+    element.regionHeight = height;
+    return element;
+  };
+  assets.assets = {tile(2, 2, 8, 0, 8, 8, 1, 1, 0xFFFFFFFFu),           // the top-right quarter
+                   tile(14, 2, 0, 8, 16, 8, 2, 2, 0xFFFFFFFFu),          // the bottom half, doubled
+                   tile(58, 20, 0, 0, 16, 16, -1, 1, 0xFFFFFFFFu),       // the whole frame, mirrored
+                   tile(4, 24, 0, 0, 16, 16, 1, 1, 0x80FFFF00u),         // translucent and tinted
+                   tile(300, 300, 0, 0, 16, 16, 1, 1, 0xFFFFFFFFu)};     // outside the view
+  datafile::RoomLayerDescription background;
+  background.name = "Back";
+  background.type = 1;
+  background.depth = 300;
+  background.colour = 0xFF50321Eu;
+  room.layers = {assets, background};
+  game.rooms = {room};
+  return game;
+}
+
+class RoomTileElements : public ::testing::Test {
+ protected:
+  std::vector<uint8_t> bytes;
+  void SetUp() override {
+    bytes = datafile::BuildGameData(TileElementScene());
+    RunnerSessionOptions options;
+    options.window = true;
+    ASSERT_TRUE(Runner_StartFromMemory(bytes.data(), bytes.size(), options));
+    ASSERT_TRUE(Graphics_DeviceReady()) << "no graphics device: the offscreen driver's OpenGL is missing";
+    // Four coloured quarters with a white top row and a black left column.
+    constexpr int32_t side = 16;
+    const uint32_t quarters[4] = {0xFF2828DCu, 0xFF3CC828u, 0xFFE65032u, 0xFF28C8DCu};
+    std::vector<uint32_t> pixels(static_cast<size_t>(side * side));
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x)
+        pixels[static_cast<size_t>(y * side + x)] =
+            y == 0 ? 0xFFFFFFFFu : x == 0 ? 0xFF000000u : quarters[(y / 8) * 2 + x / 8];
+    const int32_t texture = Texture_CreateFromPixels(side, side, reinterpret_cast<const uint8_t*>(pixels.data()),
+                                                     pixels.size() * 4, 6, 0);
+    ASSERT_GE(texture, 0);
+    TexturePageEntry* entry = TexturePageEntry_Create(static_cast<int16_t>(texture));
+    entry->w = entry->cropWidth = entry->frameWidth = side;
+    entry->h = entry->cropHeight = entry->frameHeight = side;
+    CSprite* sprite = Sprite_Add("sprQuarters", side, side, 1);
+    sprite->framePageEntries = {entry};
+    sprite->xOrigin = sprite->yOrigin = side / 2;  // tiles ignore the origin
+  }
+  void TearDown() override { Runner_Shutdown(); }
+};
+
+TEST_F(RoomTileElements, TilesDrawTheirPartOfTheSpritePlacedScaledAndBlended) {
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_TRUE(MatchesGoldenFrame("room_tile_elements", ReadFrameTarget(kFrameWidth, kFrameHeight), kFrameWidth,
+                                 kFrameHeight));
 }
 
 }  // namespace room_tilemap
