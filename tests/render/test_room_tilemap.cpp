@@ -193,6 +193,27 @@ TEST_F(RoomTilemap, EmptyAndUnknownTilesDrawNothing) {
   EXPECT_EQ(Measure(tilemap, cull).vertices, 0);
 }
 
+TEST_F(RoomTilemap, AnimatedTilesShowTheFrameOfTheTilemapsAnimationPosition) {
+  TilesetRecord* tileset = Tileset_GetByIndex(0);
+  tileset->framesPerTile = 2;
+  // Tile 1 shows nothing in its second frame; tile 4 is counted but has no frames (a
+  // table shorter than the count must not be read past).
+  tileset->frames = {0, 0, 1, 0, 2, 3, 3, 2};
+  tileset->tileCount = 5;
+  LayerElement tilemap = FullTilemap(2, 1);
+  size_t count = 0;
+  TilemapCells_Own(tilemap, &count)[1] = 4;
+  const float cull[4] = {0, 0, 100, 100};
+  const struct {
+    float position;
+    int32_t vertices;
+  } cases[] = {{0, 6}, {1, 0}, {1.9f, 0}, {2, 6}, {3, 0}, {-1, 0}, {-2, 6}};
+  for (const auto& c : cases) {
+    tilemap.animationFrame = c.position;
+    EXPECT_EQ(Measure(tilemap, cull).vertices, c.vertices) << "animation position " << c.position;
+  }
+}
+
 TEST_F(RoomTilemap, DrawTileDrawsOneTileOfTheTileSetUnlessItIsEmpty) {
   const float cull[4] = {0, 0, 100, 100};
   const auto tileVertices = [&](const float* rect, uint32_t tile, int32_t frame) {
