@@ -42,6 +42,14 @@ void DrawTiled(int32_t spriteIndex, float image, float x, float y, float xscale,
                              xscale, yscale, htiled, vtiled, blend & 0xFFFFFFu, alpha);
 }
 
+void DrawPart(int32_t spriteIndex, float image, float left, float top, float width, float height, float x, float y,
+              float xscale, float yscale, uint32_t blend, float alpha) {
+  const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
+  TexturePageEntry* entry = sprite ? FrameEntry(*sprite, image) : nullptr;
+  if (entry)
+    TexturePageEntry_DrawPart(entry, left, top, width, height, x, y, xscale, yscale, 0.0f, blend & 0xFFFFFFu, alpha);
+}
+
 void DrawInstance(CObjInstance* instance) {
   if (!instance) return;
   const auto& s = instance->state;
@@ -54,6 +62,7 @@ bool Lend() {
   services.drawExt = DrawExt;
   services.drawTiled = DrawTiled;
   services.drawInstance = DrawInstance;
+  services.drawPart = DrawPart;
   return true;
 }
 

@@ -16,6 +16,7 @@
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/room.h"
 #include "runner/room/room_state.h"
+#include "runner/room/tilemap_draw.h"
 #include "runner/sprite/sprite.h"
 
 namespace {
@@ -145,7 +146,7 @@ void Layers_Draw(int32_t typeMask) {
       if (!layer) break;
       auto found = layer->elements.FindById(elementId);
       if (found == layer->elements.end()) continue;
-      const LayerElement& element = *found;
+      LayerElement& element = *found;
       switch (element.type) {
         case LAYER_ELEMENT_BACKGROUND:
           BackgroundElement_Draw(*layer, element);
@@ -156,8 +157,14 @@ void Layers_Draw(int32_t typeMask) {
         case LAYER_ELEMENT_SPRITE:
           DrawSpriteElement(*layer, element);
           break;
+        case LAYER_ELEMENT_TILEMAP:
+          Tilemap_Draw(Graphics_View().cullRect, layer, element, 0, 0, 0);
+          break;
+        case LAYER_ELEMENT_TILE:
+          TileElement_Draw(Graphics_View().cullRect, *layer, element);
+          break;
         default:
-          // Tilemaps, tiles, particle systems, sequences and texts are drawn by their
+          // Particle systems, sequences and texts are drawn by their
           // own subsystems' drawing, which joins here.
           break;
       }

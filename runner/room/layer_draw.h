@@ -50,5 +50,8 @@ struct SpriteDrawServices {
                     float alpha) = nullptr;
   // An instance's own sprite as its default drawing.
   void (*drawInstance)(CObjInstance* instance) = nullptr;
+  // The part (left, top, width, height) of frame `image`, its top-left corner at (x, y).
+  void (*drawPart)(int32_t sprite, float image, float left, float top, float width, float height, float x, float y,
+                   float xscale, float yscale, uint32_t blend, float alpha) = nullptr;
 };
 SpriteDrawServices& SpriteDraw_Services();

@@ -1,26 +1,25 @@
 // Drawing one tile or a whole tilemap element outside the layer drawing.
 //
-// No renderer exists yet: the builtins read and check their arguments, find the tile set
-// or tilemap and work out the depth, and the draw itself does nothing.
+// The builtins check their arguments, find the tile set or tilemap, work out the depth and
+// draw through the tile drawing, culled to the view being drawn.
 #include "runner/instance/instance.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_builtins.h"
 #include "runner/room/room.h"
+#include "runner/render/draw_depth.h"
+#include "runner/render/graphics_core.h"
+#include "runner/room/tilemap_cells.h"
+#include "runner/room/tilemap_draw.h"
 #include "runner/room/tileset.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
 
 namespace {
 
-constexpr uint32_t kTileIndexMask = 0x7FFFF;
-
-// Where a draw without its own depth lands until the renderer keeps a drawing depth.
-constexpr float kCurrentDrawDepth = 0.0f;
-
 float DrawDepth(BkObjectBase* self) {
   if (LayerForceDrawDepth) return LayerDepth_Clamp(LayerForcedDepth);
   if (const CObjInstance* instance = Instance_Cast(self)) return LayerDepth_Clamp(instance->state.depth);
-  return LayerDepth_Clamp(kCurrentDrawDepth);
+  return LayerDepth_Clamp(Draw_Depth());
 }
 
 }  // namespace
@@ -28,7 +27,7 @@ float DrawDepth(BkObjectBase* self) {
 ZV_LAYER_BUILTIN_IMPL(draw_tilemap) {
   BkValue_AssignReal(result, -1);
   if (!LayerArgs_CheckCount(argc, 3, "draw_tilemap() - wrong number of arguments")) return;
-  const LayerElement* element = ElementArg_Find(Room_GetLayerTarget(), args, 0);
+  LayerElement* element = ElementArg_Find(Room_GetLayerTarget(), args, 0);
   if (!element || element->type != LAYER_ELEMENT_TILEMAP) {
     ReportScriptWarning("%s", "draw_tilemap() - couldn't find specified tilemap\n");
     return;
@@ -39,8 +38,8 @@ ZV_LAYER_BUILTIN_IMPL(draw_tilemap) {
   }
   const float x = BkGF(args, 1);
   const float y = BkGF(args, 2);
-  const float depth = LayerForceDrawDepth ? LayerDepth_Clamp(LayerForcedDepth) : LayerDepth_Clamp(kCurrentDrawDepth);
-  (void)x, (void)y, (void)depth;  // drawn by the renderer once it exists
+  const float depth = LayerForceDrawDepth ? LayerDepth_Clamp(LayerForcedDepth) : LayerDepth_Clamp(Draw_Depth());
+  Tilemap_Draw(Graphics_View().cullRect, nullptr, *element, x, y, depth);
 }
 
 ZV_LAYER_BUILTIN_IMPL(draw_tile) {
@@ -60,6 +59,5 @@ ZV_LAYER_BUILTIN_IMPL(draw_tile) {
   const int32_t frame = BkGI32(args, 2);
   const float x = BkGF(args, 3);
   const float y = BkGF(args, 4);
-  const float depth = DrawDepth(self);
-  (void)frame, (void)x, (void)y, (void)depth;  // drawn by the renderer once it exists
+  Tile_Draw(Graphics_View().cullRect, BkGI32(args, 0), tileData, frame, x, y, DrawDepth(self));
 }
