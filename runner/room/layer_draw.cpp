@@ -14,6 +14,7 @@
 #include "runner/render/vertex_batch.h"
 #include "runner/render/vertex_format.h"
 #include "runner/room/layer_builtin_args.h"
+#include "runner/room/layer_text_draw.h"
 #include "runner/room/room.h"
 #include "runner/room/room_state.h"
 #include "runner/sprite/sprite.h"
@@ -156,8 +157,11 @@ void Layers_Draw(int32_t typeMask) {
         case LAYER_ELEMENT_SPRITE:
           DrawSpriteElement(*layer, element);
           break;
+        case LAYER_ELEMENT_TEXT:
+          TextElement_Draw(*layer, element);
+          break;
         default:
-          // Tilemaps, tiles, particle systems, sequences and texts are drawn by their
+          // Tilemaps, tiles, particle systems and sequences are drawn by their
           // own subsystems' drawing, which joins here.
           break;
       }
