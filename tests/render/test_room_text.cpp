@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "golden_frame.h"
@@ -12,6 +13,7 @@
 #include "runner/app/runner_session.h"
 #include "runner/render/device.h"
 #include "runner/render/render_state_manager.h"
+#include "runner/render/vertex_batch.h"
 #include "runner/room/room.h"
 #include "runner/room/room_state.h"
 #include "runner/texture/font_registry.h"
@@ -80,10 +82,13 @@ class RoomText : public ::testing::Test {
     Text_ResetState();
     Runner_Shutdown();
   }
-  static void Add(const TextSpec& spec) {
+  static int32_t Add(const TextSpec& spec) {
     CRoom* room = CurrentRoom_Get();
     RoomLayer* layer = room->FindLayerByName("Text");
-    ASSERT_NE(layer, nullptr);
+    if (!layer) {
+      ADD_FAILURE() << "no text layer";
+      return -1;
+    }
     LayerElement element;
     element.type = LAYER_ELEMENT_TEXT;
     element.x = spec.x;
@@ -100,7 +105,7 @@ class RoomText : public ::testing::Test {
     element.yScale = spec.yScale;
     element.angle = spec.angle;
     element.origin = spec.origin;
-    room->AddLayerElement(layer, element);
+    return room->AddLayerElement(layer, element);
   }
   static std::vector<uint32_t> Frame() { return ReadFrameTarget(kFrameWidth, kFrameHeight); }
   // Rows holding a pixel of `colour` (within a tolerance) brighter than the background.
@@ -164,6 +169,33 @@ TEST_F(RoomText, UnwrappedTextIsNotClippedByItsFrame) {
   const std::vector<int32_t> rows = RowsOf(Frame(), 0xFF40FFFF);
   ASSERT_FALSE(rows.empty());
   EXPECT_GT(rows.back(), 4 + 10 + 20) << "all three lines show";
+}
+
+TEST_F(RoomText, WrappedTextOverflowingItsFrameByAtMostTwoPixelsIsNotClipped) {
+  float width = 0, height = 0;
+  Text_MeasureWrapped("overflow", large, kTextFrameUnlimited, true, 0, 0, 0, 0, &width, &height);
+  ASSERT_GT(width, 10);
+  const int32_t id = Add({.x = 4, .y = 4, .font = large, .text = "overflow", .colour = 0xFFFFFF, .wrap = true});
+  // A clip draws its frame into the stencil before and after the text, each a batch of its
+  // own. The first frames of a room also upload glyphs and textures: they are let pass.
+  auto framePasses = [] {
+    EXPECT_EQ(Runner_RunFrames(2), 2);
+    const int32_t before = Batch_FlushCount();
+    EXPECT_EQ(Runner_RunFrames(1), 1);
+    return Batch_FlushCount() - before;
+  };
+  const int32_t unframedFlushes = framePasses();
+  const std::vector<uint32_t> unframed = Frame();
+  LayerElement* element = CurrentRoom_Get()->FindElementById(id);
+  ASSERT_NE(element, nullptr);
+  element->frameWidth = std::ceil(width) - 2;
+  element->frameHeight = std::ceil(height) - 2;
+  EXPECT_EQ(framePasses(), unframedFlushes) << "two pixels over is within the frame";
+  EXPECT_EQ(Frame(), unframed);
+  element = CurrentRoom_Get()->FindElementById(id);
+  element->frameWidth = std::floor(width / 2);
+  EXPECT_GT(framePasses(), unframedFlushes) << "half the width is clipped";
+  EXPECT_NE(Frame(), unframed) << "and cuts the word";
 }
 
 // Regression guard: ending a clip must clear the whole frame from the stencil. Clearing
