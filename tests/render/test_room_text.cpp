@@ -200,7 +200,7 @@ TEST_F(RoomText, WrappedTextOverflowingItsFrameByAtMostTwoPixelsIsNotClipped) {
 
 // Regression guard: ending a clip must clear the whole frame from the stencil. Clearing
 // only where it still held the reference left the marks the first text's glyphs raised,
-// and the second clipped text's frame then let colours through that belong to neither.
+// and pixels of the first text's colour then showed inside the second text's frame.
 TEST_F(RoomText, TwoClippedTextsInOneFrameLeaveNoMarksForEachOther) {
   Add({.x = 4, .y = 4, .font = large, .text = "MMMM MMMM MMMM", .colour = 0x4040FF, .frameWidth = 100,
        .frameHeight = 16, .wrap = true});
