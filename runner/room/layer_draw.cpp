@@ -14,6 +14,7 @@
 #include "runner/render/vertex_batch.h"
 #include "runner/render/vertex_format.h"
 #include "runner/room/layer_builtin_args.h"
+#include "runner/room/layer_text_draw.h"
 #include "runner/room/room.h"
 #include "runner/room/room_state.h"
 #include "runner/room/tilemap_draw.h"
@@ -163,8 +164,11 @@ void Layers_Draw(int32_t typeMask) {
         case LAYER_ELEMENT_TILE:
           TileElement_Draw(Graphics_View().cullRect, *layer, element);
           break;
+        case LAYER_ELEMENT_TEXT:
+          TextElement_Draw(*layer, element);
+          break;
         default:
-          // Particle systems, sequences and texts are drawn by their
+          // Particle systems and sequences are drawn by their
           // own subsystems' drawing, which joins here.
           break;
       }

@@ -44,7 +44,9 @@ class PacedWindow : public ::testing::Test {
 // pacing left the wait to a present that never waits. Generous bounds: at most the room
 // speed, and well under half a core while waiting.
 TEST_F(PacedWindow, AnIdleRoomInAnXWindowIsHeldToItsSpeedAndSleeps) {
-  constexpr int kFrames = 90;
+  // Enough frames that the waiting outweighs the start-up the run also counts (the GL
+  // context, the built-in shaders, fonts and images cost CPU seconds on a software driver).
+  constexpr int kFrames = 240;
   const IdleRoomRun run = IdleRoom_Run(folder_.string(), kFrames);
   ASSERT_EQ(run.exitCode, 0);
   const double slots = static_cast<double>(kFrames - 2) / kIdleRoomSpeed;

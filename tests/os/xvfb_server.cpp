@@ -19,6 +19,7 @@ extern char** environ;
 namespace {
 
 constexpr int kStartTimeoutMs = 10000;
+constexpr int kStopGraceMs = 5000;
 
 std::string FindBinary() {
   const char* path = std::getenv("PATH");
@@ -127,8 +128,18 @@ bool XvfbServer::Start(std::string* error) {
 void XvfbServer::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
+  // A server that does not end on SIGTERM (a busy machine, a server still starting) must
+  // not hold the test process forever: after a grace period it is killed.
   int status = 0;
-  waitpid(pid_, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStopGraceMs);
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   pid_ = -1;
   if (display_ >= 0) {
     Restore("DISPLAY", savedDisplay_, hadDisplay_);
