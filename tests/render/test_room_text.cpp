@@ -49,7 +49,7 @@ datafile::GameDescription TextScene() {
   return game;
 }
 
-struct TextSpec {
+struct TextPlacement {
   float x = 0, y = 0;
   int32_t font = -1;
   const char* text = "";
@@ -82,7 +82,7 @@ class RoomText : public ::testing::Test {
     Text_ResetState();
     Runner_Shutdown();
   }
-  static int32_t Add(const TextSpec& spec) {
+  static int32_t Add(const TextPlacement& placed) {
     CRoom* room = CurrentRoom_Get();
     RoomLayer* layer = room->FindLayerByName("Text");
     if (!layer) {
@@ -91,20 +91,20 @@ class RoomText : public ::testing::Test {
     }
     LayerElement element;
     element.type = LAYER_ELEMENT_TEXT;
-    element.x = spec.x;
-    element.y = spec.y;
-    element.fontIndex = spec.font;
-    element.text = spec.text;
-    element.blend = static_cast<int32_t>(spec.colour);
-    element.alpha = spec.alpha;
-    element.alignment = spec.alignment;
-    element.frameWidth = spec.frameWidth;
-    element.frameHeight = spec.frameHeight;
-    element.wrap = spec.wrap;
-    element.xScale = spec.xScale;
-    element.yScale = spec.yScale;
-    element.angle = spec.angle;
-    element.origin = spec.origin;
+    element.x = placed.x;
+    element.y = placed.y;
+    element.fontIndex = placed.font;
+    element.text = placed.text;
+    element.blend = static_cast<int32_t>(placed.colour);
+    element.alpha = placed.alpha;
+    element.alignment = placed.alignment;
+    element.frameWidth = placed.frameWidth;
+    element.frameHeight = placed.frameHeight;
+    element.wrap = placed.wrap;
+    element.xScale = placed.xScale;
+    element.yScale = placed.yScale;
+    element.angle = placed.angle;
+    element.origin = placed.origin;
     return room->AddLayerElement(layer, element);
   }
   static std::vector<uint32_t> Frame() { return ReadFrameTarget(kFrameWidth, kFrameHeight); }
