@@ -4,6 +4,7 @@
 #include "runner/base/runtime_error.h"
 #include "runner/builtins/graphics3d_builtins.h"
 #include "runner/builtins/gpu_state_args.h"
+#include "runner/render/draw_depth.h"
 #include "runner/render/draw_settings.h"
 #include "runner/render/gpu_texture.h"
 #include "runner/render/graphics_core.h"
@@ -73,12 +74,12 @@ ZV_3D_BUILTIN(gpu_set_depth) {
   if (!GpuArgs_Expect(result, argc, 1, -1.0,
                       "gpu_set_depth() - wrong number of parameters (takes a single numeric parameter)"))
     return;
-  Draw_Settings().depth = static_cast<float>(BkGR(args, 0));
+  Draw_Depth() = static_cast<float>(BkGR(args, 0));
 }
 
 ZV_3D_BUILTIN(gpu_get_depth) {
   if (!GpuArgs_Expect(result, argc, 0, 0.0, "gpu_get_depth() - shouldn't take any arguments")) return;
-  BkValue_AssignReal(result, Draw_Settings().depth);
+  BkValue_AssignReal(result, Draw_Depth());
 }
 
 ZV_3D_BUILTIN(gpu_push_state) { RenderStates().PushState(); }

@@ -12,6 +12,7 @@
 #include "runner/buffer/ds_map.h"
 #include "runner/builtins/graphics3d_builtins.h"
 #include "runner/builtins/matrix_stack.h"
+#include "runner/render/draw_depth.h"
 #include "runner/render/draw_settings.h"
 #include "runner/render/lights.h"
 #include "runner/render/render_state_manager.h"
@@ -25,6 +26,7 @@ class Graphics3DWorld : public ArrayWorld {
     MatrixStack_Reset();
     RenderStates().Reset();
     Draw_Settings() = DrawSettings{};
+    Draw_Depth() = 0.0f;
     Lights_Reset();
   }
   void TearDown() override {
@@ -33,6 +35,7 @@ class Graphics3DWorld : public ArrayWorld {
     RenderStates().Reset();
     Lights_Reset();
     Draw_Settings() = DrawSettings{};
+    Draw_Depth() = 0.0f;
     ArrayWorld::TearDown();
   }
 

@@ -241,6 +241,8 @@ TEST_F(GpuStateBuiltins, AnisotropyOutsideOneToSixteenIsAConsoleLineNotAnError) 
 TEST_F(GpuStateBuiltins, DepthIsSinglePrecisionAndSpriteCullIsTheInverseSwitch) {
   Call("gpu_set_depth", {Real(0.1)});
   EXPECT_EQ(Get("gpu_get_depth"), 0.10000000149011612);
+  // Regression: the builtin kept a depth of its own that no drawing read.
+  EXPECT_EQ(Draw_Depth(), 0.1f);
   EXPECT_EQ(Get("gpu_get_sprite_cull"), 1.0);
   Call("gpu_set_sprite_cull", {Bool(false)});
   EXPECT_EQ(Get("gpu_get_sprite_cull"), 0.0);
