@@ -227,6 +227,54 @@ TEST_F(RoomSequences, TheKeyAtTheHeadChoosesWhatIsDrawn) {
   }
 }
 
+// A sprite of two frames, red then blue, animating one frame per game step.
+int32_t AddTwoFrameSprite() {
+  const int32_t first = AddFilledSprite("sprFrameRed", 12, 12, kRed);
+  const int32_t second = AddFilledSprite("sprFrameBlue", 12, 12, kBlue);
+  CSprite* sprite = Sprite_GetByIndex(first);
+  sprite->framePageEntries.push_back(Sprite_GetByIndex(second)->framePageEntries[0]);
+  sprite->frameCount = 2;
+  sprite->playbackSpeed = 1;
+  sprite->playbackSpeedType = kSequenceSpeedPerGameFrame;
+  return first;
+}
+
+TEST_F(RoomSequences, AGraphicTrackShowsTheSpriteFrameForTheTimeIntoItsKey) {
+  const int32_t frames = AddTwoFrameSprite();
+  struct Case {
+    const char* what;
+    float head;
+    int32_t indexOverride;  // -1: none
+    uint32_t expected;
+  };
+  const Case cases[] = {
+      {"the key's first step shows frame 0", 3, -1, kRed},
+      {"one step later frame 1", 4, -1, kBlue},
+      {"the frame wraps past the last", 5, -1, kRed},
+      {"an image index override wins and is held to the last frame", 5, 7, kBlue},
+  };
+  for (const Case& c : cases) {
+    SequenceAsset* sequence = NewSequence(c.what, 20);
+    sequence->playbackSpeed = 1;
+    sequence->playbackSpeedType = kSequenceSpeedPerGameFrame;
+    SequenceTrack* track = Sequence_AddTrack(*sequence, nullptr, SEQ_TRACK_GRAPHIC, "graphic");
+    track->keys.keys = {Key(3, 10, frames)};
+    int32_t elementId = -1;
+    SequenceInstance* instance = Place(sequence, 10, 10, c.head, &elementId);
+    ASSERT_NE(instance, nullptr);
+    if (c.indexOverride >= 0) {
+      ASSERT_TRUE(SequenceManager::UpdateElement(instance->id, true));
+      instance->nodes.root->flags |= kSeqNodeImageIndexOverride;
+      instance->nodes.root->imageIndex = static_cast<float>(c.indexOverride);
+      SequenceManager::KeepNodes(*instance);
+    }
+    EXPECT_TRUE(Near(At(Frame(), 15, 15), c.expected)) << c.what;
+    CRoom* room = CurrentRoom_Get();
+    CRoom::ReleaseElementRuntime(room, room->FindElementById(elementId));
+    room->RemoveElement(elementId);
+  }
+}
+
 TEST_F(RoomSequences, AClipMaskCoveringTheLeftHalfShowsOnlyThatHalfOfTheSubject) {
   SequenceAsset* sequence = NewSequence("seqClip");
   Graphic(*sequence, ClipMask(*sequence, nullptr, leftHalf), blue);
