@@ -20,6 +20,8 @@
 #include "runner/sequence/sequence_object_stack.h"
 #include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
+#include "runner/texture/font_registry.h"
+#include "runner/texture/text_draw.h"
 #include "runner/texture/texture_table.h"
 #include "runner/value/object.h"
 #include "tools/datafile/game_description.h"
@@ -335,6 +337,35 @@ TEST_F(RoomSequences, AnInstanceTrackDrawsTheInstanceItsSequenceMadeWhereTheInst
   const std::vector<uint32_t> frame = Frame();
   EXPECT_TRUE(Near(At(frame, 110, 80), kGreen)) << "at its own position, not moved by the element";
   EXPECT_TRUE(Near(At(frame, 103, 80), kBackground));
+}
+
+TEST_F(RoomSequences, ATextTrackDrawsItsKeysTextInTheTrackColourAtTheTrack) {
+  const int32_t font = Font_AddFromFile("DejaVuSans.ttf", 12, false, false, 32, 127);
+  ASSERT_GE(font, 0);
+  SequenceAsset* sequence = NewSequence("seqText");
+  SequenceTrack* track = Sequence_AddTrack(*sequence, nullptr, SEQ_TRACK_TEXT, "text");
+  SequenceKeyframe key = Key(0, sequence->length, 0);
+  SequenceChannel& channel = key.channels[0];
+  channel.hasText = true;
+  channel.text = "Mm";
+  channel.font = font;
+  track->keys.keys = {key};
+  Parameter(*sequence, track, "position", 30, 40);
+  int32_t elementId = -1;
+  ASSERT_NE(Place(sequence, 0, 0, 0, &elementId), nullptr);
+  RoomLayer* layer = nullptr;
+  CurrentRoom_Get()->FindElementById(elementId, &layer)->blend = 0x00FFFF;  // yellow
+  const std::vector<uint32_t> frame = Frame();
+  int32_t inside = 0, outside = 0;
+  for (int32_t y = 0; y < kFrameHeight; ++y)
+    for (int32_t x = 0; x < kFrameWidth; ++x) {
+      if (!Near(At(frame, x, y), 0xFF00FFFFu)) continue;
+      (x >= 30 && x < 60 && y >= 40 && y < 60 ? inside : outside) += 1;
+    }
+  EXPECT_GT(inside, 10) << "the text's glyphs in the element's blend, placed by the track";
+  EXPECT_EQ(outside, 0);
+  Font_Delete(font);
+  Text_ResetState();
 }
 
 TEST_F(RoomSequences, WhatIsMissingDrawsNothing) {
