@@ -12,6 +12,7 @@
 #include "runner/builtins/tag_manager.h"
 #include "runner/room/tileset.h"
 #include "runner/room/timeline.h"
+#include "runner/sequence/sequence_manager.h"
 #include "runner/sequence/sequence_names.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/font_registry.h"
@@ -54,6 +55,7 @@ void AssetTables_FreeAll() {
   Shaders_FreeAll();
   Sounds_FreeAll();
   Surfaces_FreeAll();
+  SequenceManager::FreeAll();
   SequenceNames_FreeAll();
 }
 

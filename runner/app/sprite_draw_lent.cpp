@@ -4,6 +4,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/room/layer_draw.h"
+#include "runner/sprite/nine_slice_draw.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/texture_draw.h"
 
@@ -26,6 +27,11 @@ void DrawExt(int32_t spriteIndex, float image, float x, float y, float xscale, f
   const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
   TexturePageEntry* entry = sprite ? FrameEntry(*sprite, image) : nullptr;
   if (!entry) return;
+  if (NineSlice_IsEnabled(sprite->nineSlice)) {
+    NineSlice_DrawStretched(*sprite, static_cast<int32_t>(std::floor(image)), x, y, xscale, yscale, angle,
+                            blend & 0xFFFFFFu, alpha);
+    return;
+  }
   // Layers and instances turn in degrees; the page-entry drawing takes radians.
   TexturePageEntry_DrawExt(entry, static_cast<float>(sprite->xOrigin), static_cast<float>(sprite->yOrigin), x, y,
                            xscale, yscale, angle * kRadiansPerDegree, blend & 0xFFFFFFu, alpha);

@@ -4,11 +4,13 @@
 // asked for) and room end (or removal); the element's runtimeBuilt flag guards both
 // directions, so either may be asked for twice without harm.
 #include <cmath>
+#include <vector>
 
 #include "runner/effects/particle_system_instances.h"
 #include "runner/instance/instance.h"
 #include "runner/room/element_runtime.h"
 #include "runner/room/room.h"
+#include "runner/sequence/sequence_manager.h"
 #include "runner/sprite/sprite.h"
 
 int32_t Sprite_GetFrameCount(int32_t spriteIndex) {
@@ -43,17 +45,24 @@ void CRoom::BuildElementRuntime(RoomLayer* layer, LayerElement* element) {
         ParticleSystemRegistry::Create(asset, layer->id, element->particleSystem);
       break;
     }
-    case LAYER_ELEMENT_SEQUENCE:
-      // No sequence player exists yet: the element stays unbuilt so that a later room
-      // start builds it once one does.
-      return;
+    case LAYER_ELEMENT_SEQUENCE: {
+      // A sequence that does not exist leaves the element unbuilt, drawing nothing.
+      SequenceInstance* instance = SequenceManager::CreateInstance(element->sequence, element->id);
+      if (!instance) return;
+      instance->headPosition = instance->previousHeadPosition = element->headPosition;
+      instance->headDirection = element->headDirection;
+      instance->speedScale = element->speedScale;
+      element->sequenceInstance = instance->id;
+      sequenceElementIds.push_back(element->id);
+      break;
+    }
     default:
       break;
   }
   element->runtimeBuilt = true;
 }
 
-void CRoom::ReleaseElementRuntime(CRoom* /*room*/, LayerElement* element) {
+void CRoom::ReleaseElementRuntime(CRoom* room, LayerElement* element) {
   if (!element || !element->runtimeBuilt) return;
   if (element->type == LAYER_ELEMENT_INSTANCE) {
     if (CObjInstance* instance = Instance_FindById(element->instanceId)) {
@@ -61,6 +70,11 @@ void CRoom::ReleaseElementRuntime(CRoom* /*room*/, LayerElement* element) {
       instance->SetCollisionSpaceFlags(0);
       instance->state.layerId = -1;
     }
+  }
+  if (element->type == LAYER_ELEMENT_SEQUENCE) {
+    SequenceManager::DestroyInstance(element->sequenceInstance);
+    element->sequenceInstance = -1;
+    if (room) std::erase(room->sequenceElementIds, element->id);
   }
   // Particle systems outlive their elements: the particle code frees them, and a copy of
   // the element finds its system again by the handle.

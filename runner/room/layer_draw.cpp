@@ -17,6 +17,7 @@
 #include "runner/room/layer_text_draw.h"
 #include "runner/room/room.h"
 #include "runner/room/room_state.h"
+#include "runner/room/sequence_element_draw.h"
 #include "runner/room/tilemap_draw.h"
 #include "runner/sprite/sprite.h"
 
@@ -167,9 +168,11 @@ void Layers_Draw(int32_t typeMask) {
         case LAYER_ELEMENT_TEXT:
           TextElement_Draw(*layer, element);
           break;
+        case LAYER_ELEMENT_SEQUENCE:
+          SequenceElement_Draw(Graphics_View().cullRect, *layer, element);
+          break;
         default:
-          // Particle systems and sequences are drawn by their
-          // own subsystems' drawing, which joins here.
+          // Particle systems are drawn by their own subsystem's drawing, which joins here.
           break;
       }
       if (elementId == -1) break;

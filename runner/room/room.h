@@ -65,6 +65,7 @@ struct LayerElement {
   int32_t instanceId = -1;
   int32_t particleSystem = -1;
   int32_t sequence = -1;
+  int32_t sequenceInstance = -1;  // the sequence instance of a built sequence element
   float headPosition = 0;
   float headDirection = 1;
   float speedScale = 1;

@@ -58,6 +58,8 @@ struct SkeletonSpriteData {
 struct SpriteSequence {
   float playbackSpeed = 1.0f;
   int32_t playbackSpeedType = 0;
+  // The sequence asset whose frames track picks the frame at each head position; -1 none.
+  int32_t sequenceIndex = -1;
 };
 
 // What the last collision mask build was asked for.
