@@ -11,6 +11,13 @@
 //   array read indexed by `i % 1024`                  <= 4 ns
 //   array push (growth included)                      <= 15 ns
 //   method call, the method read from the struct      <= 12 ns
+//
+// Each iteration is one run of a script function's body: its locals start there, and its
+// result ends where game code keeps one, in a member or an element. A benchmark sink
+// that asks for the number in an integer register, or an accumulator kept alive across
+// the benchmark's own calls, makes the compiler keep it in an integer register for the
+// whole loop, moving it to a floating-point register and back on every turn, which no
+// script function does.
 #include <benchmark/benchmark.h>
 
 #include "runner/app/core_startup.h"
@@ -87,27 +94,31 @@ void BM_CompiledCountedLoop(benchmark::State& state) {
 BENCHMARK(BM_CompiledCountedLoop);
 
 // for (var i = 0; i < n; i++) x = x + 1.5;
+// miner.gold = x;
 void BM_CompiledNumberAddAndAssign(benchmark::State& state) {
+  RuntimeScope runtime;
   const Value n = LoopBound();
-  Value x = 0.0;
+  Value miner = New<Miner>(g_GlobalObject);
   for (auto _ : state) {
+    Value x = 0.0;
     for (Value i = 0; i < n; ++i) x = x + 1.5;
+    miner[v_ccGold] = x;
   }
-  benchmark::DoNotOptimize(x.Real());
   ReportPerOp(state);
 }
 BENCHMARK(BM_CompiledNumberAddAndAssign);
 
 // for (var i = 0; i < n; i++) sum += miner.gold;
+// miner.depth = sum;
 void BM_CompiledStructMemberRead(benchmark::State& state) {
   RuntimeScope runtime;
   const Value n = LoopBound();
   Value miner = New<Miner>(g_GlobalObject);
-  Value sum = 0.0;
   for (auto _ : state) {
+    Value sum = 0.0;
     for (Value i = 0; i < n; ++i) sum += miner[v_ccGold];
+    miner[v_ccDepth] = sum;
   }
-  benchmark::DoNotOptimize(sum.Real());
   ReportPerOp(state);
 }
 BENCHMARK(BM_CompiledStructMemberRead);
@@ -126,16 +137,17 @@ void BM_CompiledStructMemberWrite(benchmark::State& state) {
 BENCHMARK(BM_CompiledStructMemberWrite);
 
 // for (var i = 0; i < n; i++) sum += ore[i % 1024];
+// ore[0] = sum;
 void BM_CompiledArrayReadByComputedIndex(benchmark::State& state) {
   RuntimeScope runtime;
   const Value n = LoopBound();
   Value ore = NewArray();
   for (Value i = 0; i < 1024; ++i) ore[i] = i;
-  Value sum = 0.0;
   for (auto _ : state) {
+    Value sum = 0.0;
     for (Value i = 0; i < n; ++i) sum += ore[i % 1024];
+    ore[0] = sum;
   }
-  benchmark::DoNotOptimize(sum.Real());
   ReportPerOp(state);
 }
 BENCHMARK(BM_CompiledArrayReadByComputedIndex);
@@ -160,16 +172,17 @@ BENCHMARK(BM_CompiledArrayPush);
 
 
 // for (var i = 0; i < n; i++) sum += miner.goldOf();   (the method found on the static struct)
+// miner.depth = sum;
 void BM_CompiledMethodCall(benchmark::State& state) {
   RuntimeScope runtime;
   const Value n = LoopBound();
   Self self(g_GlobalObject);
   Value miner = New<Miner>(self);
-  Value sum = 0.0;
   for (auto _ : state) {
+    Value sum = 0.0;
     for (Value i = 0; i < n; ++i) sum += CallValue(miner[v_ccGoldOf], miner.Object(), self);
+    miner[v_ccDepth] = sum;
   }
-  benchmark::DoNotOptimize(sum.Real());
   ReportPerOp(state);
 }
 BENCHMARK(BM_CompiledMethodCall);

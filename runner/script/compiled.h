@@ -196,6 +196,9 @@ class Value : public BkValue {
     else ApplySlow<BkValue_AddAssignSlow>(o);
     return *this;
   }
+  // `sum += s.member`, `sum += a[k]`: a number read where it lies, with no copy of it.
+  ZV_INLINE Value& operator+=(const class Member& m);
+  ZV_INLINE Value& operator+=(const class Index& e);
   ZV_INLINE Value& operator+=(double d) {
     if (Kind() == KIND_REAL) [[likely]] real += d;
     else StoreBits(slow::CompoundWith<double, BkValue_AddAssignRealSlow>(slow::BitsOf(*this), d));
@@ -381,14 +384,37 @@ ZV_INLINE int Compare(const BkValue& a, const BkValue& b, bool report) {
 }
 ZV_INLINE bool operator==(const BkValue& a, const BkValue& b) { return Compare(a, b, false) == COMPARE_EQUAL; }
 ZV_INLINE bool operator!=(const BkValue& a, const BkValue& b) { return Compare(a, b, false) != COMPARE_EQUAL; }
-ZV_INLINE bool operator<(const BkValue& a, const BkValue& b) { return Compare(a, b, true) == COMPARE_LESS; }
+// The orderings of two numbers take one compare of their difference with the epsilon,
+// where the three-way answer takes three: a loop's `i < n` then reads to the compiler
+// as the one exit test it is, and the loop's values stay in floating-point registers.
+// A NaN difference orders neither way; infinities of one sign are equal (the NaN case
+// is left to the three-way rule, which knows it). The epsilon is never below zero
+// (math_set_epsilon keeps it above), so a difference past it on either side orders.
+ZV_INLINE double Compare_Margin() { return g_CompareEpsilon; }
+ZV_INLINE bool operator<(const BkValue& a, const BkValue& b) {
+  if (BkValue_BothReal(a, b)) [[likely]] return a.real - b.real < -Compare_Margin();
+  return slow::Compare(slow::BitsOf(a), slow::BitsOf(b), g_CompareEpsilon, true) == COMPARE_LESS;
+}
+ZV_INLINE bool operator>(const BkValue& a, const BkValue& b) {
+  if (BkValue_BothReal(a, b)) [[likely]] return a.real - b.real > Compare_Margin();
+  return slow::Compare(slow::BitsOf(a), slow::BitsOf(b), g_CompareEpsilon, true) == COMPARE_GREATER;
+}
 ZV_INLINE bool operator<=(const BkValue& a, const BkValue& b) {
-  const int c = Compare(a, b, true);
+  if (BkValue_BothReal(a, b)) [[likely]] {
+    const double d = a.real - b.real;
+    if (d <= Compare_Margin()) return true;
+    return d != d && BkValue_CompareReals(a.real, b.real, g_CompareEpsilon) == COMPARE_EQUAL;
+  }
+  const int c = slow::Compare(slow::BitsOf(a), slow::BitsOf(b), g_CompareEpsilon, true);
   return c == COMPARE_LESS || c == COMPARE_EQUAL;
 }
-ZV_INLINE bool operator>(const BkValue& a, const BkValue& b) { return Compare(a, b, true) == COMPARE_GREATER; }
 ZV_INLINE bool operator>=(const BkValue& a, const BkValue& b) {
-  const int c = Compare(a, b, true);
+  if (BkValue_BothReal(a, b)) [[likely]] {
+    const double d = a.real - b.real;
+    if (d >= -Compare_Margin()) return true;
+    return d != d && BkValue_CompareReals(a.real, b.real, g_CompareEpsilon) == COMPARE_EQUAL;
+  }
+  const int c = slow::Compare(slow::BitsOf(a), slow::BitsOf(b), g_CompareEpsilon, true);
   return c == COMPARE_EQUAL || c == COMPARE_GREATER;
 }
 ZV_INLINE bool operator==(const BkValue& a, double b) { return a == BkValue_MakeReal(b); }
@@ -476,6 +502,8 @@ class Member {
     if (const BkValue* plain = PlainForRead()) [[likely]] return Value(*plain);
     return GetSlow();
   }
+  // The plain member a read finds, where it lies; null where only the reader can read it.
+  ZV_INLINE const BkValue* InPlace() const { return PlainForRead(); }
   ZV_INLINE Member& operator=(const BkValue& v) {
     if (BkValue* plain = PlainForWrite()) [[likely]] {
       StoreInPlace(*plain, v, target_.obj);
@@ -493,7 +521,11 @@ class Member {
   class Index operator[](const BkValue& key) const;
   Value operator[](int32_t index) const { return static_cast<const Value&>(Get())[index]; }
   explicit operator bool() const { return static_cast<bool>(Get()); }
-  double Real() const { return Get().Real(); }
+  ZV_INLINE double Real() const {
+    const BkValue* plain = PlainForRead();
+    if (plain && BkValue_Kind(*plain) == KIND_REAL) [[likely]] return plain->real;
+    return Get().Real();
+  }
   int32_t Int() const { return Get().Int(); }
 
  private:
@@ -546,19 +578,28 @@ class Index {
   Index(const Index& other) : holder_(other.holder_), place_(other.place_), key_(other.key_) {}
   // A number key on an array in range is read here; everything else by the rules.
   ZV_INLINE operator Value() const {
-    const BkValue& place = Place();
-    if (BkValue_Kind(key_) == KIND_REAL && BkValue_Kind(place) == KIND_ARRAY && place.arr) [[likely]] {
-      const int32_t index = Real_TruncateToInt32(key_.real);
-      if (static_cast<uint32_t>(index) < static_cast<uint32_t>(place.arr->length)) return Value(place.arr->elements[index]);
-    }
+    if (const BkValue* element = InPlace()) [[likely]] return Value(*element);
     return Read();
+  }
+  // The element a number key names in an array, where it lies; null for every other
+  // case (a name, a key out of range, not an array), which only the rules can read.
+  ZV_INLINE const BkValue* InPlace() const {
+    const BkValue& place = Place();
+    if (BkValue_Kind(key_) != KIND_REAL || BkValue_Kind(place) != KIND_ARRAY || !place.arr) return nullptr;
+    const int32_t index = Real_TruncateToInt32(key_.real);
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(place.arr->length)) return nullptr;
+    return &place.arr->elements[index];
   }
   Index& operator=(const BkValue& v);
   Index& operator=(double d) { return *this = Value(d); }
   Index& operator=(const Index& other) { return *this = static_cast<Value>(other); }
   Member operator[](const VarLink& variable) const { return Member(static_cast<Value>(*this), variable.id); }
   Index operator[](const BkValue& key) const { return Index(static_cast<Value>(*this), key); }
-  double Real() const { return static_cast<Value>(*this).Real(); }
+  ZV_INLINE double Real() const {
+    const BkValue* element = InPlace();
+    if (element && BkValue_Kind(*element) == KIND_REAL) [[likely]] return element->real;
+    return static_cast<Value>(*this).Real();
+  }
   int32_t Int() const { return static_cast<Value>(*this).Int(); }
 
  private:
@@ -570,6 +611,25 @@ class Index {
 };
 
 inline Index Member::operator[](const BkValue& key) const { return Index(Get(), key); }
+
+// Two numbers are added where the member or element lies; anything else (a text to
+// join, a member only the reader finds) is read by the rules first, then added.
+ZV_INLINE Value& Value::operator+=(const Member& m) {
+  const BkValue* plain = m.InPlace();
+  if (plain && BkValue_BothReal(*this, *plain)) [[likely]] {
+    real += plain->real;
+    return *this;
+  }
+  return *this += m.Get();
+}
+ZV_INLINE Value& Value::operator+=(const Index& e) {
+  const BkValue* element = e.InPlace();
+  if (element && BkValue_BothReal(*this, *element)) [[likely]] {
+    real += element->real;
+    return *this;
+  }
+  return *this += static_cast<Value>(e);
+}
 inline Index Value::operator[](const BkValue& key) { return Index(*this, key); }
 
 // The element a write replaces in place: an array this code may write as it is (not

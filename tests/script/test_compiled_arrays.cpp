@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "runner/app/core_startup.h"
 #include "runner/script/compiled.h"
@@ -106,6 +107,52 @@ TEST_F(CompiledArrays, AComputedKeyReadsTheElementItNamesOrReports) {
   }
   Value i = 4.0;
   EXPECT_EQ(Value(a[i % 3]).Real(), 11.0);
+}
+
+// `sum += a[k]` and `a[k].Real()` read a number element where it lies; every other
+// key or element (out of range, a text key, a text element, an array shared under
+// copy-on-write, a key into what is no array) must give what reading the element first
+// gives: the same value and the same reports.
+TEST_F(CompiledArrays, AddingAnElementInPlaceGivesWhatAddingItsValueGives) {
+  ErrorCapture errors;
+  Value a = NewArray({Value(10.5), Value("ore"), Value()});
+  Value shared = a;  // a second owner: copy-on-write is pending for a write, not a read
+  ArrayOwner other(g_CurrentArrayOwner + 1);
+  const Value notAnArray(4.0);
+  struct Case {
+    const Value& holder;
+    Value key;
+  };
+  const Case cases[] = {
+      {a, Value(0.0)}, {a, Value(0.9)},  {a, Value(1.0)},       {a, Value(2.0)},      {a, Value(3.0)},
+      {a, Value(-1.0)}, {a, Value("x")}, {a, Value(int64_t{0})}, {shared, Value(0.0)}, {notAnArray, Value(0.0)},
+  };
+  for (const Case& c : cases) {
+    for (const Value& start : {Value(2.0), Value("gold "), Value()}) {
+      SCOPED_TRACE(std::string(BkValue_TextInFrameArena(c.holder)) + "[" + BkValue_TextInFrameArena(c.key) + "] added to " +
+                   BkValue_TextInFrameArena(start));
+      Value holder = c.holder;
+      errors.clear();
+      Value expected = start;
+      expected += Value(holder[c.key]);
+      const std::vector<std::string> expectedReports = errors.messages();
+      errors.clear();
+      Value got = start;
+      got += holder[c.key];
+      EXPECT_EQ(errors.messages(), expectedReports);
+      EXPECT_EQ(got.kind, expected.kind);
+      EXPECT_TRUE(got == expected) << BkValue_TextInFrameArena(got) << " vs " << BkValue_TextInFrameArena(expected);
+
+      errors.clear();
+      const double expectedReal = Value(holder[c.key]).Real();
+      const std::vector<std::string> expectedRealReports = errors.messages();
+      errors.clear();
+      const double gotReal = holder[c.key].Real();
+      EXPECT_EQ(errors.messages(), expectedRealReports);
+      EXPECT_TRUE(gotReal == expectedReal || (gotReal != gotReal && expectedReal != expectedReal));
+    }
+  }
+  EXPECT_EQ(a.arr, shared.arr) << "reads copy nothing";
 }
 
 TEST_F(CompiledArrays, ArrayLengthCountsElementsOfArraysOnly) {

@@ -4,6 +4,9 @@
 // hold the inline paths to that boundary.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "runner/app/core_startup.h"
 #include "runner/script/compiled.h"
 #include "support/error_capture.h"
@@ -101,6 +104,53 @@ TEST_F(CompiledMembers, AStructWithAnAccessorMemberGoesThroughItsGetterAndSetter
   EXPECT_EQ(g_Log.lastSet, 8.0);
   EXPECT_EQ(child.obj->FindSlot(v_cmLevel.id), nullptr);
   EXPECT_EQ(Value(child[v_cmLevel]).Real(), 42.0);
+}
+
+// `sum += s.member` and `s.member.Real()` read a number where it lies; every other
+// member (a text, undefined, an accessor, one up the prototype chain, one that is not
+// there, a member of no struct) must give what reading the member first gives: the
+// same value and the same reports.
+TEST_F(CompiledMembers, AddingAMemberInPlaceGivesWhatAddingItsValueGives) {
+  ErrorCapture errors;
+  Value base = NewStruct({{&v_cmMine, Value(6.0)}});
+  Value miner = NewStruct({{&v_cmGold, Value(1.5)}, {&v_cmLevel, LevelProperty()}, {&v_x, Value("ore")}});
+  miner.obj->prototype = base.obj;
+  BkValue_ConstructUnset(*miner.obj->OwnSlot(v_y.id));
+  const Value notAStruct("vein");
+  struct Case {
+    const char* name;
+    const Value& target;
+    const VarLink& member;
+  };
+  const Case cases[] = {
+      {"a number", miner, v_cmGold},       {"an accessor", miner, v_cmLevel},
+      {"a text", miner, v_x},              {"unset", miner, v_y},
+      {"on the prototype", miner, v_cmMine}, {"missing", miner, v_cmMissing},
+      {"of a text", notAStruct, v_cmGold},
+  };
+  for (const Case& c : cases) {
+    for (const Value& start : {Value(2.0), Value("gold "), Value()}) {
+      SCOPED_TRACE(std::string(c.name) + " added to " + BkValue_TextInFrameArena(start));
+      errors.clear();
+      Value expected = start;
+      expected += Value(c.target[c.member]);
+      const std::vector<std::string> expectedReports = errors.messages();
+      errors.clear();
+      Value got = start;
+      got += c.target[c.member];
+      EXPECT_EQ(errors.messages(), expectedReports);
+      EXPECT_EQ(got.kind, expected.kind);
+      EXPECT_EQ(got == expected, true) << BkValue_TextInFrameArena(got) << " vs " << BkValue_TextInFrameArena(expected);
+    }
+    errors.clear();
+    const double expected = Value(c.target[c.member]).Real();
+    const std::vector<std::string> expectedReports = errors.messages();
+    errors.clear();
+    const double got = c.target[c.member].Real();
+    EXPECT_EQ(errors.messages(), expectedReports) << c.name;
+    EXPECT_TRUE(got == expected || (got != got && expected != expected)) << c.name << ": " << got << " vs " << expected;
+  }
+  EXPECT_EQ(g_Log.sets, 0) << "a read never writes through the accessor";
 }
 
 TEST_F(CompiledMembers, WritesReplaceTheMemberAndCountWhatTheyStore) {

@@ -177,6 +177,34 @@ TEST_F(CompiledOperators, ComparisonsFollowTheEpsilonMathSetEpsilonSets) {
   EXPECT_TRUE(Value(1.0) < 1.4);
 }
 
+// The orderings of two numbers take one compare of the difference; they must give
+// what the three-way rule gives for every pair, at the epsilon's edge (a difference of
+// exactly the epsilon is equal), for infinities of each sign and NaN, and for the
+// epsilons math_set_epsilon can set, the smallest included.
+TEST_F(CompiledOperators, NumberOrderingsAgreeWithTheThreeWayRuleForEveryPair) {
+  const double saved = g_CompareEpsilon;
+  const double numbers[] = {0.0, -0.0, 1.0, 1.5, 1.0 + 1e-5, 1.0 - 1e-5, 1.0 + 2e-5, -1.0, 2.0, 0.25, 0.75,
+                            1e300, -1e300, kInf, -kInf, kNaN};
+  for (const double epsilon : {saved, 0.5, 0.25, 1e-11}) {
+    g_CompareEpsilon = epsilon;
+    for (const double l : numbers) {
+      for (const double r : numbers) {
+        SCOPED_TRACE(std::to_string(l) + " with " + std::to_string(r) + ", epsilon " + std::to_string(epsilon));
+        const int c = BkValue_CompareReals(l, r, epsilon);
+        const Value a(l), b(r);
+        EXPECT_EQ(a < b, c == COMPARE_LESS);
+        EXPECT_EQ(a <= b, c == COMPARE_LESS || c == COMPARE_EQUAL);
+        EXPECT_EQ(a > b, c == COMPARE_GREATER);
+        EXPECT_EQ(a >= b, c == COMPARE_GREATER || c == COMPARE_EQUAL);
+        EXPECT_EQ(a == b, c == COMPARE_EQUAL);
+        EXPECT_EQ(a < r, c == COMPARE_LESS);
+        EXPECT_EQ(a >= r, c == COMPARE_GREATER || c == COMPARE_EQUAL);
+      }
+    }
+  }
+  g_CompareEpsilon = saved;
+}
+
 // Regression: an ordering test against a number constant compared twice, so a pair
 // that reports (a text that is no number) reported twice.
 TEST_F(CompiledOperators, AnOrderingTestReportsOnce) {
