@@ -1,40 +1,19 @@
 // What the application lends the room's layer drawing (runner/room/layer_draw.h): sprite
 // frames drawn through their texture page entries.
-#include <cmath>
-
 #include "runner/instance/instance.h"
 #include "runner/room/layer_draw.h"
-#include "runner/sprite/nine_slice_draw.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/texture_draw.h"
 
 namespace {
 
-constexpr float kRadiansPerDegree = 3.14159265358979f / 180.0f;
-
-// The page entry of frame `image` (whole frames counted from 0, wrapping both ways);
-// null for a sprite with no drawable frame.
-TexturePageEntry* FrameEntry(const CSprite& sprite, float image) {
-  if (sprite.frameCount <= 0 || !std::isfinite(image)) return nullptr;
-  const auto count = static_cast<double>(sprite.frameCount);
-  double frame = std::fmod(std::floor(static_cast<double>(image)), count);
-  if (frame < 0) frame += count;
-  return sprite.GetFramePageEntry(static_cast<int32_t>(frame));
-}
+// The page entry of frame `image`; null for a sprite with no drawable frame.
+TexturePageEntry* FrameEntry(const CSprite& sprite, float image) { return sprite.GetDrawnFrameEntry(image); }
 
 void DrawExt(int32_t spriteIndex, float image, float x, float y, float xscale, float yscale, float angle,
              uint32_t blend, float alpha) {
-  const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
-  TexturePageEntry* entry = sprite ? FrameEntry(*sprite, image) : nullptr;
-  if (!entry) return;
-  if (NineSlice_IsEnabled(sprite->nineSlice)) {
-    NineSlice_DrawStretched(*sprite, static_cast<int32_t>(std::floor(image)), x, y, xscale, yscale, angle,
-                            blend & 0xFFFFFFu, alpha);
-    return;
-  }
-  // Layers and instances turn in degrees; the page-entry drawing takes radians.
-  TexturePageEntry_DrawExt(entry, static_cast<float>(sprite->xOrigin), static_cast<float>(sprite->yOrigin), x, y,
-                           xscale, yscale, angle * kRadiansPerDegree, blend & 0xFFFFFFu, alpha);
+  if (const CSprite* sprite = Sprite_GetByIndex(spriteIndex))
+    sprite->DrawExt(image, x, y, xscale, yscale, angle, blend, alpha);
 }
 
 void DrawTiled(int32_t spriteIndex, float image, float x, float y, float xscale, float yscale, bool htiled,

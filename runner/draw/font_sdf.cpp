@@ -85,6 +85,7 @@ void FontSdf_LoadShaders() {
     for (int32_t i = 0; i < U_COUNT; ++i) g_Sdf.uniforms[mode][i] = Shader_GetUniformIndex(g_Sdf.shaders[mode], kUniformNames[i]);
   }
   g_Sdf.active = FONT_SDF_NONE;
+  g_Sdf.librarySpread = 0;
 }
 
 bool FontSdf_NeedsShadowPass(const FontSdfSource* font, const FontEffectParams* effects) {
@@ -132,5 +133,9 @@ void FontSdf_End() {
 }
 
 FontSdfMode FontSdf_ActiveMode() { return g_Sdf.active; }
-void FontSdf_SetSpreadSetter(FontSdfSpreadSetter setter) { g_Sdf.spreadSetter = setter; }
+FontSdfSpreadSetter FontSdf_SetSpreadSetter(FontSdfSpreadSetter setter) {
+  const FontSdfSpreadSetter previous = g_Sdf.spreadSetter;
+  g_Sdf.spreadSetter = setter;
+  return previous;
+}
 int32_t FontSdf_LibrarySpread() { return g_Sdf.librarySpread; }

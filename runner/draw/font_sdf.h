@@ -39,8 +39,13 @@ void FontSdf_Begin(const FontSdfSource* font, bool shadowPass, const FontEffectP
 void FontSdf_End();
 FontSdfMode FontSdf_ActiveMode();
 
-// The glyph rasteriser's library-wide spread: a font whose spread differs sets it before
-// drawing. The glyph cache installs the setter (false when the library refuses).
+// The glyph rasteriser's library-wide spread: a rasterised font whose spread differs sets
+// it before its glyphs are drawn (and so rendered), so its distance fields span the
+// spread its shader uniforms assume. The font registry's FreeType setter is installed
+// with the text operations; the setter is false when the library refuses. Returns the
+// setter it replaces.
 using FontSdfSpreadSetter = bool (*)(int32_t spread);
-void FontSdf_SetSpreadSetter(FontSdfSpreadSetter setter);
+FontSdfSpreadSetter FontSdf_SetSpreadSetter(FontSdfSpreadSetter setter);
+// The spread last set; 0 after a game data load, until a rasterised SDF font sets it
+// (the library may have been started again with its own default).
 int32_t FontSdf_LibrarySpread();

@@ -2,6 +2,7 @@
 // shaders of this layer: text drawing lies below it and reaches them through these.
 #include "runner/draw/font_sdf.h"
 #include "runner/texture/font.h"
+#include "runner/texture/font_registry.h"
 #include "runner/texture/text_sdf.h"
 #include "runner/texture/texture_table.h"
 
@@ -44,5 +45,6 @@ bool FontSdf_InstallTextOperations() {
   operations.begin = Begin;
   operations.end = FontSdf_End;
   TextSdf_Install(operations);
+  FontSdf_SetSpreadSetter(Font_SetFreeTypeSpread);
   return true;
 }

@@ -125,6 +125,20 @@ class CSprite {
   void SetFromBitmap(const CBitmap32& bitmap, bool removeBackground, bool smooth, int32_t xOrigin, int32_t yOrigin);
   CBitmap32* GetFrameBitmap(int32_t frame) const;
   TexturePageEntry* GetFramePageEntry(int32_t frame) const;
+  // The page entry drawn for image index `image`: whole frames counted from 0, wrapping
+  // both ways; null when the sprite has no drawable frame.
+  TexturePageEntry* GetDrawnFrameEntry(float image) const;
+
+  // Drawing (sprite_draw.cpp); angles in degrees, counter-clockwise; colours packed with
+  // red lowest (their low 24 bits blend). Nothing is drawn for a frame without an entry.
+  // The frame with the origin at (x, y), scaled and turned about it.
+  void DrawExt(float image, float x, float y, float xscale, float yscale, float angle, uint32_t colour,
+               float alpha) const;
+  // The part (left, top, width, height) of the frame with its top-left corner at (x, y),
+  // scaled and turned about that corner, its corners coloured top-left, top-right,
+  // bottom-right, bottom-left.
+  void DrawGeneral(float image, float left, float top, float width, float height, float x, float y, float xscale,
+                   float yscale, float angle, uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) const;
   // Attaches a nine-slice struct (or detaches with null). The sprite keeps it alive.
   void SetNineSlice(BkObjectBase* nineSlice);
   // Copies everything but name and index from another sprite (frame bitmaps copied).

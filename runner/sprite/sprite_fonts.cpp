@@ -9,6 +9,7 @@
 #include "runner/sprite/sprite.h"
 #include "runner/texture/font.h"
 #include "runner/texture/font_registry.h"
+#include "runner/texture/font_sprite_frames.h"
 #include "runner/texture/text_lines.h"
 #include "runner/texture/texture_table.h"
 
@@ -22,6 +23,39 @@ std::string RangeMap(int32_t first, int32_t frames) {
   for (int32_t i = 0; i < frames; ++i) Utf8_Append(map, first + i);
   return map;
 }
+
+bool FrameSpriteExists(int32_t sprite) { return Sprite_Exists(sprite); }
+
+void FrameSpriteOrigin(int32_t spriteIndex, float* x, float* y) {
+  const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
+  *x = sprite ? static_cast<float>(sprite->xOrigin) : 0.0f;
+  *y = sprite ? static_cast<float>(sprite->yOrigin) : 0.0f;
+}
+
+void DrawFrameExt(int32_t spriteIndex, int32_t frame, float x, float y, float xscale, float yscale, float angle,
+             uint32_t colour, float alpha) {
+  if (const CSprite* sprite = Sprite_GetByIndex(spriteIndex))
+    sprite->DrawExt(static_cast<float>(frame), x, y, xscale, yscale, angle, colour, alpha);
+}
+
+void DrawFrameGeneral(int32_t spriteIndex, int32_t frame, float x, float y, float xscale, float yscale, float angle,
+                 uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
+  if (const CSprite* sprite = Sprite_GetByIndex(spriteIndex))
+    sprite->DrawGeneral(static_cast<float>(frame), 0.0f, 0.0f, static_cast<float>(sprite->width),
+                        static_cast<float>(sprite->height), x, y, xscale, yscale, angle, c1, c2, c3, c4, alpha);
+}
+
+// Text drawing lies below the sprites: it draws a sprite font's frames through these.
+bool LendFrames() {
+  SpriteFontFrames frames;
+  frames.exists = FrameSpriteExists;
+  frames.origin = FrameSpriteOrigin;
+  frames.drawExt = DrawFrameExt;
+  frames.drawGeneral = DrawFrameGeneral;
+  return SpriteFontFrames_Lend(frames);
+}
+
+[[maybe_unused]] const bool g_SpriteFontFramesLent = LendFrames();
 
 }  // namespace
 
@@ -62,8 +96,10 @@ std::unique_ptr<CFontZV> SpriteFont_Make(int32_t spriteIndex, const char* map, b
         left = sprite->bboxLeft;
         right = sprite->bboxRight;
       } else if (entry) {
-        left = 0.0;
-        right = entry->w;
+        // The frame's visible part: its cropped image within the frame (an entry made
+        // without a crop size is its whole width).
+        left = entry->xOffset;
+        right = entry->xOffset + (entry->cropWidth > 0 ? entry->cropWidth : entry->w);
       }
     }
     glyph.advance = ClampToI16(std::trunc(right - left + separation));

@@ -137,6 +137,8 @@ class CFontZV {
   int32_t FindIndex(int32_t code) const;
   // The one glyph-quad loop behind every drawing member (font_draw.cpp).
   void DrawRun(const int32_t* codes, const struct GlyphRunStyle& style);
+  // The same walk for a sprite font: each character a frame of the sprite.
+  void DrawSpriteRun(const int32_t* codes, const struct GlyphRunStyle& style);
 };
 
 // The runner-wide setting for anti-aliasing fonts added at run time (font_add_enable_aa).

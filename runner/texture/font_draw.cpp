@@ -8,6 +8,7 @@
 #include "runner/render/vertex_format.h"
 #include "runner/texture/draw_colour.h"
 #include "runner/texture/font.h"
+#include "runner/texture/font_sprite_frames.h"
 #include "runner/texture/font_texture.h"
 #include "runner/texture/texture_table.h"
 
@@ -16,6 +17,7 @@
 struct GlyphRunStyle {
   float originX = 0.0f, originY = 0.0f;
   float cosA = 1.0f, sinA = 0.0f;
+  float angleDegrees = 0.0f;  // the same turn, for the frames of sprite fonts
   float xscale = 1.0f, yscale = 1.0f;
   uint32_t colours[4] = {};  // top-left, top-right, bottom-right, bottom-left
   bool gradient = false;     // colours spread along the line; else colours[0] everywhere
@@ -24,6 +26,9 @@ struct GlyphRunStyle {
   float wordSpacing = 0.0f;
   // The colour forms keep the kerning chain across a missing glyph.
   bool keepPreviousOnMissing = false;
+  // Sprite fonts: the sprite's origin lands on the pen; else (text elements) the frame's
+  // top-left corner does, so the line's top is where the element puts it.
+  bool spriteOriginAtPen = true;
 };
 
 namespace {
@@ -42,7 +47,11 @@ constexpr float kDegreesToRadians = 3.1415927f / 180.0f;
 }  // namespace
 
 void CFontZV::DrawRun(const int32_t* codes, const GlyphRunStyle& style) {
-  if (!codes || spriteIndex >= 0) return;  // sprite fonts are drawn through their sprite
+  if (!codes) return;
+  if (spriteIndex >= 0) {
+    DrawSpriteRun(codes, style);
+    return;
+  }
   const int32_t textureSlot = DrawTextureIndex();
   const TextureSlot* record = textureSlot >= 0 ? Texture_GetForDraw(textureSlot, false, false, false, true) : nullptr;
   GpuTexture* texture = record ? record->device : nullptr;
@@ -109,6 +118,56 @@ void CFontZV::DrawRun(const int32_t* codes, const GlyphRunStyle& style) {
   }
 }
 
+void CFontZV::DrawSpriteRun(const int32_t* codes, const GlyphRunStyle& style) {
+  const SpriteFontFrames& frames = SpriteFontFrames_Get();
+  if (!frames.exists || !frames.exists(spriteIndex)) return;
+  float originX = 0.0f, originY = 0.0f;
+  if (frames.origin) frames.origin(spriteIndex, &originX, &originY);
+  originX *= style.xscale;
+  originY *= style.yscale;
+  // Where the sprite's origin lands, relative to the pen on the line.
+  const float shiftX = style.spriteOriginAtPen ? 0.0f : originX, shiftY = style.spriteOriginAtPen ? 0.0f : originY;
+  const float lineWidth = style.gradient ? static_cast<float>(GetTextWidth(codes, 0.0f)) : 0.0f;
+  auto toScreenX = [&](float x, float y) { return style.originX + x * style.cosA + y * style.sinA; };
+  auto toScreenY = [&](float x, float y) { return style.originY - x * style.sinA + y * style.cosA; };
+
+  float pen = 0.0f;
+  for (const int32_t* c = codes; *c; ++c) {
+    const FontGlyph* glyph = FindGlyph(*c, true);
+    if (!glyph) {
+      pen += style.characterSpacing;
+      continue;
+    }
+    const float advance = static_cast<float>(glyph->advance) * style.xscale;
+    // A space has no frame to draw: only the pen moves.
+    if (*c != 32) {
+      const int32_t frame = glyph->width;  // a sprite font keeps the frame index there
+      const float x = pen + static_cast<float>(glyph->xOffset) * style.xscale + shiftX;
+      const float y = static_cast<float>(glyph->yOffset) * style.yscale + shiftY;
+      if (style.gradient) {
+        if (frames.drawGeneral) {
+          const float start = lineWidth > 0.0f ? pen / lineWidth : 0.0f;
+          const float end = lineWidth > 0.0f ? (pen + advance) / lineWidth : 0.0f;
+          const uint32_t* k = style.colours;
+          const uint32_t c1 = DrawColour_Merge(k[0], k[1], start) & 0xFFFFFFu;
+          const uint32_t c2 = DrawColour_Merge(k[0], k[1], end) & 0xFFFFFFu;
+          const uint32_t c3 = DrawColour_Merge(k[3], k[2], end) & 0xFFFFFFu;
+          const uint32_t c4 = DrawColour_Merge(k[3], k[2], start) & 0xFFFFFFu;
+          // The whole frame is placed by its top-left corner: the origin taken off first.
+          const float left = x - originX, top = y - originY;
+          frames.drawGeneral(spriteIndex, frame, toScreenX(left, top), toScreenY(left, top), style.xscale,
+                             style.yscale, style.angleDegrees, c1, c2, c3, c4, style.alpha);
+        }
+      } else if (frames.drawExt) {
+        frames.drawExt(spriteIndex, frame, toScreenX(x, y), toScreenY(x, y), style.xscale, style.yscale,
+                       style.angleDegrees, style.colours[0] & 0xFFFFFFu, style.alpha);
+      }
+    }
+    pen += advance + style.characterSpacing;
+    if (*c == 32) pen += style.wordSpacing;
+  }
+}
+
 void CFontZV::DrawText(float x, float y, const int32_t* codes, uint32_t colour, float alpha) {
   GlyphRunStyle style;
   style.originX = x;
@@ -148,6 +207,7 @@ void RotatedStyle(GlyphRunStyle& style, float x, float y, float xscale, float ys
     style.sinA = 0.0f;
     style.cosA = 1.0f;
   }
+  style.angleDegrees = std::fabs(angle) < 0.001f ? 0.0f : angle;
   style.originX = x - static_cast<float>(ascenderOffset) * style.sinA * yscale;
   style.originY = y - static_cast<float>(ascenderOffset) * style.cosA * yscale;
   style.xscale = xscale;
@@ -190,5 +250,6 @@ void CFontZV::DrawTextSpaced(float x, float y, const int32_t* codes, uint32_t co
   style.alpha = alpha;
   style.characterSpacing = characterSpacing;
   style.wordSpacing = wordSpacing;
+  style.spriteOriginAtPen = false;
   DrawRun(codes, style);
 }

@@ -91,6 +91,15 @@ FT_LibraryRec_* Font_FreeType() {
 int32_t Font_LibrarySpread() { return R().spread; }
 void Font_SetLibrarySpread(int32_t spread) { R().spread = spread; }
 
+bool Font_SetFreeTypeSpread(int32_t spread) {
+  FT_Library library = Font_FreeType();
+  if (!library) return false;
+  FT_Int value = spread;
+  if (FT_Property_Set(library, "bsdf", "spread", &value) != 0) return false;
+  R().spread = spread;
+  return true;
+}
+
 void Font_SetLoaded(int32_t count, int32_t index, std::unique_ptr<CFontZV> font, const char* assetName) {
   Registry& r = R();
   const size_t size = static_cast<size_t>(std::max(count, 0));

@@ -20,6 +20,10 @@ void Font_Init();
 FT_LibraryRec_* Font_FreeType();
 int32_t Font_LibrarySpread();
 void Font_SetLibrarySpread(int32_t spread);
+// Sets the spread FreeType's distance fields are rendered with ("bsdf"'s "spread"
+// property) and, when it takes it, the library-wide spread; false when it refuses (out of
+// its range, or no library).
+bool Font_SetFreeTypeSpread(int32_t spread);
 
 // Runs `font`'s entry in as the data-file font at `index` (the chunk reader), growing the
 // table to `count` entries first.

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "render_world.h"
 #include "runner/draw/font_sdf.h"
@@ -17,6 +18,8 @@
 #include "runner/render/render_target.h"
 #include "runner/render/shader_program.h"
 #include "runner/render/vertex_batch.h"
+#include "runner/texture/font_registry.h"
+#include "runner/texture/text_draw.h"
 #include "support/console_recorder.h"
 #include "tools/datafile/game_description.h"
 #include "tools/datafile/sdf_shaders.h"
@@ -173,7 +176,7 @@ bool SetSpread(int32_t spread) {
 }
 
 TEST_F(FontSdf, ARasterisedFontSetsTheLibrarySpreadAndARefusalIsReported) {
-  FontSdf_SetSpreadSetter(SetSpread);
+  const FontSdfSpreadSetter installed = FontSdf_SetSpreadSetter(SetSpread);
   font_.freeType = true;
   font_.spread = 12;
   g_RefuseSpread = false;
@@ -188,7 +191,7 @@ TEST_F(FontSdf, ARasterisedFontSetsTheLibrarySpreadAndARefusalIsReported) {
   FontSdf_Begin(&font_, false, nullptr);
   FontSdf_End();
   DebugConsole_Set(previous);
-  FontSdf_SetSpreadSetter(nullptr);
+  FontSdf_SetSpreadSetter(installed);
   EXPECT_TRUE(console.Has("Could not set spread value of 5 for SDF rendering of font fntTest")) << console.text;
   EXPECT_EQ(FontSdf_LibrarySpread(), 12) << "the previous spread stays";
 }
@@ -281,6 +284,44 @@ TEST_F(FontSdf, ThePlainShaderAndTheShadowPassCoverTheGlyphAlone) {
   });
   EXPECT_TRUE(PixelNear(PixelAt(48, 24), {128, 128, 128, 255}, 4)) << "the shadow colour over the glyph";
   EXPECT_TRUE(PixelNear(PixelAt(24, 24), {0, 0, 0, 255}, 4)) << "softness 0: no shadow outside it";
+}
+
+// Regression guard: nothing set FreeType's spread when a rasterised font had its own, so
+// its glyphs kept FreeType's default field while the shader thresholds assumed the font's
+// spread, and an outline came out at the width times default / spread.
+TEST_F(FontSdf, ARasterisedFontsOutlineIsAsWideAsAskedWhateverItsSpread) {
+  const int32_t index = Font_AddFromFile("DejaVuSans.ttf", 20, false, false, 32, 127);
+  ASSERT_GE(index, 0);
+  CFontZV* font = Font_GetByIndex(index);
+  font->SetSdfEnabled(true);
+  font->effects.enabled = true;
+  font->effects.coreColour = 0x0000FF;  // red
+  font->effects.outlineEnable = true;
+  font->effects.outlineDistance = 5;
+  font->effects.outlineColour = 0x00FF00;  // green
+  for (int32_t spread : {16, 8, 12}) {
+    font->SetSdfSpread(spread);
+    DrawFrame([&] {
+      RenderStates().SetRenderState(RS_ALPHABLENDENABLE, 1);
+      Font_SetCurrent(index);
+      Text_Draw(24, 8, "I", -1, -1);
+    });
+    // The row through the middle of the stem: green, then the red core, then green.
+    const std::vector<uint32_t> frame = ReadFrame();
+    const int32_t row = 8 + font->GetLineHeight() / 2;
+    int32_t green = 0, red = 0;
+    for (int32_t x = 0; x < kWorldWidth; ++x) {
+      const uint32_t p = frame[static_cast<size_t>(row * kWorldWidth + x)];
+      const int r = p & 0xFF, g = (p >> 8) & 0xFF;
+      if (g > 128 && r < 128) ++green;
+      if (r > 128 && g < 128) ++red;
+    }
+    EXPECT_GT(red, 0) << "spread " << spread << ": the core shows";
+    EXPECT_NEAR(green, 2 * 5, 2) << "spread " << spread << ": an outline of 5 pixels on each side";
+    EXPECT_EQ(FontSdf_LibrarySpread(), spread);
+  }
+  Font_Delete(index);
+  Text_ResetState();
 }
 
 }  // namespace

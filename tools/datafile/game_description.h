@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tools/datafile/extensions_chunk.h"
+#include "tools/datafile/font_sources.h"
 #include "tools/datafile/fonts_chunk.h"
 #include "tools/datafile/header_chunk.h"
 #include "tools/datafile/language_chunk.h"
@@ -39,6 +40,8 @@ struct GameDescription {
   std::vector<ShaderDescription> shaders;       // written as "SHDR" when not empty
   TexturesDescription textures;  // "TPAG", "TXTR", "TGIN" (and "EMBI") when it has images
   std::vector<FontDescription> fonts;            // written as "FONT" when not empty
+  // Fonts from font files: RasteriseFonts (font_raster.h) turns them into fonts and images.
+  std::vector<FontSourceDescription> fontSources;
   std::vector<std::string> emptyChunks;  // tags written with no body (assets not made yet)
 };
 

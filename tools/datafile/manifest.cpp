@@ -2,6 +2,7 @@
 
 #include <json-c/json.h>
 
+#include "tools/datafile/fonts_manifest.h"
 #include "tools/datafile/periphery_manifest.h"
 #include "tools/datafile/shaders_manifest.h"
 #include "tools/datafile/tilesets_manifest.h"
@@ -97,7 +98,8 @@ bool ParseRoot(json_object* root, GameDescription& out, std::string& error) {
   }
   // Tags may name the objects, rooms, timelines and scripts read before them.
   return ParseTilesets(root, out, error) && ParseTimelines(root, out, error) && ParseTags(root, out, error) &&
-         ParseLanguages(root, out, error) && ParseShaders(root, out, error) && ParseTextures(root, out.textures, error);
+         ParseLanguages(root, out, error) && ParseShaders(root, out, error) && ParseTextures(root, out.textures, error) &&
+         ParseFonts(root, out, error);
 }
 
 }  // namespace

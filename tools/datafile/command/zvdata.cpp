@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "tools/datafile/font_raster.h"
 #include "tools/datafile/game_description.h"
 #include "tools/datafile/manifest.h"
 #include "tools/datafile/shaders_manifest.h"
@@ -26,7 +27,8 @@ int main(int argc, char** argv) {
   const std::string manifest = argv[1];
   const size_t slash = manifest.find_last_of('/');
   const std::string directory = slash == std::string::npos ? "." : manifest.substr(0, slash);
-  if (!datafile::ParseGameManifest(text, game, error) || !datafile::LoadShaderSources(game, directory, error)) {
+  if (!datafile::ParseGameManifest(text, game, error) || !datafile::LoadShaderSources(game, directory, error) ||
+      !datafile::RasteriseFonts(game, directory, error)) {
     std::fprintf(stderr, "zvdata: %s: %s\n", argv[1], error.c_str());
     return 1;
   }
