@@ -111,10 +111,6 @@ ZV_RESOURCE_BUILTIN(texturegroup_load);
 ZV_RESOURCE_BUILTIN(texturegroup_unload);
 ZV_RESOURCE_BUILTIN(texturegroup_set_mode);
 
-// Tile sets (tileset_builtins.cpp); registered by the tilemap group, not this one.
-ZV_RESOURCE_BUILTIN(tileset_get_name);
-ZV_RESOURCE_BUILTIN(tileset_get_info);
-
 // Objects (object_builtins.cpp).
 ZV_RESOURCE_BUILTIN(object_exists);
 ZV_RESOURCE_BUILTIN(object_get_name);

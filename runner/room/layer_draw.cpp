@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "runner/base/runtime_error.h"
+#include "runner/draw/shader_current.h"
 #include "runner/instance/event_dispatch.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
@@ -19,6 +21,7 @@
 #include "runner/room/room_state.h"
 #include "runner/room/sequence_element_draw.h"
 #include "runner/room/tilemap_draw.h"
+#include "runner/sprite/nine_slice.h"
 #include "runner/sprite/sprite.h"
 
 namespace {
@@ -110,6 +113,12 @@ void BackgroundElement_Draw(const RoomLayer& layer, const LayerElement& element)
       xscale = static_cast<float>(room->width) / static_cast<float>(sprite->width);
       yscale = static_cast<float>(room->height) / static_cast<float>(sprite->height);
     }
+    // A background tiles whole frames; a sprite cut for nine-slice drawing would not tile
+    // as its author sees it, so it is refused, not drawn some other way.
+    if (NineSlice_IsEnabled(sprite->nineSlice)) {
+      ShowRuntimeError("Background can't draw sprites that have nine-slice drawing enabled\n");
+      return;
+    }
     if (!SpriteDraw_Services().drawTiled) return;
     // A background is placed by its top-left corner whatever the sprite's origin.
     const int32_t xOrigin = sprite->xOrigin, yOrigin = sprite->yOrigin;
@@ -138,6 +147,10 @@ void Layers_Draw(int32_t typeMask) {
     RoomLayer* layer = room->FindLayerById(layerId);
     if (!layer || !layer->visible || (layer->kind & typeMask) == 0) continue;
     SetLayerDepth(*layer);
+    // A layer's shader draws its begin script, its elements and its end script; it is
+    // reset after them whatever they set.
+    const bool layerShader = layer->shaderIndex != -1;
+    if (layerShader) Shader_Set(layer->shaderIndex);
     Layer_RunScript(layer->id, layer->beginScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
     // Elements by id as well: an instance's Draw event may change the layer.
     std::vector<int32_t> elementIds;
@@ -179,6 +192,7 @@ void Layers_Draw(int32_t typeMask) {
     }
     if ((layer = room->FindLayerById(layerId)) != nullptr)
       Layer_RunScript(layer->id, layer->endScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
+    if (layerShader) Shader_Reset();
   }
   Batch_Flush();
 }

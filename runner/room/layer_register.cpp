@@ -5,6 +5,7 @@
 #include "runner/room/layer_text_builtins.h"
 #include "runner/room/layer_tile_element_builtins.h"
 #include "runner/room/layer_tilemap_builtins.h"
+#include "runner/room/tileset_builtins.h"
 #include "runner/room/layer_element_kind_builtins.h"
 #include "runner/value/builtin_rows.h"
 
@@ -142,6 +143,10 @@ constexpr BuiltinRow kLayerBuiltins[] = {
     ZV_BUILTIN(tilemap_y, 2, true),
     ZV_BUILTIN(tilemap_set, 4, true),
     ZV_BUILTIN(tilemap_set_at_pixel, 4, true),
+    ZV_BUILTIN(tileset_get_texture, 1, true),
+    ZV_BUILTIN(tileset_get_uvs, 1, true),
+    ZV_BUILTIN(tileset_get_name, 1, true),
+    ZV_BUILTIN(tileset_get_info, 1, true),
     ZV_BUILTIN(tilemap_get_tileset, 1, true),
     ZV_BUILTIN(tilemap_get_tile_width, 1, true),
     ZV_BUILTIN(tilemap_get_tile_height, 1, true),

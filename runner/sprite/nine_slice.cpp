@@ -2,6 +2,7 @@
 #include "runner/sprite/nine_slice.h"
 
 #include "runner/script/calls.h"
+#include "runner/value/convert.h"
 #include "runner/value/value.h"
 
 BkObjectBase* CNineSliceData_Create() {
@@ -17,4 +18,10 @@ BkObjectBase* CNineSliceData_Create() {
   object->SetMemberReal("right", 0, 7);
   object->SetMemberReal("bottom", 0, 7);
   return object;
+}
+
+bool NineSlice_IsEnabled(const BkObjectBase* nineSlice) {
+  if (!Object_IsNineSlice(nineSlice)) return false;
+  const BkValue* enabled = nineSlice->FindMemberByName("enabled");
+  return enabled && BkValue_ToBool(*enabled);
 }

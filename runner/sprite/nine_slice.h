@@ -15,3 +15,7 @@ BkObjectBase* CNineSliceData_Create();
 inline bool Object_IsNineSlice(const BkObjectBase* object) {
   return object && object->objectKind == OBJECT_KIND_NINESLICE;
 }
+
+// Whether the struct asks for nine-slice drawing: its "enabled" member is true (a
+// script may have set it to any value, which then counts by its truth).
+bool NineSlice_IsEnabled(const BkObjectBase* nineSlice);

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "asset_world.h"
+#include "runner/room/tileset_builtins.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ class SpriteFonts : public AssetWorld {
     font->first = 32;
     font->last = 126;
     glyphs = Sprite_Add("spr_glyphs", 8, 10, 3)->index;
-    // The tile set builtins belong to the tilemap group's registration.
+    // The tile set builtins are registered with the layer builtins, which this world does not load.
     Function_Add("tileset_get_name", F_tileset_get_name, 1, false);
     Function_Add("tileset_get_info", F_tileset_get_info, 1, false);
   }
