@@ -56,12 +56,6 @@ SliceAxis CutAxis(float size, float extent, float low, float high) {
 
 }  // namespace
 
-bool NineSlice_IsEnabled(const BkObjectBase* settings) {
-  if (!settings) return false;
-  const BkValue* enabled = settings->FindMemberByName("enabled");
-  return enabled && BkValue_AsReal(*enabled) != 0;
-}
-
 void NineSlice_DrawStretched(const CSprite& sprite, int32_t frame, float x, float y, float xscale, float yscale,
                              float angle, uint32_t colour, float alpha) {
   if (sprite.frameCount <= 0 || !sprite.nineSlice || sprite.width <= 0 || sprite.height <= 0) return;

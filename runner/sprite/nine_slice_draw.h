@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-class BkObjectBase;
-class CSprite;
+#include "runner/sprite/nine_slice.h"
 
-// Whether the settings exist and are switched on.
-bool NineSlice_IsEnabled(const BkObjectBase* settings);
+class CSprite;
 
 // Draws frame `frame` (wrapped) at (x, y) as the plain draw would place it scaled by
 // (xscale, yscale) and turned by `angle` degrees, but cut into nine parts: borders wider
