@@ -14,6 +14,7 @@
 #include "runner/app/runner_session.h"
 #include "runner/render/graphics_core.h"
 #include "runner/builtins/platform_state.h"
+#include "runner/draw/display_state.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
 #include "runner/render/camera_manager.h"
@@ -186,7 +187,8 @@ TEST_F(RoomDraw, TheGuiPassDrawsInWindowSpaceAtTheGuiScale) {
 }
 
 // Regression guard: the display clear of a room must come before the first Pre-Draw
-// handler, not after it (which would wipe what Pre-Draw drew).
+// handler, not after it (which would wipe what Pre-Draw drew). Pre-Draw draws into the
+// window, which shows it only where no application surface is drawn over it.
 TEST_F(RoomDraw, TheDisplayIsClearedBeforeTheFirstPreDrawHandlerAndNotAfterIt) {
   datafile::GameDescription game = SceneGame(kFrameWidth, kFrameHeight);
   datafile::RoomInstanceDescription pre;
@@ -198,6 +200,7 @@ TEST_F(RoomDraw, TheDisplayIsClearedBeforeTheFirstPreDrawHandlerAndNotAfterIt) {
   // Without the background the window colour and Pre-Draw's square stay visible.
   std::erase_if(game.rooms[0].layers, [](const datafile::RoomLayerDescription& layer) { return layer.type == 1; });
   Start(game);
+  AppSurface_State().enabled = false;
   FrameLoop_State().clearColour = 0x00102030;
   ASSERT_EQ(Runner_RunFrames(1), 1);
   const std::vector<uint32_t> frame = Frame();
