@@ -14,13 +14,13 @@
 
 namespace {
 
-constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kCompositeColour = 0xFFFFFF;
 
-bool Exists(const AppSurfaceState& surface) {
+bool AppSurfaceExists(const AppSurfaceState& surface) {
   return surface.surfaceId != kNoApplicationSurface && Surface_Exists(surface.surfaceId);
 }
 
-void MakeSurface(AppSurfaceState& surface) {
+void MakeAppSurface(AppSurfaceState& surface) {
   surface.creating = true;
   const int32_t id = Surface_Create(surface.width, surface.height, -1, kSurfaceDefaultFormat);
   surface.creating = false;
@@ -30,7 +30,7 @@ void MakeSurface(AppSurfaceState& surface) {
 }
 
 // The image rectangle of a surface of sw x sh scaled whole into (x, y, width, height).
-void KeepAspect(float sw, float sh, float* x, float* y, float* width, float* height) {
+void KeepAspectRect(float sw, float sh, float* x, float* y, float* width, float* height) {
   const float fitHeight = *width * sh / sw;
   if (*height > fitHeight) {
     *y += (*height - fitHeight) / 2;
@@ -53,7 +53,7 @@ bool ApplicationSurface_Prepare() {
       surface.width = surface.requestedWidth > 0 ? surface.requestedWidth : renderWidth;
       surface.height = surface.requestedHeight > 0 ? surface.requestedHeight : renderHeight;
     }
-    if (!Exists(surface)) MakeSurface(surface);
+    if (!AppSurfaceExists(surface)) MakeAppSurface(surface);
     if (surface.pendingResize) {
       surface.pendingResize = false;
       if (Surface_Resize(surface.surfaceId, surface.pendingResizeWidth, surface.pendingResizeHeight)) {
@@ -66,7 +66,7 @@ bool ApplicationSurface_Prepare() {
   } else {
     surface.width = renderWidth;
     surface.height = renderHeight;
-    if (Exists(surface)) Surface_Free(surface.surfaceId, true);
+    if (AppSurfaceExists(surface)) Surface_Free(surface.surfaceId, true);
     surface.surfaceId = kNoApplicationSurface;
   }
   surface.wasEnabled = surface.enabled;
@@ -76,14 +76,14 @@ bool ApplicationSurface_Prepare() {
 
 bool ApplicationSurface_InUse() {
   const AppSurfaceState& surface = AppSurface_State();
-  return surface.enabled && Exists(surface);
+  return surface.enabled && AppSurfaceExists(surface);
 }
 
 void ApplicationSurface_Request(int32_t width, int32_t height) {
   AppSurfaceState& surface = AppSurface_State();
   surface.requestedWidth = width;
   surface.requestedHeight = height;
-  if (!Exists(surface)) {
+  if (!AppSurfaceExists(surface)) {
     // Made at this size when the frame's drawing next starts.
     surface.width = width;
     surface.height = height;
@@ -109,7 +109,7 @@ void ApplicationSurface_Draw(int32_t surface, float x, float y, float width, flo
     Shader_ApplyPending();
   }
   if (keepAspect)
-    KeepAspect(static_cast<float>(record->width), static_cast<float>(record->height), &x, &y, &width, &height);
+    KeepAspectRect(static_cast<float>(record->width), static_cast<float>(record->height), &x, &y, &width, &height);
   // A surface holding nothing but an opaque clear, drawn over the whole target, is that
   // clear: made one, an idle room leaves the window as it was and it need not be
   // presented again.
@@ -120,7 +120,7 @@ void ApplicationSurface_Draw(int32_t surface, float x, float y, float width, flo
       view.viewport[0] == 0 && view.viewport[1] == 0) {
     Graphics_Clear(device->heldClearColour, 1.0f, 0, kClearColour | kClearDepth | kClearStencil);
   } else {
-    Surface_DrawStretched(surface, x, y, width, height, kWhite, 1.0f);
+    Surface_DrawStretched(surface, x, y, width, height, kCompositeColour, 1.0f);
   }
   Batch_Flush();
   if (resetStates) {

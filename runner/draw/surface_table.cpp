@@ -16,35 +16,35 @@
 namespace {
 
 // Ids are indices; a freed id keeps its entry (texture -1) so later ids do not move.
-std::vector<SurfaceRecord>& Table() {
+std::vector<SurfaceRecord>& SurfaceRecords() {
   static auto* table = new std::vector<SurfaceRecord>;
   return *table;
 }
 
-SurfaceRecord* Get(int32_t id) {
+SurfaceRecord* FindRecord(int32_t id) {
   if (id < 0 || id >= SurfaceTableCount()) return nullptr;
-  SurfaceRecord& record = Table()[static_cast<size_t>(id)];
+  SurfaceRecord& record = SurfaceRecords()[static_cast<size_t>(id)];
   return record.texture >= 0 ? &record : nullptr;
 }
 
-GpuTexture* DeviceTexture(const SurfaceRecord& record) {
+GpuTexture* RecordDeviceTexture(const SurfaceRecord& record) {
   const TextureSlot* slot = Texture_GetIfValid(record.texture);
   return slot ? slot->device : nullptr;
 }
 
-bool SizeAllowed(int32_t width, int32_t height) {
+bool SurfaceSizeAllowed(int32_t width, int32_t height) {
   return width > 0 && height > 0 && width <= kMaxTextureDimension && height <= kMaxTextureDimension;
 }
 
 // A cleared render target with its own depth and stencil buffer; -1 when none is made.
-int32_t MakeTexture(int32_t width, int32_t height, int32_t format) {
+int32_t MakeSurfaceTexture(int32_t width, int32_t height, int32_t format) {
   const int32_t texture = Texture_CreateRenderTarget(width, height, true, true, format);
   // The texture builtins neither flush nor prefetch a surface's texture.
   if (TextureSlot* slot = Texture_GetIfValid(texture)) slot->externallyOwned = 1;
   return texture;
 }
 
-void DropTexture(SurfaceRecord& record) {
+void DropSurfaceTexture(SurfaceRecord& record) {
   Batch_Flush();
   Texture_Unload(record.texture);
   record = SurfaceRecord{};
@@ -53,40 +53,40 @@ void DropTexture(SurfaceRecord& record) {
 }  // namespace
 
 int32_t Surface_Create(int32_t width, int32_t height, int32_t id, int32_t format) {
-  if (!SizeAllowed(width, height) || id < -1) return -1;
+  if (!SurfaceSizeAllowed(width, height) || id < -1) return -1;
   if (id == -1) {
     id = SurfaceTableCount();
     for (int32_t i = 0; i < SurfaceTableCount(); ++i)
-      if (!Get(i)) {
+      if (!FindRecord(i)) {
         id = i;
         break;
       }
-  } else if (Get(id) && !Surface_Free(id, false)) {
+  } else if (FindRecord(id) && !Surface_Free(id, false)) {
     return -1;
   }
-  const int32_t texture = MakeTexture(width, height, format);
+  const int32_t texture = MakeSurfaceTexture(width, height, format);
   if (texture < 0) return -1;
-  if (id >= SurfaceTableCount()) Table().resize(static_cast<size_t>(id) + 1);
-  Table()[static_cast<size_t>(id)] = SurfaceRecord{texture, width, height, format};
+  if (id >= SurfaceTableCount()) SurfaceRecords().resize(static_cast<size_t>(id) + 1);
+  SurfaceRecords()[static_cast<size_t>(id)] = SurfaceRecord{texture, width, height, format};
   return id;
 }
 
-bool Surface_Exists(int32_t id) { return Get(id) != nullptr; }
+bool Surface_Exists(int32_t id) { return FindRecord(id) != nullptr; }
 
 bool Surface_Free(int32_t id, bool force) {
-  SurfaceRecord* record = Get(id);
+  SurfaceRecord* record = FindRecord(id);
   if (!record) return false;
   // A bound target cannot lose its texture, forced or not: the stack would name a texture
   // that is gone.
   static_cast<void>(force);
   if (Surface_IsOnStack(id)) return false;
-  DropTexture(*record);
+  DropSurfaceTexture(*record);
   return true;
 }
 
 bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
-  SurfaceRecord* record = Get(id);
-  if (!record || !SizeAllowed(width, height)) return false;
+  SurfaceRecord* record = FindRecord(id);
+  if (!record || !SurfaceSizeAllowed(width, height)) return false;
   if (Surface_IsOnStack(id)) {
     ShowRuntimeError(
         "Surface in use via surface_set_target(). It can not be resized until it has been removed from the surface "
@@ -94,23 +94,23 @@ bool Surface_Resize(int32_t id, int32_t width, int32_t height) {
     return false;
   }
   if (record->width == width && record->height == height) return true;
-  const int32_t texture = MakeTexture(width, height, record->format);
+  const int32_t texture = MakeSurfaceTexture(width, height, record->format);
   if (texture < 0) return false;
   const int32_t format = record->format;
-  DropTexture(*record);
+  DropSurfaceTexture(*record);
   *record = SurfaceRecord{texture, width, height, format};
   return true;
 }
 
-const SurfaceRecord* Surface_Find(int32_t id) { return Get(id); }
-int32_t Surface_GetTexture(int32_t id) { return Get(id) ? Get(id)->texture : -1; }
-int32_t Surface_GetWidth(int32_t id) { return Get(id) ? Get(id)->width : -1; }
-int32_t Surface_GetHeight(int32_t id) { return Get(id) ? Get(id)->height : -1; }
-int32_t SurfaceTableCount() { return static_cast<int32_t>(Table().size()); }
-bool SurfaceValidityTest(int32_t id) { return Get(id) != nullptr; }
+const SurfaceRecord* Surface_Find(int32_t id) { return FindRecord(id); }
+int32_t Surface_GetTexture(int32_t id) { return FindRecord(id) ? FindRecord(id)->texture : -1; }
+int32_t Surface_GetWidth(int32_t id) { return FindRecord(id) ? FindRecord(id)->width : -1; }
+int32_t Surface_GetHeight(int32_t id) { return FindRecord(id) ? FindRecord(id)->height : -1; }
+int32_t SurfaceTableCount() { return static_cast<int32_t>(SurfaceRecords().size()); }
+bool SurfaceValidityTest(int32_t id) { return FindRecord(id) != nullptr; }
 
 void Surface_DrawStretched(int32_t id, float x, float y, float width, float height, uint32_t colour, float alpha) {
-  const SurfaceRecord* record = Get(id);
+  const SurfaceRecord* record = FindRecord(id);
   if (!record || width <= 0 || height <= 0) return;
   Texture_DrawExt(record->texture, 0, 0, x, y, width / static_cast<float>(record->width),
                   height / static_cast<float>(record->height), 0, colour, alpha);
@@ -119,19 +119,19 @@ void Surface_DrawStretched(int32_t id, float x, float y, float width, float heig
 void Surface_ReleaseAllTextures() {
   Batch_Flush();
   for (int32_t id = 0; id < SurfaceTableCount(); ++id)
-    if (const SurfaceRecord* record = Get(id))
-      if (GpuTexture* device = DeviceTexture(*record)) GpuTexture_Release(device);
+    if (const SurfaceRecord* record = FindRecord(id))
+      if (GpuTexture* device = RecordDeviceTexture(*record)) GpuTexture_Release(device);
 }
 
 std::unique_ptr<CBitmap32> GR_Surface_Screenshot_Part(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h) {
-  const SurfaceRecord* record = Get(id);
+  const SurfaceRecord* record = FindRecord(id);
   if (!record || w <= 0 || h <= 0) return nullptr;
   const int64_t left = std::max<int64_t>(x, 0), top = std::max<int64_t>(y, 0);
   const int64_t right = std::min<int64_t>(int64_t{x} + w, record->width);
   const int64_t bottom = std::min<int64_t>(int64_t{y} + h, record->height);
   if (left >= right || top >= bottom) return nullptr;
   const auto width = static_cast<int32_t>(right - left), height = static_cast<int32_t>(bottom - top);
-  std::unique_ptr<uint8_t[]> rgba = GpuTexture_ReadPixels(DeviceTexture(*record), static_cast<int32_t>(left),
+  std::unique_ptr<uint8_t[]> rgba = GpuTexture_ReadPixels(RecordDeviceTexture(*record), static_cast<int32_t>(left),
                                                           static_cast<int32_t>(top), width, height);
   if (!rgba) return nullptr;
   auto part = std::make_unique<CBitmap32>(width, height, 0);
@@ -144,8 +144,8 @@ std::unique_ptr<CBitmap32> GR_Surface_Screenshot_Part(int32_t id, int32_t x, int
 }
 
 bool Surface_WritePixels(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h, const uint32_t* argb) {
-  const SurfaceRecord* record = Get(id);
-  GpuTexture* device = record ? DeviceTexture(*record) : nullptr;
+  const SurfaceRecord* record = FindRecord(id);
+  GpuTexture* device = record ? RecordDeviceTexture(*record) : nullptr;
   if (!device || !argb || w <= 0 || h <= 0) return false;
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   for (size_t i = 0; i < static_cast<size_t>(w) * static_cast<size_t>(h); ++i) {
@@ -161,7 +161,7 @@ bool Surface_WritePixels(int32_t id, int32_t x, int32_t y, int32_t w, int32_t h,
 void Surfaces_FreeAll() {
   Surface_ResetStack();
   // After the texture table's own release the slots are gone and this frees nothing.
-  for (SurfaceRecord& record : Table())
+  for (SurfaceRecord& record : SurfaceRecords())
     if (record.texture >= 0) Texture_Unload(record.texture);
-  Table().clear();
+  SurfaceRecords().clear();
 }

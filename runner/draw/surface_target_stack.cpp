@@ -28,7 +28,7 @@ struct StackEntry {
   bool spriteCullDisabled = false;
 };
 
-std::vector<StackEntry>& Stack() {
+std::vector<StackEntry>& SurfaceStack() {
   static auto* stack = new std::vector<StackEntry>;
   return *stack;
 }
@@ -40,7 +40,7 @@ GpuTexture* DeviceTextureOf(int32_t id) {
   return slot ? slot->device : nullptr;
 }
 
-StackEntry SaveState(int32_t colour, int32_t depth) {
+StackEntry SaveTargetState(int32_t colour, int32_t depth) {
   StackEntry entry;
   entry.colour = colour;
   entry.depth = depth;
@@ -60,7 +60,7 @@ StackEntry SaveState(int32_t colour, int32_t depth) {
   return entry;
 }
 
-void RestoreState(const StackEntry& entry) {
+void RestoreTargetState(const StackEntry& entry) {
   Graphics_SetViewport(entry.viewport[0], entry.viewport[1], entry.viewport[2], entry.viewport[3]);
   Matrix_Set(MATRIX_VIEW, entry.view);
   Matrix_Set(MATRIX_PROJECTION, entry.projection);
@@ -83,7 +83,7 @@ void RestoreState(const StackEntry& entry) {
 bool Surface_PushTarget(int32_t stage, int32_t colourSurface, int32_t depthSurface) {
   if (stage < 0 || stage >= kRenderTargetSlots || !Surface_Exists(colourSurface)) return false;
   if (depthSurface != -1 && !Surface_Exists(depthSurface)) return false;
-  StackEntry entry = SaveState(colourSurface, depthSurface);
+  StackEntry entry = SaveTargetState(colourSurface, depthSurface);
   if (!Graphics_PushRenderTargets()) return false;
   // A surface in slot 0 starts a new set of targets: what the entry below drew into in
   // the other slots is not drawn into with it.
@@ -91,7 +91,7 @@ bool Surface_PushTarget(int32_t stage, int32_t colourSurface, int32_t depthSurfa
     for (int32_t slot = 1; slot < kRenderTargetSlots; ++slot) Graphics_SetRenderTarget(slot, nullptr, nullptr);
   Graphics_SetRenderTarget(stage, DeviceTextureOf(colourSurface),
                            depthSurface == -1 ? nullptr : DeviceTextureOf(depthSurface));
-  Stack().push_back(entry);
+  SurfaceStack().push_back(entry);
   const int32_t width = Surface_GetWidth(colourSurface), height = Surface_GetHeight(colourSurface);
   Graphics_SetViewport(0, 0, width, height);
   View_ApplyDefaultCamera(0, 0, static_cast<float>(width), static_cast<float>(height), 0);
@@ -99,29 +99,29 @@ bool Surface_PushTarget(int32_t stage, int32_t colourSurface, int32_t depthSurfa
 }
 
 bool Surface_PopTarget() {
-  if (Stack().empty()) return false;
-  const StackEntry entry = Stack().back();
-  Stack().pop_back();
+  if (SurfaceStack().empty()) return false;
+  const StackEntry entry = SurfaceStack().back();
+  SurfaceStack().pop_back();
   Graphics_PopRenderTargets();
-  RestoreState(entry);
-  if (Stack().empty() && Gui_Active() && g_GuiViewSetup) g_GuiViewSetup();
+  RestoreTargetState(entry);
+  if (SurfaceStack().empty() && Gui_Active() && g_GuiViewSetup) g_GuiViewSetup();
   return true;
 }
 
-int32_t Surface_StackDepth() { return static_cast<int32_t>(Stack().size()); }
+int32_t Surface_StackDepth() { return static_cast<int32_t>(SurfaceStack().size()); }
 
 void Surface_ResetStack() {
-  while (!Stack().empty()) Surface_PopTarget();
+  while (!SurfaceStack().empty()) Surface_PopTarget();
 }
 
 bool Surface_IsOnStack(int32_t id) {
-  for (const StackEntry& entry : Stack())
+  for (const StackEntry& entry : SurfaceStack())
     if (entry.colour == id || entry.depth == id) return true;
   return false;
 }
 
 void Surface_ForgetCamera(int32_t cameraId) {
-  for (StackEntry& entry : Stack())
+  for (StackEntry& entry : SurfaceStack())
     if (entry.cameraId == cameraId) entry.cameraId = kForgottenCamera;
 }
 
