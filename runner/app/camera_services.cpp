@@ -3,6 +3,7 @@
 // hidden instance that is self for camera scripts called by index.
 //
 // Lent during static initialisation (see services_lent.cpp).
+#include "runner/draw/surface_table.h"
 #include "runner/instance/instance.h"
 #include "runner/instance/object_table.h"
 #include "runner/render/camera_manager.h"
@@ -73,6 +74,7 @@ bool LendCameraServices() {
   services.roomViewCameras = RoomViewCameras;
   services.makeScriptInstance = MakeScriptInstance;
   services.freeScriptInstance = FreeScriptInstance;
+  services.forgetSurfaceCamera = Surface_ForgetCamera;
   return true;
 }
 

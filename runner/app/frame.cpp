@@ -1,4 +1,5 @@
 // Run_Frame and its parts outside the update: input, draw and the collector step.
+#include "runner/script/runner_globals.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/room_draw.h"
 
@@ -60,6 +61,8 @@ void Run_Draw() {
   if (g_Loop.drawEnabled) {
     Room_DrawFrame();
   }
+  // The cursor sprite animates one image a frame.
+  ++ClassicGame_State().cursorSpriteFrame;
   Run_ApplyPendingChanges();
   ++g_Loop.drawnFrames;
 }

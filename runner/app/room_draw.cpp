@@ -2,25 +2,34 @@
 // camera (or once for the whole room when views are off), framed by Pre-Draw and
 // Post-Draw, and then the GUI pass in window space.
 //
-// Order of one frame: Pre-Draw over all layers (clearing to the window colour just
-// before the first handler when the room clears the display); then per visible view the
+// Order of one frame: the application surface made, resized or freed; Pre-Draw over all
+// layers into the window (clearing it to the window colour just before the first handler
+// when the room clears the display); the application surface made the target (cleared
+// to the window colour when the room clears the display); then per visible view the
 // camera's follow, viewport, begin script, matrices, a depth and stencil clear, Draw
 // Begin, the layers with their elements and Draw events, Draw End and the end script;
-// Post-Draw in window space; the GUI pass (Draw GUI Begin, the GUI layers, Draw GUI,
-// Draw GUI End) with its own projection. After every event pass the deferred changes
-// of the main loop are applied.
+// Post-Draw in window space; the application surface drawn into the window; the GUI pass
+// (Draw GUI Begin, the GUI layers, Draw GUI, Draw GUI End) with its own projection; the
+// surface-stack balance check and the cursor sprite. After every event pass the deferred
+// changes of the main loop are applied.
 #include "runner/app/room_draw.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "runner/app/application_surface.h"
 #include "runner/app/display.h"
 #include "runner/app/main_loop.h"
+#include "runner/base/runtime_error.h"
 #include "runner/builtins/platform_state.h"
 #include "runner/draw/display_state.h"
+#include "runner/draw/surface_table.h"
+#include "runner/input/input_state.h"
 #include "runner/instance/event_types.h"
 #include "runner/render/camera_manager.h"
+#include "runner/render/device.h"
 #include "runner/render/draw_depth.h"
+#include "runner/render/draw_settings.h"
 #include "runner/render/graphics_core.h"
 #include "runner/render/render_target.h"
 #include "runner/render/transform.h"
@@ -29,6 +38,8 @@
 #include "runner/room/layer_draw.h"
 #include "runner/room/room.h"
 #include "runner/room/room_state.h"
+#include "runner/script/runner_globals.h"
+#include "runner/sprite/sprite.h"
 
 namespace {
 
@@ -41,6 +52,16 @@ struct PortScale {
 PortScale g_PortScale;
 
 void RenderSize(int32_t* width, int32_t* height) { Graphics_GetRenderSize(width, height); }
+
+// The size of what the room is drawn into: the application surface, else the window.
+void ApplicationSize(int32_t* width, int32_t* height) {
+  if (ApplicationSurface_InUse()) {
+    *width = AppSurface_State().width;
+    *height = AppSurface_State().height;
+  } else {
+    RenderSize(width, height);
+  }
+}
 
 uint32_t WindowColour() { return FrameLoop_State().clearColour & 0xFFFFFFu; }
 
@@ -58,11 +79,23 @@ void Dispatch(int32_t subtype, int32_t typeMask) {
 
 int32_t Round(float value) { return static_cast<int32_t>(value + 0.5f); }
 
+// Surfaces a script set as target and did not reset before the room draw popped its own
+// target; the frame's balance check counts them with what is still on the stack.
+int32_t g_UnbalancedPops = 0;
+
+// Pops the surface stack down to `depth` entries, counting the script's leftovers above
+// the entry the room draw pushed itself.
+void PopDownTo(int32_t depth) {
+  if (Surface_StackDepth() > depth + 1) g_UnbalancedPops += Surface_StackDepth() - depth - 1;
+  while (Surface_StackDepth() > depth) Surface_PopTarget();
+}
+
 // One view's drawing with its camera applied: depth and stencil cleared when the room
 // clears the display, then Draw Begin, the layers, Draw End.
 void DrawOneView(const CRoom& room) {
   // A target untouched since its full clear already holds depth 1 and stencil 0.
-  if (room.clearDisplayBuffer && !FrameTarget_HoldsClear(WindowColour() | 0xFF000000u, 1.0f, 0))
+  const uint32_t clear = WindowColour() | 0xFF000000u;
+  if (room.clearDisplayBuffer && !FrameTarget_HoldsClear(clear, 1.0f, 0) && !RenderTarget_BoundHoldsClear(clear))
     Graphics_Clear(0, 1.0f, 0, kClearDepth | kClearStencil);
   Dispatch(EVENT_DRAW_BEGIN, kViewsMask);
   Layers_Draw(kViewsMask);
@@ -77,10 +110,21 @@ void DrawViews(CRoom& room) {
     g_PortScale = saved;
     const RoomView& view = room.views[i];
     if (!view.visible) continue;
-    Graphics_SetViewport(Round(static_cast<float>(view.portX) * g_PortScale.x),
-                         Round(static_cast<float>(view.portY) * g_PortScale.y),
-                         Round(static_cast<float>(view.portW) * g_PortScale.x),
-                         Round(static_cast<float>(view.portH) * g_PortScale.y));
+    // A view with a surface draws into it whole; one whose surface is gone draws into
+    // its port.
+    const int32_t stackDepth = Surface_StackDepth();
+    const bool intoSurface = view.surfaceId != -1 && Surface_Exists(view.surfaceId);
+    if (intoSurface) {
+      Batch_Flush();
+      Cameras().SetActiveCamera(view.cameraId);
+      Surface_PushTarget(0, view.surfaceId, -1);
+      Graphics_SetViewport(0, 0, Surface_GetWidth(view.surfaceId), Surface_GetHeight(view.surfaceId));
+    } else {
+      Graphics_SetViewport(Round(static_cast<float>(view.portX) * g_PortScale.x),
+                           Round(static_cast<float>(view.portY) * g_PortScale.y),
+                           Round(static_cast<float>(view.portW) * g_PortScale.x),
+                           Round(static_cast<float>(view.portH) * g_PortScale.y));
+    }
     Cameras().SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = Cameras().GetActiveCamera()) {
       camera->RunBeginScript();
@@ -91,6 +135,7 @@ void DrawViews(CRoom& room) {
     Cameras().SetActiveCamera(view.cameraId);
     if (ViewCamera* camera = Cameras().GetActiveCamera()) camera->RunEndScript();
     Cameras().SetActiveCamera(-1);
+    if (intoSurface) PopDownTo(stackDepth);
   }
   g_PortScale = saved;
   Batch_Flush();
@@ -100,7 +145,7 @@ void DrawWholeRoom(CRoom& room) {
   Room_Extras().viewCurrent = 0;
   Batch_Flush();
   int32_t width = 0, height = 0;
-  RenderSize(&width, &height);
+  ApplicationSize(&width, &height);
   Graphics_SetViewport(0, 0, width, height);
   View_ApplyDefaultCamera(0, 0, static_cast<float>(room.width), static_cast<float>(room.height), 0);
   if (ViewCamera* camera = Cameras().GetActiveCamera()) {
@@ -136,6 +181,7 @@ void GuiTransform(int32_t renderWidth, int32_t renderHeight, Matrix4& view, floa
 }
 
 void DrawGui() {
+  Gui_Active() = true;
   int32_t rw = 0, rh = 0;
   RenderSize(&rw, &rh);
   Graphics_SetViewport(0, 0, rw, rh);
@@ -147,7 +193,29 @@ void DrawGui() {
   Dispatch(EVENT_DRAW_GUI, kViewsMask);
   Dispatch(EVENT_DRAW_END, kGuiMask);
   Dispatch(EVENT_DRAW_GUI_END, kViewsMask);
+  Gui_Active() = false;
 }
+
+// The cursor sprite at the mouse, in window pixels over everything else.
+void DrawCursor(int32_t rw, int32_t rh) {
+  const ClassicGameState& classic = ClassicGame_State();
+  if (!Sprite_Exists(classic.cursorSprite) || !SpriteDraw_Services().drawExt) return;
+  Matrix4 view;
+  Matrix_Identity(view);
+  view.m[12] = -static_cast<float>(rw) / 2.0f;
+  view.m[13] = -static_cast<float>(rh) / 2.0f;
+  view.m[14] = 16000.0f;
+  Matrix_Set(MATRIX_VIEW, view);
+  bool& cullDisabled = Draw_Settings().spriteCullDisabled;
+  const bool saved = cullDisabled;
+  cullDisabled = true;
+  SpriteDraw_Services().drawExt(classic.cursorSprite, static_cast<float>(classic.cursorSpriteFrame),
+                                Input_State().mouseWindowX, Input_State().mouseWindowY, 1, 1, 0, 0xFFFFFF, 1);
+  Batch_Flush();
+  cullDisabled = saved;
+}
+
+[[maybe_unused]] const bool g_GuiViewLent = (Surface_SetGuiViewSetup(GuiView_Setup), true);
 
 }  // namespace
 
@@ -202,7 +270,7 @@ void Views_Update() {
   }
   // The ports' union fills the application size: the factor from port units to pixels.
   int32_t width = 0, height = 0;
-  RenderSize(&width, &height);
+  ApplicationSize(&width, &height);
   g_PortScale.x = static_cast<float>(width) / (right - left);
   g_PortScale.y = static_cast<float>(height) / (bottom - top);
 }
@@ -219,24 +287,24 @@ void Display_FitToRoom() {
       h = std::max(h, view.portY + view.portH);
     }
   }
-  const GraphicsView& graphics = Graphics_View();
-  if (graphics.windowLimitWidth > 0) w = std::min(w, graphics.windowLimitWidth);
-  if (graphics.windowLimitHeight > 0) h = std::min(h, graphics.windowLimitHeight);
-  int32_t currentWidth = 0, currentHeight = 0;
-  RenderSize(&currentWidth, &currentHeight);
-  if (w != currentWidth || h != currentHeight) Graphics_SetRenderSize(w, h);
+  // Never larger than the window, as the room was drawn before it had a surface: a big
+  // room is drawn at the window's resolution, not at its own.
+  const GraphicsDevice& device = Graphics_Device();
+  if (device.windowWidth > 0) w = std::min(w, device.windowWidth);
+  if (device.windowHeight > 0) h = std::min(h, device.windowHeight);
+  // The window keeps its size: the room's size is the application surface's, which is
+  // drawn scaled into the window.
+  ApplicationSurface_Request(std::max(w, 1), std::max(h, 1));
 }
 
 void Room_DrawFrame() {
   CRoom* room = CurrentRoom_Get();
   int32_t rw = 0, rh = 0;
   RenderSize(&rw, &rh);
-  // The room is drawn straight into the frame target: surfaces on the device do not
-  // exist yet, so there is no application surface to draw into.
-  AppSurfaceState& appSurface = AppSurface_State();
-  appSurface.width = rw;
-  appSurface.height = rh;
-  appSurface.wasEnabled = appSurface.enabled;
+  g_UnbalancedPops = 0;
+  const int32_t baseDepth = Surface_StackDepth();
+  const bool appSurface = ApplicationSurface_Prepare();
+  const AppSurfaceState& application = AppSurface_State();
 
   Graphics_SetViewport(0, 0, rw, rh);
   View_ApplyDefaultCamera(0, 0, static_cast<float>(rw), static_cast<float>(rh), 0);
@@ -244,9 +312,18 @@ void Room_DrawFrame() {
   const bool clearDisplay = !room || room->clearDisplayBuffer;
   const bool cleared = Layers_DispatchPreDraw(EVENT_DRAW, EVENT_DRAW_PRE, clearDisplay, WindowColour());
   Run_ApplyPendingChanges();
-  if (clearDisplay && !cleared) ClearWithWindowColour();
+  // With the application surface the window is cleared in Post-Draw, where it shows
+  // around a letterboxed surface; drawn into straight, it is cleared now.
+  const bool deferredClear = clearDisplay && !cleared && appSurface && room;
+  if (clearDisplay && !cleared && !deferredClear) ClearWithWindowColour();
   if (!room) return;
 
+  if (appSurface) {
+    Surface_PushTarget(0, application.surfaceId, -1);
+    // The room's picture starts from the window colour every frame, as it does drawn
+    // straight into the window: nothing of the last frame shows through.
+    if (clearDisplay) ClearWithWindowColour();
+  }
   Views_Update();
   if (room->viewsEnabled) {
     if (room->clearViewportBackground) ClearWithWindowColour();
@@ -254,6 +331,7 @@ void Room_DrawFrame() {
   } else {
     DrawWholeRoom(*room);
   }
+  if (appSurface) PopDownTo(baseDepth);
 
   // Post-Draw in window space.
   Graphics_SetViewport(0, 0, rw, rh);
@@ -261,11 +339,26 @@ void Room_DrawFrame() {
   View_ApplyDefaultCamera(0, 0, static_cast<float>(rw), static_cast<float>(rh), 0);
   const PortScale saved = g_PortScale;
   g_PortScale = PortScale{};
+  if (deferredClear) ClearWithWindowColour();
   Dispatch(EVENT_DRAW_POST, kViewsMask);
   g_PortScale = saved;
   Draw_SetDepth(0);
 
+  if (appSurface && application.drawEnabled)
+    ApplicationSurface_Draw(application.surfaceId, 0, 0, static_cast<float>(rw), static_cast<float>(rh),
+                            application.keepAspect, true);
+
   DrawGui();
+
+  const int32_t unbalanced = Surface_StackDepth() - baseDepth + g_UnbalancedPops;
+  if (unbalanced != 0) {
+    ShowRuntimeError("Unbalanced surface stack. You MUST use surface_reset_target() for each set. {%d}\n", unbalanced);
+    // The next frame starts from the window again rather than inside the script's
+    // surfaces, so the fault is reported once, not every frame.
+    while (Surface_StackDepth() > baseDepth) Surface_PopTarget();
+    return;
+  }
+  DrawCursor(rw, rh);
   Room_Extras().viewCurrent = 0;
 }
 

@@ -1,4 +1,5 @@
 // Room_End and Room_Start: the events and the order of a room's end and start.
+#include "runner/app/room_draw.h"
 #include "runner/render/camera_manager.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/room_change.h"
@@ -123,6 +124,8 @@ void Room_Start(int32_t roomIndex, bool firstRoom) {
   PersistentInstances_PlaceInRoom();
   RoomRun_StartLayers();
   Cameras().RoomStart();
+  // The application surface takes the new room's size (its ports' with views).
+  Display_FitToRoom();
 
   if (fresh) {
     for (int32_t id : RoomRun_TakeCreationList()) {

@@ -10,8 +10,11 @@ namespace {
 
 using namespace bvar;
 
+// The application surface's id, -1 while there is none (disabled, or before the first
+// frame draws).
 bool Get_application_surface(BkObjectBase*, int32_t, BkValue* out) {
-  return SetRef(out, REFTYPE_SURFACE, Display_State().applicationSurface);
+  const int32_t id = AppSurface_State().surfaceId;
+  return SetRef(out, REFTYPE_SURFACE, id == kNoApplicationSurface ? -1 : id);
 }
 bool Get_font_texture_page_size(BkObjectBase*, int32_t, BkValue* out) {
   BkValue_AssignInt64(*out, Display_State().fontTexturePageSize);

@@ -5,7 +5,6 @@
 #include <cstdint>
 
 struct DisplayState {
-  int32_t applicationSurface = -1;
   int32_t surfaceCount = 0;  // read by the resource statistics; the surface table is the authority
   int64_t fontTexturePageSize = 2048;
 };
@@ -25,5 +24,8 @@ struct AppSurfaceState {
   int32_t pendingResizeWidth = -1, pendingResizeHeight = -1;
   bool pendingResize = false;
   bool keepAspect = false;  // letterbox the surface in the window (the display's keep-aspect flag)
+  int32_t requestedWidth = -1, requestedHeight = -1;  // the size the room asks for
+  bool creating = false;  // set while the application surface itself is being made
+  int32_t createdWidth = -1, createdHeight = -1;  // the size it was made (or last resized) at
 };
 AppSurfaceState& AppSurface_State();

@@ -77,6 +77,10 @@ struct GpuTexture {
   // A render target's pixels kept across a device re-creation (its only copy is on the
   // device); uploaded into the new device texture and dropped.
   std::unique_ptr<uint8_t[]> preserved;
+  // A render target's whole content is one full clear of this colour (depth 1, stencil 0)
+  // since nothing has been drawn into it after the clear.
+  bool holdsClear = false;
+  uint32_t heldClearColour = 0;
   bool linked = false;
   GpuTexture* next = nullptr;
   GpuTexture* previous = nullptr;

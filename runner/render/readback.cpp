@@ -86,6 +86,7 @@ void GpuTexture_WritePixels(const uint8_t* data, GpuTexture* texture, int32_t x,
   gl.TexSubImage2D(GL_TEXTURE_2D, 0, clip.x0, clip.y0, clip.width, clip.height, GL_RGBA, GL_UNSIGNED_BYTE, first);
   gl.PixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   ZV_CHECK_GL("GR_D3D_Context->UpdateSubresource");
+  texture->holdsClear = false;
   if (texture == Graphics_FrameTarget()) FrameTarget_Damage();
   // The pixel copy stays what the device holds, so the texture is made again with it.
   if (texture->pixels && texture->format == kSurfaceFormatRGBA8Unorm)

@@ -345,12 +345,15 @@ bool RenderTargets_IsColourTarget(GpuTexture* texture) {
 }
 
 void RenderTargets_NoteDeviceObjectsGone(GpuTexture* texture) {
+  texture->holdsClear = false;
   if (texture == g_Targets.boundColour || Top().depth == texture) g_Targets.attachedValid = false;
   for (GpuTexture* colour : Top().colour)
     if (colour == texture) g_Targets.attachedValid = false;
 }
 
 void FrameTarget_NoteDrawn() {
+  for (GpuTexture* colour : Top().colour)
+    if (colour) colour->holdsClear = false;
   if (g_Targets.boundColour && g_Targets.boundColour == g_Targets.frameTarget) FrameTarget_Damage();
 }
 
@@ -367,7 +370,15 @@ bool FrameTarget_HoldsClear(uint32_t colour, float depth, int32_t stencil) {
          g_Targets.clearColour == colour && g_Targets.clearDepth == depth && g_Targets.clearStencil == stencil;
 }
 
+bool RenderTarget_BoundHoldsClear(uint32_t colour) {
+  return g_Targets.boundColour && g_Targets.boundColour->holdsClear && g_Targets.boundColour->heldClearColour == colour;
+}
+
 void FrameTarget_RecordClear(uint32_t colour, float depth, int32_t stencil) {
+  if (g_Targets.boundColour && depth == 1.0f && stencil == 0) {
+    g_Targets.boundColour->holdsClear = true;
+    g_Targets.boundColour->heldClearColour = colour;
+  }
   if (!g_Targets.boundColour || g_Targets.boundColour != g_Targets.frameTarget) return;
   g_Targets.frameHoldsClear = true;
   g_Targets.clearColour = colour;

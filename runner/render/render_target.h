@@ -76,9 +76,13 @@ void FrameTarget_NoteDrawn();        // a draw call into the bound target
 void FrameTarget_Damage();
 bool FrameTarget_IsDamaged();
 void FrameTarget_MarkPresented();
-// Whether the bound target is the frame target and holds exactly this full clear.
+// Whether the bound target is the frame target and holds exactly this full clear. (Every
+// render target also keeps whether it holds one full clear: GpuTexture::holdsClear.)
 bool FrameTarget_HoldsClear(uint32_t colour, float depth, int32_t stencil);
 void FrameTarget_RecordClear(uint32_t colour, float depth, int32_t stencil);
+// Whether the bound colour target (any, the frame target too) holds one full clear of
+// this colour with depth 1 and stencil 0.
+bool RenderTarget_BoundHoldsClear(uint32_t colour);
 
 // Records the texture for the stage in the render state manager and binds it.
 void Graphics_SetStageTexture(int32_t stage, GpuTexture* texture);

@@ -112,10 +112,12 @@ GpuTexture* TextureDevice_CreateFromPixels(int32_t width, int32_t height, const 
                                            kGpuCreateVerbatim));
 }
 
-GpuTexture* TextureDevice_CreateEmpty(int32_t width, int32_t height, bool renderTarget) {
+GpuTexture* TextureDevice_CreateEmpty(int32_t width, int32_t height, bool renderTarget, bool ownDepth,
+                                      int32_t format) {
   if (width <= 0 || height <= 0) return nullptr;
-  GpuTexture* texture =
-      GpuTexture_Create(width, height, 0, renderTarget ? kGpuCreateRenderTarget : 0, kSurfaceFormatRGBA8Unorm);
+  uint32_t flags = renderTarget ? kGpuCreateRenderTarget : 0;
+  if (renderTarget && ownDepth) flags |= kGpuCreateDepth;
+  GpuTexture* texture = GpuTexture_Create(width, height, 0, flags, format);
   // An empty texture starts transparent, not with whatever the allocation held.
   if (texture->pixels) std::memset(texture->pixels.get(), 0, texture->pixelBytes);
   return Adopt(texture);

@@ -20,8 +20,10 @@ GpuTexture* TextureDevice_CreateFromImage(const uint8_t* image, size_t size, boo
 // A device texture of width x height pixels of four bytes (red first); the pixels are
 // copied. Null for a side that is not positive or a null pixel block.
 GpuTexture* TextureDevice_CreateFromPixels(int32_t width, int32_t height, const uint8_t* rgba);
-// An empty (transparent) device texture of that size; `renderTarget` adds a framebuffer.
-GpuTexture* TextureDevice_CreateEmpty(int32_t width, int32_t height, bool renderTarget);
+// An empty (transparent) device texture of that size; `renderTarget` adds a framebuffer,
+// `ownDepth` a depth and stencil buffer of the target's own (surfaces draw with them).
+GpuTexture* TextureDevice_CreateEmpty(int32_t width, int32_t height, bool renderTarget, bool ownDepth = false,
+                                      int32_t format = 6);
 // Frees the record and its device objects.
 void TextureDevice_Free(GpuTexture* texture);
 // Uploads the texture when it has no device object on the current device (first use,

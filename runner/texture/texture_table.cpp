@@ -190,9 +190,9 @@ int32_t Texture_CreateFromAlpha(int32_t width, int32_t height, const uint8_t* al
   return index;
 }
 
-int32_t Texture_CreateRenderTarget(int32_t width, int32_t height, bool renderTarget, bool /*secondFlag*/,
-                                   int32_t /*format*/) {
-  return SlotWithDevice(TextureDevice_CreateEmpty(width, height, renderTarget), width, height);
+int32_t Texture_CreateRenderTarget(int32_t width, int32_t height, bool renderTarget, bool secondFlag,
+                                   int32_t format) {
+  return SlotWithDevice(TextureDevice_CreateEmpty(width, height, renderTarget, secondFlag, format), width, height);
 }
 
 void Texture_Unload(int32_t index) {

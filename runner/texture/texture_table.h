@@ -79,7 +79,8 @@ int32_t Texture_CreateFromPixels(int32_t width, int32_t height, const uint8_t* d
 int32_t Texture_CreateFromBitmap32(const CBitmap32* bitmap);
 // White pixels whose alpha is one byte each (glyph pages); -1 when the upload fails.
 int32_t Texture_CreateFromAlpha(int32_t width, int32_t height, const uint8_t* alpha);
-// An empty texture (transparent), a render target when asked.
+// An empty texture (transparent), a render target when asked; `secondFlag` gives a render
+// target a depth and stencil buffer of its own.
 int32_t Texture_CreateRenderTarget(int32_t width, int32_t height, bool renderTarget, bool secondFlag, int32_t format);
 // Frees an owned device texture, clears the group's loaded flag and gives a run-time
 // slot back; pages keep their slot. Nothing for a bad index.

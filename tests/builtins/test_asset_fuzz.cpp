@@ -85,7 +85,7 @@ class AssetFuzz : public AssetWorld {
     Timeline_AddNamed("tl");
     TextureGroup_Add("");
     Texture_GetIfValid(Texture_CreateRenderTarget(8, 8, false, false, 6))->group = 0;
-    Surface_Create(4, 4, 0);
+    Surface_Create(4, 4, -1, kSurfaceDefaultFormat);
     Tileset_Add("ts");
   }
 

@@ -14,6 +14,9 @@
 #include "runner/app/runner_session.h"
 #include "runner/render/graphics_core.h"
 #include "runner/builtins/platform_state.h"
+#include "runner/draw/display_state.h"
+#include "runner/draw/surface_table.h"
+#include "support/error_capture.h"
 #include "runner/instance/event_types.h"
 #include "runner/instance/instance.h"
 #include "runner/render/camera_manager.h"
@@ -59,6 +62,13 @@ void oGoldPre_PreDraw(Self self, Other) {
   FrameOf<oGoldPre_PreDraw> frame(1);
   Square(self, Rgba(200, 0, 200), 8);
 }
+// Sets a surface as target in its Draw event and never resets it.
+int32_t g_LeakedSurface = -1;
+void oGoldLeak_Draw(Self, Other) {
+  FrameOf<oGoldLeak_Draw> frame(1);
+  Surface_PushTarget(0, g_LeakedSurface, -1);
+}
+ZVK_EVENT(oGoldLeak, Draw, oGoldLeak_Draw);
 ZVK_EVENT(oGoldPre, PreDraw, oGoldPre_PreDraw);
 ZVK_EVENT(oGoldRed, Draw, oGoldRed_Draw);
 ZVK_EVENT(oGoldGreen, Draw, oGoldGreen_Draw);
@@ -186,7 +196,8 @@ TEST_F(RoomDraw, TheGuiPassDrawsInWindowSpaceAtTheGuiScale) {
 }
 
 // Regression guard: the display clear of a room must come before the first Pre-Draw
-// handler, not after it (which would wipe what Pre-Draw drew).
+// handler, not after it (which would wipe what Pre-Draw drew). Pre-Draw draws into the
+// window, which shows it only where no application surface is drawn over it.
 TEST_F(RoomDraw, TheDisplayIsClearedBeforeTheFirstPreDrawHandlerAndNotAfterIt) {
   datafile::GameDescription game = SceneGame(kFrameWidth, kFrameHeight);
   datafile::RoomInstanceDescription pre;
@@ -198,6 +209,7 @@ TEST_F(RoomDraw, TheDisplayIsClearedBeforeTheFirstPreDrawHandlerAndNotAfterIt) {
   // Without the background the window colour and Pre-Draw's square stay visible.
   std::erase_if(game.rooms[0].layers, [](const datafile::RoomLayerDescription& layer) { return layer.type == 1; });
   Start(game);
+  AppSurface_State().enabled = false;
   FrameLoop_State().clearColour = 0x00102030;
   ASSERT_EQ(Runner_RunFrames(1), 1);
   const std::vector<uint32_t> frame = Frame();
@@ -249,6 +261,49 @@ TEST_F(RoomDraw, AFrameAfterADeviceLossIsTheSameAsTheFrameBefore) {
   EXPECT_EQ(differing, 0) << "first at pixel " << first << ": " << std::hex
                           << (first < before.size() ? before[first] : 0) << " became "
                           << (first < before.size() ? after[first] : 0);
+}
+
+// A 32 by 32 room in a 64 by 48 window: the application surface is the room's size and
+// is drawn scaled into the window, stretched or letterboxed, with the GUI over it.
+TEST_F(RoomDraw, TheGuiPassDrawsOverTheApplicationSurfaceScaledIntoTheWindow) {
+  datafile::GameDescription game = SceneGame(32, 32);
+  datafile::RoomInstanceDescription gui;
+  gui.object = "oGoldGui";
+  game.rooms[0].instances.push_back(gui);
+  game.rooms[0].layers.push_back(InstanceLayer("Gui", -100, 3));
+  Start(game);
+  FrameLoop_State().clearColour = 0x00102030;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_EQ(AppSurface_State().width, 32);
+  EXPECT_EQ(AppSurface_State().height, 32);
+  EXPECT_TRUE(MatchesGoldenFrame("room_app_surface_stretched", Frame(), kFrameWidth, kFrameHeight));
+  AppSurface_State().keepAspect = true;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_TRUE(MatchesGoldenFrame("room_app_surface_letterboxed", frame, kFrameWidth, kFrameHeight));
+  // The 48 by 48 image is centred: the window colour shows in the bars either side.
+  EXPECT_EQ(frame[static_cast<size_t>(30 * kFrameWidth + 3)] & 0xFFFFFF, 0x102030u);
+  EXPECT_EQ(frame[static_cast<size_t>(30 * kFrameWidth + 60)] & 0xFFFFFF, 0x102030u);
+  FrameLoop_State().clearColour = 0;
+}
+
+// A surface set as target in a Draw event and never reset is reported once per frame, and
+// the next frame draws into the window again.
+TEST_F(RoomDraw, AnUnbalancedSurfaceStackIsReportedAndTheStackEmptied) {
+  datafile::GameDescription game = SceneGame(kFrameWidth, kFrameHeight);
+  datafile::ObjectDescription leak = Object("oGoldLeak", EVENT_DRAW_NORMAL, "zvk_Object_oGoldLeak_Draw_0");
+  game.objects.push_back(leak);
+  datafile::RoomInstanceDescription placed;
+  placed.object = "oGoldLeak";
+  game.rooms[0].instances.push_back(placed);
+  game.rooms[0].layers.push_back(InstanceLayer("Leak", 50, 3));
+  Start(game);
+  g_LeakedSurface = Surface_Create(8, 8, -1, kSurfaceDefaultFormat);
+  ErrorCapture errors;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_EQ(errors.only(), "Unbalanced surface stack. You MUST use surface_reset_target() for each set. {1}\n");
+  EXPECT_EQ(Surface_StackDepth(), 0);
+  EXPECT_TRUE(Surface_Resize(g_LeakedSurface, 4, 4)) << "no longer on the stack";
 }
 
 // The same rectangle asked for twice reuses its cached camera; the seventeenth distinct

@@ -195,7 +195,7 @@ TEST_F(GlobalVariables, ViewsAreIndexedWithOutOfRangeIndicesMeaningViewZero) {
 }
 
 TEST_F(GlobalVariables, ViewSurfacesAreValidatedSurfaceReferences) {
-  const int32_t surface = Surface_Create(4, 4, 0xFF000000);
+  const int32_t surface = Surface_Create(4, 4, -1, kSurfaceDefaultFormat);
   WriteGlobal("view_surface_id", Ref(REFTYPE_SURFACE, surface), 1);
   EXPECT_EQ(Read("view_surface_id", nullptr, 1).refIndex(), surface);
   EXPECT_EQ(Read("view_surface_id", nullptr, 1).refType(), REFTYPE_SURFACE);
