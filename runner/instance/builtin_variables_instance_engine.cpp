@@ -32,7 +32,7 @@ const RoomLayer* LiveLayerOf(const CObjInstance* instance) {
   if (!(instance->instanceFlags & INSTANCE_FLAG_ON_LAYER)) return nullptr;
   CRoom* room = CurrentRoom_Get();
   const RoomLayer* layer = room ? room->FindLayerById(instance->state.layerId) : nullptr;
-  return layer && !layer->markedForRemoval ? layer : nullptr;
+  return layer && !layer->destroying ? layer : nullptr;
 }
 
 bool Get_layer(BkObjectBase* self, int32_t, BkValue* out) {

@@ -32,7 +32,9 @@ CObjInstance*& LayerScriptInstance() {
 }
 BkObjectBase* LayerScriptInstanceRoot() { return LayerScriptInstance(); }
 
-CObjInstance* EnsureLayerScriptInstance() {
+}  // namespace
+
+CObjInstance* LayerScripts_EnsureInstance() {
   if (!LayerScriptInstance()) {
     static const bool registered = (GC_AddAuxiliaryInstanceSource(LayerScriptInstanceRoot), true);
     (void)registered;
@@ -40,6 +42,17 @@ CObjInstance* EnsureLayerScriptInstance() {
   }
   return LayerScriptInstance();
 }
+
+bool LayerScripts_Exists() { return LayerScriptInstance() != nullptr; }
+
+bool LayerScript_IsSet(const BkValue& script) {
+  const uint32_t kind = BkValue_Kind(script);
+  if (kind == KIND_STRUCT) return script.obj && Object_IsMethod(script.obj);
+  if (kind == KIND_UNDEFINED || kind == KIND_UNSET || kind == KIND_STRING || kind == KIND_ARRAY) return false;
+  return BkValue_ToInt32(script) >= 0;
+}
+
+namespace {
 
 bool AnyObjectHandles(int32_t type, int32_t subtype) { return ObjectLists_Get(type, subtype).count > 0; }
 
@@ -109,7 +122,7 @@ void Layer_RunScript(int32_t layerId, const BkValue& scriptValue, int32_t eventT
   if (isMethod) {
     Method_CallValue(Cameras().scriptInstance, &result, script, 0, nullptr);
   } else {
-    CObjInstance* instance = EnsureLayerScriptInstance();
+    CObjInstance* instance = LayerScripts_EnsureInstance();
     instance->instanceFlags |= INSTANCE_FLAG_ON_LAYER;
     instance->state.layerId = layerId;
     Script_CallByIndex(index < 100000 ? index + 100000 : index, instance, instance, 0, result, nullptr);

@@ -31,8 +31,15 @@ bool Layers_DispatchPreDraw(int32_t type, int32_t subtype, bool clear, uint32_t 
 // Runs a layer's begin or end script (a method value or a script index; -1 none) with
 // event_object naming the layer.
 void Layer_RunScript(int32_t layerId, const BkValue& script, int32_t eventType, int32_t eventSubtype);
-// Frees the hidden instance layer scripts run on (the end of a game, before the objects go).
+// Frees the hidden instance layer scripts run on (the end of a game, before the objects go;
+// the first layer build of a game).
 void LayerScripts_Shutdown();
+// The hidden instance, made when first needed; LayerScripts_Exists says whether it is.
+CObjInstance* LayerScripts_EnsureInstance();
+bool LayerScripts_Exists();
+// Whether a layer script value names something to run: a method, or a number that is a
+// script index (0 or more).
+bool LayerScript_IsSet(const BkValue& script);
 
 // A background element: its sprite tiled or stretched over the view, or (without a
 // sprite) its colour over the whole target.

@@ -1,46 +1,53 @@
-// The set of layer elements waiting for removal at the end of the frame.
+// The queue of layer elements waiting for removal at the end of the step.
 #include "runner/room/layer_element_pending.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "runner/room/room.h"
 
 namespace {
 
-std::vector<int32_t>& Pending() {
-  static auto* pending = new std::vector<int32_t>;
-  return *pending;
+// Keyed by the record: a record leaves the queue whenever it goes back to its pool
+// (ElementPool_Give), so the queue never names a record that holds another element.
+std::unordered_set<LayerElement*>& Queue() {
+  static auto* queue = new std::unordered_set<LayerElement*>;
+  return *queue;
 }
 
 }  // namespace
 
 void LayerElements_MarkForRemoval(LayerElement& element) {
   element.type |= kLayerElementPendingRemoval;
-  if (std::find(Pending().begin(), Pending().end(), element.id) == Pending().end()) Pending().push_back(element.id);
+  Queue().insert(&element);
+}
+
+void LayerElements_Unqueue(LayerElement* element) {
+  if (!element) return;
+  Queue().erase(element);
+  element->type &= ~kLayerElementPendingRemoval;
 }
 
 void LayerElements_RemovePending() {
-  std::vector<int32_t> ids;
-  ids.swap(Pending());
-  CRoom* room = Room_Current().record;
-  if (!room) return;
-  // Element ids are never reused, so an id waiting from a room since left names nothing here.
-  for (int32_t id : ids) {
-    LayerElement* element = room->FindElementById(id);
-    if (!element) continue;
-    element->type &= ~kLayerElementPendingRemoval;
-    CRoom::ReleaseElementRuntime(room, element);
-    room->RemoveElement(id);
+  // Removal may run code that queues more (an element's run-time part going away); those
+  // wait for the next round of this loop, not the next step.
+  while (!Queue().empty()) {
+    std::vector<LayerElement*> queued(Queue().begin(), Queue().end());
+    Queue().clear();
+    for (LayerElement* element : queued) {
+      element->type &= ~kLayerElementPendingRemoval;
+      RoomLayer* layer = element->Layer();
+      // The room holding the element, which need not be the current one: a persistent
+      // room left during the step keeps its layers.
+      CRoom* room = layer ? layer->Room() : nullptr;
+      if (room)
+        room->RemoveElementByPointer(element, true, false, false);
+      else if (layer)
+        layer->elements.erase(layer->elements.Locate(element));
+    }
   }
 }
 
-void LayerElements_RemoveNow(CRoom& room, int32_t elementId) {
-  std::erase(Pending(), elementId);
-  LayerElement* element = room.FindElementById(elementId);
-  if (!element) return;
-  CRoom::ReleaseElementRuntime(&room, element);
-  room.RemoveElement(elementId);
-}
+void LayerElements_RemoveNow(CRoom& room, int32_t elementId) { room.RemoveElement(elementId, true, false, true); }
 
-int32_t LayerElements_PendingCount() { return static_cast<int32_t>(Pending().size()); }
+int32_t LayerElements_PendingCount() { return static_cast<int32_t>(Queue().size()); }

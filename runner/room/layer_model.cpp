@@ -5,12 +5,15 @@
 #include <iterator>
 
 #include "runner/instance/instance.h"
+#include "runner/room/layer_pools.h"
 #include "runner/room/room.h"
 
 namespace {
 
 int32_t g_LayerIdCounter = 0;
-int32_t g_LargestDataLayerId = 0;
+// New layer ids go above this: the largest id of the layers read from the game data and
+// of the layers the sequence player made.
+int32_t g_LayerIdFloor = 0;
 int32_t g_ElementIdCounter = 0;
 
 // Whether a new layer of `kind` at `depth` goes before `existing`: UI layers come before
@@ -53,33 +56,154 @@ LayerElementList::const_iterator InsertionPosition(const RoomLayer& layer, const
 }  // namespace
 
 int32_t LayerIds_Next() {
-  g_LayerIdCounter = std::max(g_LayerIdCounter, g_LargestDataLayerId) + 1;
+  g_LayerIdCounter = std::max(g_LayerIdCounter, g_LayerIdFloor) + 1;
   return g_LayerIdCounter;
 }
 
-void LayerIds_NoteDataLayer(int32_t id) { g_LargestDataLayerId = std::max(g_LargestDataLayerId, id); }
+void LayerIds_NoteDataLayer(int32_t id) { g_LayerIdFloor = std::max(g_LayerIdFloor, id); }
+
+void Layers_SetIdFloor(int32_t value) { g_LayerIdFloor = value; }
 
 int32_t ElementIds_Next() { return g_ElementIdCounter++; }
 
-void LayerIds_Reset() { g_LayerIdCounter = g_LargestDataLayerId = g_ElementIdCounter = 0; }
+void LayerIds_Reset() { g_LayerIdCounter = g_LayerIdFloor = g_ElementIdCounter = 0; }
 
-RoomLayer* CRoom::InsertLayer(RoomLayer&& layer) {
+// ---- The room's id maps -------------------------------------------------------------------
+
+CRoom::CRoom() = default;
+// The layers go back to their pools while the maps still exist (members go in reverse order).
+CRoom::~CRoom() = default;
+
+void CRoom::IndexLayer(RoomLayer* layer) {
+  RoomLayer* held = layerMap_.Get<RoomLayer>(layer->id);
+  if (held && held != layer)
+    sharedLayerIds_ = true;
+  else
+    layerMap_.Insert(layer->id, layer);
+  for (LayerElement& element : layer->elements) IndexElement(&element);
+}
+
+void CRoom::UnindexLayer(RoomLayer* layer) {
+  for (LayerElement& element : layer->elements) UnindexElement(&element);
+  if (layerMap_.Get<RoomLayer>(layer->id) == layer) layerMap_.Remove(layer->id);
+  if (sharedLayerIds_) mapsStale_ = true;
+}
+
+void CRoom::IndexElement(LayerElement* element) {
+  LayerElement* held = elementMap_.Get<LayerElement>(element->id);
+  if (held && held != element)
+    sharedElementKeys_ = true;
+  else
+    elementMap_.Insert(element->id, element);
+  if (element->Kind() == LAYER_ELEMENT_INSTANCE) {
+    held = instanceMap_.Get<LayerElement>(element->instanceId);
+    if (held && held != element)
+      sharedElementKeys_ = true;
+    else
+      instanceMap_.Insert(element->instanceId, element);
+  }
+}
+
+void CRoom::UnindexElement(LayerElement* element) {
+  if (elementCache_ == element) elementCache_ = nullptr;
+  if (elementMap_.Get<LayerElement>(element->id) == element) elementMap_.Remove(element->id);
+  if (element->Kind() == LAYER_ELEMENT_INSTANCE && instanceMap_.Get<LayerElement>(element->instanceId) == element)
+    instanceMap_.Remove(element->instanceId);
+  // Another record holding the same key may now be the only one: the maps are built again
+  // before the next lookup.
+  if (sharedElementKeys_) mapsStale_ = true;
+}
+
+void CRoom::RefreshMaps() {
+  if (!mapsStale_) return;
+  mapsStale_ = false;
+  elementCache_ = nullptr;
+  layerMap_.Clear();
+  elementMap_.Clear();
+  instanceMap_.Clear();
+  sharedLayerIds_ = sharedElementKeys_ = false;
+  for (RoomLayer& layer : layers) IndexLayer(&layer);
+}
+
+RoomLayer* CRoom::FindLayerById(int32_t id) {
+  RefreshMaps();
+  if (!sharedLayerIds_) return layerMap_.Get<RoomLayer>(id);
+  for (RoomLayer& layer : layers)
+    if (layer.id == id) return &layer;
+  return nullptr;
+}
+
+LayerElement* CRoom::FindElementById(int32_t elementId, RoomLayer** layerOut) {
+  LayerElement* found = nullptr;
+  if (elementCache_ && elementCache_->id == elementId && !sharedElementKeys_) {
+    found = elementCache_;
+  } else {
+    RefreshMaps();
+    if (!sharedElementKeys_) {
+      found = elementMap_.Get<LayerElement>(elementId);
+    } else {
+      // First in list order, as the key's first holder would be.
+      for (RoomLayer& layer : layers) {
+        for (LayerElement& element : layer.elements)
+          if (element.id == elementId) {
+            found = &element;
+            break;
+          }
+        if (found) break;
+      }
+    }
+    if (found) elementCache_ = found;
+  }
+  if (found && layerOut) *layerOut = found->Layer();
+  return found;
+}
+
+LayerElement* CRoom::FindInstanceElement(int32_t instanceId, RoomLayer** layerOut) {
+  RefreshMaps();
+  LayerElement* found = nullptr;
+  if (!sharedElementKeys_) {
+    found = instanceMap_.Get<LayerElement>(instanceId);
+  } else {
+    for (RoomLayer& layer : layers) {
+      for (LayerElement& element : layer.elements)
+        if (element.Kind() == LAYER_ELEMENT_INSTANCE && element.instanceId == instanceId) {
+          found = &element;
+          break;
+        }
+      if (found) break;
+    }
+  }
+  if (found && layerOut) *layerOut = found->Layer();
+  return found;
+}
+
+int32_t CRoom::GetInstanceLayerId(int32_t instanceId) {
+  RoomLayer* layer = nullptr;
+  return FindInstanceElement(instanceId, &layer) && layer ? layer->id : -1;
+}
+
+// ---- Layers and elements ------------------------------------------------------------------
+
+RoomLayer* CRoom::LinkLayer(RoomLayer* layer) {
   auto position = std::find_if(layers.begin(), layers.end(), [&](const RoomLayer& existing) {
-    return GoesBefore(layer.kind, layer.depth, existing);
+    return GoesBefore(layer->kind, layer->depth, existing);
   });
-  return &*layers.insert(position, std::move(layer));
+  return &*layers.Link(position, layer);
+}
+
+RoomLayer* CRoom::InsertLayer(const RoomLayer& layer) {
+  RoomLayer* record = LayerPool_Take();
+  *record = layer;
+  return LinkLayer(record);
 }
 
 RoomLayer* CRoom::CreateLayer(int32_t depth, const char* name, int32_t kind) {
-  RoomLayer layer;
-  layer.id = LayerIds_Next();
-  layer.depth = depth;
-  layer.kind = kind;
-  if (name) layer.name = name;
-  // No begin or end script: the script index -1.
-  BkValue_ConstructReal(layer.beginScript, -1);
-  BkValue_ConstructReal(layer.endScript, -1);
-  return InsertLayer(std::move(layer));
+  RoomLayer* layer = LayerPool_Take();
+  layer->id = LayerIds_Next();
+  layer->depth = depth;
+  layer->kind = kind;
+  if (name) layer->name = name;
+  return LinkLayer(layer);
 }
 
 RoomLayer* CRoom::CreateDynamicLayer(int32_t depth) {
@@ -103,10 +227,20 @@ LayerElement* CRoom::InsertElement(RoomLayer& layer, const LayerElement& element
 
 int32_t CRoom::AddLayerElement(RoomLayer* layer, const LayerElement& element) {
   if (!layer) return -1;
-  LayerElement copy = element;
-  copy.id = ElementIds_Next();
-  InsertElement(*layer, copy, false);
-  return copy.id;
+  LayerElement* record = ElementPool_Take(element.Kind());
+  *record = element;
+  return AddLayerElement(layer, record);
+}
+
+int32_t CRoom::AddLayerElement(RoomLayer* layer, LayerElement* taken) {
+  if (!taken) return -1;
+  if (!layer) {
+    ElementPool_Give(taken);
+    return -1;
+  }
+  taken->id = ElementIds_Next();
+  layer->elements.Link(InsertionPosition(*layer, *taken), taken);
+  return taken->id;
 }
 
 int32_t CRoom::AddElementAtDepth(int32_t depth, const LayerElement& element, bool dynamic) {
@@ -115,67 +249,9 @@ int32_t CRoom::AddElementAtDepth(int32_t depth, const LayerElement& element, boo
   return AddLayerElement(layer, element);
 }
 
-// Each layer answers from its own index: a lookup costs one probe per layer, whatever
-// the number of elements.
-LayerElement* CRoom::FindElementById(int32_t elementId, RoomLayer** layerOut) {
-  for (RoomLayer& layer : layers) {
-    auto found = layer.elements.FindById(elementId);
-    if (found == layer.elements.end()) continue;
-    if (layerOut) *layerOut = &layer;
-    return &*found;
-  }
-  return nullptr;
-}
-
-LayerElement* CRoom::FindInstanceElement(int32_t instanceId, RoomLayer** layerOut) {
-  for (RoomLayer& layer : layers) {
-    auto found = layer.elements.FindInstance(instanceId);
-    if (found == layer.elements.end()) continue;
-    if (layerOut) *layerOut = &layer;
-    return &*found;
-  }
-  return nullptr;
-}
-
-bool CRoom::RemoveElement(int32_t elementId, bool removeEmptyDynamicLayer) {
-  for (RoomLayer& layer : layers) {
-    auto found = layer.elements.FindById(elementId);
-    if (found == layer.elements.end()) continue;
-    layer.elements.erase(found);
-    if (removeEmptyDynamicLayer && layer.dynamic && layer.elements.empty()) RemoveLayer(layer.id);
-    return true;
-  }
-  return false;
-}
-
-void CRoom::RemoveLayer(int32_t layerId) {
-  std::erase_if(layers, [&](const RoomLayer& layer) { return layer.id == layerId; });
-}
-
 RoomLayer* CRoom::FindLayerByName(const char* name) {
   if (!name) return nullptr;
   for (RoomLayer& layer : layers)
     if (!layer.name.empty() && strcasecmp(layer.name.c_str(), name) == 0) return &layer;
   return nullptr;
-}
-
-bool CRoom::DestroyLayer(int32_t layerId) {
-  RoomLayer* layer = FindLayerById(layerId);
-  if (!layer) return false;
-  // The bound instances, gathered before the layer goes: their Destroy events run after
-  // the room no longer holds the layer, so nothing they do can reach it half destroyed.
-  std::vector<int32_t> boundInstances;
-  for (const LayerElement& element : layer->elements)
-    if (element.type == LAYER_ELEMENT_INSTANCE && element.runtimeBuilt) boundInstances.push_back(element.instanceId);
-  RemoveEffectLayer(layerId);
-  RemoveLayer(layerId);
-  for (int32_t id : boundInstances) {
-    CObjInstance* instance = Instance_FindById(id);
-    if (!instance || instance->state.layerId != layerId) continue;
-    instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
-    instance->SetCollisionSpaceFlags(0);
-    instance->state.layerId = -1;
-    CObjInstance::DestroyWithEvents(instance);
-  }
-  return true;
 }

@@ -7,6 +7,7 @@
 #include "runner/instance/instance.h"
 #include "runner/room/layer_builtin_args.h"
 #include "runner/room/layer_builtins.h"
+#include "runner/room/layer_draw.h"
 #include "runner/room/room.h"
 #include "runner/base/runtime_error.h"
 #include "runner/value/arguments.h"
@@ -88,7 +89,11 @@ void SetLayerScript(BkValue& result, int argc, BkValue* args, const char* name, 
   CRoom* room = Room_GetLayerTarget();
   layer = room ? room->FindLayerById(layerId) : nullptr;
   if (!layer) return;
-  StoreLayerScript(begin ? layer->beginScript : layer->endScript, args[1]);
+  BkValue& slot = begin ? layer->beginScript : layer->endScript;
+  StoreLayerScript(slot, args[1]);
+  // Layer scripts run on the hidden instance, which the draw passes look for before
+  // running any: it is made as soon as a layer has a script.
+  if (LayerScript_IsSet(slot)) LayerScripts_EnsureInstance();
 }
 
 void GetLayerScript(BkValue& result, int argc, BkValue* args, const char* countMessage, bool begin) {

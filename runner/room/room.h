@@ -15,6 +15,7 @@
 #include "runner/instance/room_instances.h"
 #include "runner/script/asset_slot_table.h"
 #include "runner/room/layer_element_list.h"
+#include "runner/value/int_hash_map.h"
 #include "runner/value/value.h"
 
 // A view of a room record (ViewRecord names the running room's view in the builtin variables).
@@ -32,6 +33,7 @@ struct RoomView {
 enum LayerElementType : int32_t {
   LAYER_ELEMENT_BACKGROUND = 1,
   LAYER_ELEMENT_INSTANCE = 2,
+  LAYER_ELEMENT_TILE_BATCH = 3,
   LAYER_ELEMENT_SPRITE = 4,
   LAYER_ELEMENT_TILEMAP = 5,
   LAYER_ELEMENT_PARTICLE_SYSTEM = 6,
@@ -39,16 +41,45 @@ enum LayerElementType : int32_t {
   LAYER_ELEMENT_SEQUENCE = 8,
   LAYER_ELEMENT_TEXT = 9,
 };
+// The kind of an element without the removal-queue bit of its kind word.
+constexpr int32_t kLayerElementKindMask = 0xFFFF;
 
-// One element of a layer. The fields a type does not use stay at their defaults.
+class CRoom;
+struct RoomLayer;
+
+// The links of a pooled record: its place in a list (a layer's, a room's, the pending
+// list or its pool) and its owner. A record's links belong to the record, not to its
+// contents, so copying a record copies none of them.
+template <typename Record, typename Owner>
+struct RecordLinks {
+  Record* next = nullptr;
+  Record* prev = nullptr;
+  Owner* owner = nullptr;
+  RecordLinks() = default;
+  RecordLinks(const RecordLinks&) {}
+  RecordLinks& operator=(const RecordLinks&) { return *this; }
+};
+
+// One element of a layer. Every kind shares this record; the fields a kind does not use
+// stay at their defaults. Elements live in per-kind pools (layer_pools.h): a record in a
+// layer keeps its address until it is removed, and removal resets it and returns it to
+// its pool for the next element of its kind.
 struct LayerElement {
+  // The kind (LayerElementType) in the low bits; kLayerElementPendingRemoval while queued.
   int32_t type = 0;
   int32_t id = -1;
+  // The room draw skips an element whose flag is clear.
+  bool enabled = true;
   bool hasName = false;
   std::string name;
   // Sort key on layers other than room layers: keys fall from the front to the back.
   int32_t orderKey = 0;
   bool runtimeBuilt = false;
+  // The UI-layer item that shows this element, null when none.
+  void* uiItem = nullptr;
+  // The clip rectangle (left, top, right, bottom) a UI layer gave the element.
+  bool hasClipRect = false;
+  float clipRect[4] = {0, 0, 0, 0};
   // Shared by several types.
   bool visible = true;
   float x = 0, y = 0;
@@ -59,6 +90,10 @@ struct LayerElement {
   float imageIndex = 0, imageSpeed = 1;
   int32_t speedType = 0;
   int32_t width = 0, height = 0;
+  // Sprites whose frames come from a sequence: the playback position and its direction.
+  float frameTime = 0, frameDirection = 1;
+  // The area a tiled sprite fills (x, y, width, height), set by the UI layers.
+  float tileArea[4] = {0, 0, 0, 0};
   // Backgrounds.
   bool hTiled = false, vTiled = false, stretch = false, foreground = false;
   // Instances, particle systems, sequences, tile sets, fonts: the asset or instance it shows.
@@ -93,6 +128,12 @@ struct LayerElement {
   float charSpacing = 0, lineSpacing = 0, paragraphSpacing = 0, frameWidth = 0, frameHeight = 0;
   bool wrap = false;
   int32_t wrapMode = 0;
+
+  // Place in the layer's list (or the pool); `link.owner` is the layer it is on.
+  RecordLinks<LayerElement, RoomLayer> link;
+
+  int32_t Kind() const { return type & kLayerElementKindMask; }
+  RoomLayer* Layer() const { return link.owner; }
 };
 
 // A layer's effect and its parameters. Values by parameter type: 1 reals, 2 integers,
@@ -115,7 +156,8 @@ struct RoomLayer {
   int32_t depth = 0;
   float xOffset = 0, yOffset = 0, hSpeed = 0, vSpeed = 0;
   bool visible = true;
-  bool markedForRemoval = false;
+  // Set while the layer is being destroyed: a second destroy request meanwhile is ignored.
+  bool destroying = false;
   // Made at run time for a depth (instance placement, elements added at a depth) rather
   // than by the room data or a named creation; only such layers are shared by depth.
   bool dynamic = false;
@@ -130,7 +172,13 @@ struct RoomLayer {
   bool effectToBeEnabled = true;
   int32_t shaderIndex = -1;
   std::unique_ptr<LayerEffectInfo> effectInfo;
-  LayerElementList elements;
+  LayerElementList elements{this};
+  // Place in the room's layer list, the pending list or the pool; `link.owner` is the
+  // room whose list holds it (null on the pending list, the pool or standing alone).
+  RecordLinks<RoomLayer, CRoom> link;
+
+  // The room holding the layer, null when none.
+  CRoom* Room() const { return link.owner; }
 
   RoomLayer();
   RoomLayer(const RoomLayer& other);
@@ -142,6 +190,9 @@ struct RoomLayer {
 // data; a new layer takes the larger plus one. Element ids: a counter from 0, never reused.
 int32_t LayerIds_Next();
 void LayerIds_NoteDataLayer(int32_t id);
+// Sets the floor below which no new layer id is given (the sequence player raises it to
+// the layers it makes).
+void Layers_SetIdFloor(int32_t value);
 int32_t ElementIds_Next();
 // Back to the start-up state (end of a game, tests).
 void LayerIds_Reset();
@@ -167,7 +218,8 @@ class CRoom {
  public:
   static constexpr int32_t kViewCount = 8;
 
-  CRoom() = default;
+  CRoom();
+  ~CRoom();
   // A room is copied only with CopyFrom, which gives the copy its own cameras, cells and
   // instances; a member-wise copy would share what must not be shared.
   CRoom(const CRoom&) = delete;
@@ -189,9 +241,27 @@ class CRoom {
   int32_t speed = 30;  // steps per second
   bool clearDisplayBuffer = true;
   int32_t recordVersion = 0;  // of the room record in the game data file
+
+ private:
+  // The id maps the layer lists keep (declared before the layers, which leave them as
+  // they go): layers by id, elements by id, instance elements by instance id. A key held
+  // by two records at once (a corrupt file can list an instance twice) makes the room
+  // answer that kind of lookup by walking, first in list order, until it is rebuilt.
+  IntHashMap layerMap_{8};
+  IntHashMap elementMap_{8};
+  IntHashMap instanceMap_{8};
+  // The element found last: repeated lookups of one element cost one comparison. It
+  // never names an element that is not in the element map.
+  LayerElement* elementCache_ = nullptr;
+  bool sharedLayerIds_ = false;
+  bool sharedElementKeys_ = false;
+  bool mapsStale_ = false;  // a shared key lost a holder: rebuild before the next lookup
+  void RefreshMaps();
+
+ public:
   // Room layers in order: UI layers (kinds 2 and 4) first, then room layers, each group by
   // rising depth, a later layer after earlier ones of equal depth. Drawn last to first.
-  std::vector<RoomLayer> layers;
+  RoomLayerList layers{this};
   std::vector<InstanceDefinition> instanceDefinitions;
   // Instance ids in the order their creation code runs when the room is entered.
   std::vector<int32_t> creationOrder;
@@ -218,38 +288,65 @@ class CRoom {
   // Clear's fields alone, without starting the collision trees again (a room being read).
   void ResetFields();
 
-  // ---- Layers and elements (layer_model.cpp) --------------------------------------------
-  // Layers and elements live in vectors: a pointer to either stays valid only until the
-  // next layer or element of the room is added or removed.
+  // ---- Layers and elements (layer_model.cpp, layer_removal.cpp) -------------------------
+  // Layers and elements are pooled records: a pointer to either stays valid while it is
+  // in the room.
 
   // A new layer with the next layer id, inserted by the layer order.
   RoomLayer* CreateLayer(int32_t depth, const char* name, int32_t kind);
   // A new nameless room layer marked dynamic.
   RoomLayer* CreateDynamicLayer(int32_t depth);
-  // Puts a built layer into the list by the layer order; where it landed.
-  RoomLayer* InsertLayer(RoomLayer&& layer);
+  // Puts a copy of a built layer into the list by the layer order; where it landed.
+  RoomLayer* InsertLayer(const RoomLayer& layer);
+  // Puts a pooled layer in no list into the list by the layer order.
+  RoomLayer* LinkLayer(RoomLayer* layer);
   // The first layer of that depth (only dynamic ones when `dynamicOnly`), walking from the
   // front and stopping at the first deeper layer; null when none.
   RoomLayer* FindLayerAtDepth(int32_t depth, bool dynamicOnly);
   // Puts an element (id already given) into a layer by the element order; where it landed.
   LayerElement* InsertElement(RoomLayer& layer, const LayerElement& element, bool append);
-  // Gives the element the next element id and inserts it; the id, -1 when layer is null.
+  // Gives the element the next element id and inserts a copy; the id, -1 when layer is null.
   int32_t AddLayerElement(RoomLayer* layer, const LayerElement& element);
+  // The same for a record taken from its pool (ElementPool_Take), which the layer keeps;
+  // with a null layer the record goes back to its pool and the result is -1.
+  int32_t AddLayerElement(RoomLayer* layer, LayerElement* taken);
   // AddLayerElement on the layer for `depth`; with `dynamic` a dynamic layer there is used
   // or made, otherwise any layer of that depth; -1 when none.
   int32_t AddElementAtDepth(int32_t depth, const LayerElement& element, bool dynamic);
+  // The element with that id and its layer; the one-entry cache answers a repeated id.
   LayerElement* FindElementById(int32_t elementId, RoomLayer** layerOut = nullptr);
   // The instance element that names this instance id, null when none.
   LayerElement* FindInstanceElement(int32_t instanceId, RoomLayer** layerOut = nullptr);
-  // Takes an element out of its layer; a dynamic layer left empty is destroyed unless
-  // `removeEmptyDynamicLayer` is false.
-  bool RemoveElement(int32_t elementId, bool removeEmptyDynamicLayer = true);
+  // The id of the layer whose instance element holds that instance, -1 when none.
+  int32_t GetInstanceLayerId(int32_t instanceId);
+  // Removes one element of any kind from `layer`: out of the maps (and the removal queue
+  // when `unqueue`), its run-time part freed, what it owns freed, back to its pool. An
+  // instance element's instance leaves the layer; with `destroyInstance` it is destroyed
+  // with its events. An unknown kind is reported and the element stays linked.
+  void RemoveElementFromLayer(RoomLayer* layer, LayerElement* element, bool destroyInstance, bool unqueue);
+  // Finds the element by id and removes it; then, with `destroyEmptiedDynamicLayer`, a
+  // dynamic layer left without elements is destroyed. False when there is no such element.
+  bool RemoveElement(int32_t elementId, bool destroyEmptiedDynamicLayer = true, bool destroyInstance = false,
+                     bool unqueue = true);
+  // The same for an element in hand (its layer taken from the element).
+  void RemoveElementByPointer(LayerElement* element, bool destroyEmptiedDynamicLayer, bool destroyInstance,
+                              bool unqueue);
+  // Takes a layer out of the room and gives it back to the pool, its elements with it
+  // (instances are let go, not destroyed).
   void RemoveLayer(int32_t layerId);
-  // Destroys a layer and what is on it: the layer leaves the room first, then each
-  // instance that was on it loses its layer link and is destroyed with its events (whose
-  // code may change the room's layers freely). False when the room has no such layer.
+  // Destroys a layer and what is on it: every element is removed, the instances on it
+  // destroyed with their events, then the layer leaves the room. A request for a layer
+  // being destroyed already is ignored. False when the room has no such layer.
   bool DestroyLayer(int32_t layerId);
   void FreeLayers() { layers.clear(); }
+
+  // Kept up to date by the layer lists as records join and leave the room.
+  void IndexLayer(RoomLayer* layer);
+  void UnindexLayer(RoomLayer* layer);
+  void IndexElement(LayerElement* element);
+  void UnindexElement(LayerElement* element);
+  // The cached element, for tests.
+  const LayerElement* CachedElement() const { return elementCache_; }
 
   // ---- Element run-time parts and the per-step layer update (element_runtime*.cpp) ------
   // Builds the element's run-time part once (particle system instance, instance binding).
@@ -298,8 +395,12 @@ class CRoom {
   // Puts an instance that is on no layer onto `layer`; reuses an unbound element the room
   // data placed for its id.
   void AddInstanceToLayer(RoomLayer* layer, CObjInstance* instance, int32_t orderKey);
-  // Takes the instance's element off its layer (a dynamic layer left empty goes too).
+  // Takes the instance's element off its layer (a dynamic layer left empty goes too); an
+  // instance whose layer no longer exists just loses its layer flags and id.
   void RemoveInstanceFromLayer(CObjInstance* instance);
+  // The part of the above that checks the instance is on `layer` (and reports when not)
+  // and gives its element back.
+  void DetachInstanceElement(RoomLayer* layer, CObjInstance* instance);
   // Entering the room: places every instance that is on no layer, then drops the elements
   // the room data placed for instances that do not exist.
   void StartLayers();
@@ -311,7 +412,7 @@ class CRoom {
   void SetLayerDepth(int32_t layerId, int32_t depth, bool merge = false);
 
  private:
-  void MergeLayerInto(size_t sourceIndex, size_t targetIndex);
+  void MergeLayerInto(RoomLayer* source, RoomLayer* target);
 };
 
 AssetSlotTable<CRoom>& Room_Table();

@@ -5,6 +5,7 @@
 
 #include "runner/instance/instance.h"
 #include "runner/room/room.h"
+#include "runner/base/console.h"
 #include "runner/base/runtime_error.h"
 
 namespace {
@@ -20,18 +21,6 @@ void BindElement(LayerElement& element, const RoomLayer& layer, CObjInstance* in
 }
 
 int32_t TruncatedDepth(const CObjInstance* instance) { return static_cast<int32_t>(instance->state.depth); }
-
-// The element that holds this instance (bound), null when none. The layer the instance
-// names is searched first: it is where the element is unless a layer change lost track.
-LayerElement* BoundElementOf(CRoom& room, const CObjInstance* instance, RoomLayer** layerOut) {
-  for (RoomLayer& layer : room.layers) {
-    auto found = layer.elements.FindInstance(instance->instanceId);
-    if (found == layer.elements.end() || !found->runtimeBuilt) continue;
-    if (layerOut) *layerOut = &layer;
-    return &*found;
-  }
-  return nullptr;
-}
 
 void MoveElementToEnd(RoomLayer& layer, const LayerElement* element) {
   auto position = layer.elements.Locate(element);
@@ -85,10 +74,34 @@ void CRoom::PlaceInstanceOnLayer(CObjInstance* instance) {
 void CRoom::RemoveInstanceFromLayer(CObjInstance* instance) {
   // An instance on no layer has no element to look for.
   if (!instance || !(instance->instanceFlags & INSTANCE_FLAG_ON_LAYER)) return;
-  RoomLayer* layer = nullptr;
-  if (LayerElement* element = BoundElementOf(*this, instance, &layer)) RemoveElement(element->id);
+  if (RoomLayer* layer = FindLayerById(instance->state.layerId)) return DetachInstanceElement(layer, instance);
+  // Its layer went without it: only its own record of the layer is left to clear.
+  instance->state.layerId = -1;
   instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
   instance->SetCollisionSpaceFlags(0);
+}
+
+void CRoom::DetachInstanceElement(RoomLayer* layer, CObjInstance* instance) {
+  if (!layer || !instance || !(instance->instanceFlags & INSTANCE_FLAG_ON_LAYER)) return;
+  LayerElement* element = FindInstanceElement(instance->instanceId);
+  if (!element || !element->Layer()) return;
+  if (element->Layer() != layer) {
+    // The id may be held twice (an element the room data placed for the instance still
+    // waits elsewhere): the layer's own element is the one to take.
+    auto own = layer->elements.FindInstance(instance->instanceId);
+    if (own == layer->elements.end()) {
+      DebugConsole_Printf("Layer system integrity compromised, instance %d not on layer %d\n", instance->instanceId,
+                          layer->id);
+      return;
+    }
+    element = &*own;
+  }
+  // Out of the maps and the list, back to the instance-element pool.
+  layer->elements.erase(layer->elements.Locate(element));
+  instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
+  instance->SetCollisionSpaceFlags(0);
+  instance->state.layerId = -1;
+  if (layer->dynamic && layer->elements.empty()) DestroyLayer(layer->id);
 }
 
 void CRoom::StartLayers() {
@@ -145,9 +158,8 @@ void CRoom::UpdateInstanceDepth(CObjInstance* instance) {
 }
 
 void CRoom::SetLayerDepth(int32_t layerId, int32_t depth, bool merge) {
-  auto found = std::find_if(layers.begin(), layers.end(), [&](const RoomLayer& layer) { return layer.id == layerId; });
-  if (found == layers.end() || found->depth == depth) return;
-  const size_t index = static_cast<size_t>(found - layers.begin());
+  RoomLayer* found = FindLayerById(layerId);
+  if (!found || found->depth == depth) return;
   const bool canMerge = merge && found->dynamic;
   const int32_t kind = found->kind;
   const bool shallower = depth < found->depth;
@@ -155,29 +167,27 @@ void CRoom::SetLayerDepth(int32_t layerId, int32_t depth, bool merge) {
   // Shallower: before the layers of the new depth; deeper: after them. The walk stops at a
   // layer of another kind, so room layers never pass UI layers; a dynamic layer met at
   // exactly the new depth takes the moving layer in when merging.
-  size_t at = index;
+  RoomLayer* before = found->link.next;  // the layer the moved one goes in front of
   if (shallower) {
-    while (at > 0 && layers[at - 1].kind == kind && layers[at - 1].depth >= depth) {
-      if (canMerge && layers[at - 1].depth == depth && layers[at - 1].dynamic) return MergeLayerInto(index, at - 1);
-      --at;
+    for (RoomLayer* other = found->link.prev; other && other->kind == kind && other->depth >= depth; other = other->link.prev) {
+      if (canMerge && other->depth == depth && other->dynamic) return MergeLayerInto(found, other);
+      before = other;
     }
   } else {
-    while (at + 1 < layers.size() && layers[at + 1].kind == kind && layers[at + 1].depth <= depth) {
-      if (canMerge && layers[at + 1].depth == depth && layers[at + 1].dynamic) return MergeLayerInto(index, at + 1);
-      ++at;
+    for (RoomLayer* other = found->link.next; other && other->kind == kind && other->depth <= depth; other = other->link.next) {
+      if (canMerge && other->depth == depth && other->dynamic) return MergeLayerInto(found, other);
+      before = other->link.next;
     }
   }
-  RoomLayer moved = std::move(layers[index]);
-  layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(index));
-  RoomLayer* placed = &*layers.insert(layers.begin() + static_cast<std::ptrdiff_t>(at), std::move(moved));
-  for (LayerElement& element : placed->elements)
+  layers.Move(RoomLayerList::const_iterator{before, &layers}, found);
+  for (LayerElement& element : found->elements)
     if (element.type == LAYER_ELEMENT_INSTANCE)
       if (CObjInstance* instance = Instance_FindById(element.instanceId)) instance->state.depth = static_cast<float>(depth);
 }
 
-void CRoom::MergeLayerInto(size_t sourceIndex, size_t targetIndex) {
-  RoomLayer& source = layers[sourceIndex];
-  RoomLayer& target = layers[targetIndex];
+void CRoom::MergeLayerInto(RoomLayer* sourceLayer, RoomLayer* targetLayer) {
+  RoomLayer& source = *sourceLayer;
+  RoomLayer& target = *targetLayer;
   auto inDeactivatedList = [](const LayerElement& element) {
     if (element.type != LAYER_ELEMENT_INSTANCE) return false;
     const CObjInstance* instance = Instance_FindById(element.instanceId);
@@ -213,5 +223,5 @@ void CRoom::MergeLayerInto(size_t sourceIndex, size_t targetIndex) {
   for (auto element : active) list.take(front, source.elements, element);
   for (auto element : others) list.take(leadEnd, source.elements, element);
   for (auto element : asleep) list.take(firstAsleep, source.elements, element);
-  layers.erase(layers.begin() + static_cast<std::ptrdiff_t>(sourceIndex));
+  layers.erase(RoomLayerList::const_iterator{sourceLayer, &layers});
 }

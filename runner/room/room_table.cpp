@@ -29,55 +29,40 @@ void CopyValue(BkValue& to, const BkValue& from) {
 // ---- Layers hold values: copies take their own counts ---------------------------------
 
 RoomLayer::RoomLayer() {
-  BkValue_SetUndefined(beginScript);
-  BkValue_SetUndefined(endScript);
+  // No begin or end script: the script index -1.
+  BkValue_ConstructReal(beginScript, -1);
+  BkValue_ConstructReal(endScript, -1);
   BkValue_SetUndefined(effect);
 }
 
-RoomLayer::RoomLayer(const RoomLayer& other)
-    : id(other.id),
-      name(other.name),
-      depth(other.depth),
-      xOffset(other.xOffset),
-      yOffset(other.yOffset),
-      hSpeed(other.hSpeed),
-      vSpeed(other.vSpeed),
-      visible(other.visible),
-      markedForRemoval(other.markedForRemoval),
-      dynamic(other.dynamic),
-      kind(other.kind),
-      effectEnabled(other.effectEnabled),
-      effectToBeEnabled(other.effectToBeEnabled),
-      shaderIndex(other.shaderIndex),
-      effectInfo(other.effectInfo ? std::make_unique<LayerEffectInfo>(*other.effectInfo) : nullptr),
-      elements(other.elements) {
+RoomLayer::RoomLayer(const RoomLayer& other) : RoomLayer() { *this = other; }
+
+// Copies the fields and the elements (each a record of its kind's pool); the copy keeps
+// its own place in its list and its own proxy.
+RoomLayer& RoomLayer::operator=(const RoomLayer& other) {
+  if (this == &other) return *this;
+  id = other.id;
+  name = other.name;
+  depth = other.depth;
+  xOffset = other.xOffset;
+  yOffset = other.yOffset;
+  hSpeed = other.hSpeed;
+  vSpeed = other.vSpeed;
+  visible = other.visible;
+  destroying = other.destroying;
+  dynamic = other.dynamic;
+  kind = other.kind;
+  BkValue_Free(beginScript);
+  BkValue_Free(endScript);
+  BkValue_Free(effect);
   CopyValue(beginScript, other.beginScript);
   CopyValue(endScript, other.endScript);
   CopyValue(effect, other.effect);
-}
-
-RoomLayer& RoomLayer::operator=(const RoomLayer& other) {
-  if (this == &other) return *this;
-  RoomLayer copy(other);
-  std::swap(id, copy.id);
-  std::swap(name, copy.name);
-  std::swap(depth, copy.depth);
-  std::swap(xOffset, copy.xOffset);
-  std::swap(yOffset, copy.yOffset);
-  std::swap(hSpeed, copy.hSpeed);
-  std::swap(vSpeed, copy.vSpeed);
-  std::swap(visible, copy.visible);
-  std::swap(dynamic, copy.dynamic);
-  std::swap(markedForRemoval, copy.markedForRemoval);
-  std::swap(kind, copy.kind);
-  std::swap(beginScript, copy.beginScript);
-  std::swap(endScript, copy.endScript);
-  std::swap(effect, copy.effect);
-  std::swap(effectEnabled, copy.effectEnabled);
-  std::swap(effectToBeEnabled, copy.effectToBeEnabled);
-  std::swap(shaderIndex, copy.shaderIndex);
-  std::swap(effectInfo, copy.effectInfo);
-  std::swap(elements, copy.elements);
+  effectEnabled = other.effectEnabled;
+  effectToBeEnabled = other.effectToBeEnabled;
+  shaderIndex = other.shaderIndex;
+  effectInfo = other.effectInfo ? std::make_unique<LayerEffectInfo>(*other.effectInfo) : nullptr;
+  elements = other.elements;
   return *this;
 }
 
@@ -133,11 +118,6 @@ void CRoom::Clear() {
   g_CollisionAllInstancesMode = false;
 }
 
-RoomLayer* CRoom::FindLayerById(int32_t id) {
-  for (RoomLayer& layer : layers)
-    if (layer.id == id) return &layer;
-  return nullptr;
-}
 
 void CRoom::AddEffectLayer(int32_t layerId) {
   if (std::find(effectLayerIds.begin(), effectLayerIds.end(), layerId) == effectLayerIds.end())

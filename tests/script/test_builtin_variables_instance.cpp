@@ -231,7 +231,7 @@ TEST_F(InstanceVariables, LayerMembershipFollowsTheRoomsLayers) {
   room->layers[1].id = 11;
   room->layers[1].kind = 2;  // a user-interface layer
   room->layers[2].id = 12;
-  room->layers[2].markedForRemoval = true;
+  room->layers[2].destroying = true;
   CObjInstance* self = NewInstance();
   EXPECT_EQ(Read("layer", self).refIndex(), -1);
   EXPECT_EQ(Read("layer", self).refType(), REFTYPE_LAYER);
