@@ -47,7 +47,8 @@
 // steps are longer but even.
 // With a young live set, the first passes mark a million objects over several frames and
 // escalate to generation 3, which promotes it out of the young generations (the worst
-// steps, compacting millions of entries). The peak is reached while they run; the pools
+// steps; the compaction that promotes it walks its million entries in budgeted slices
+// over the following frames). The peak is reached while they run; the pools
 // keep what they were given, so held memory does not fall back after it.
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 
 int32_t g_GCPassNumber = 1;
 bool g_GCMarkingInProgress = false;
+bool g_GCCompactionInProgress = false;
 
 namespace {
 
@@ -112,11 +113,15 @@ void GC_WriteBarrierSlow(BkObjectBase* holder, BkObjectBase* stored) {
       queued = true;
     }
   }
-  if (holder->generation <= stored->generation) return;
+  // During a compaction walk the remembered sets are already those of the generations
+  // the walk gives, and so are the generations compared here.
+  const int32_t holderGeneration = g_GCCompactionInProgress ? GCPass_GenerationAfterCompaction(holder) : holder->generation;
+  const int32_t storedGeneration = g_GCCompactionInProgress ? GCPass_GenerationAfterCompaction(stored) : stored->generation;
+  if (holderGeneration <= storedGeneration) return;
   stored->flags |= OBJECT_FLAG_REMEMBERED;
-  GCGeneration_Remember(g_Generations[stored->generation], stored);
+  GCGeneration_Remember(g_Generations[storedGeneration], stored);
   if (g_GCMarkingInProgress && !queued && MarkedOrQueuedNeeded(stored)) BkObjectBase::PushToMarkList(stored, true);
-  for (int32_t g = stored->generation + 1; g < holder->generation; ++g) {
+  for (int32_t g = storedGeneration + 1; g < holderGeneration; ++g) {
     holder->flags |= OBJECT_FLAG_REMEMBERED | OBJECT_FLAG_REMEMBERED_BETWEEN;
     GCGeneration_Remember(g_Generations[g], holder);
   }

@@ -109,13 +109,17 @@ void GC_ResetGenerationRecords();
 // ---- Write barrier ----------------------------------------------------------------------
 // True while a pass is marking (it may span several steps).
 extern bool g_GCMarkingInProgress;
+// True while a pass's compaction walk is promoting survivors over several steps: a store
+// between objects of one generation may then make an older holder.
+extern bool g_GCCompactionInProgress;
 void GC_WriteBarrierSlow(BkObjectBase* holder, BkObjectBase* stored);
 // Every store of a struct or array reference into a collectable container passes here:
 // an older holder remembers the younger object, and while a pass marks, an object
 // stored into what the pass already marked is queued so that it survives the pass.
 inline void GC_WriteBarrier(BkObjectBase* holder, BkObjectBase* stored) {
   if (!holder || !stored) return;
-  if (holder->generation > stored->generation || g_GCMarkingInProgress) GC_WriteBarrierSlow(holder, stored);
+  if (holder->generation > stored->generation || g_GCMarkingInProgress || g_GCCompactionInProgress)
+    GC_WriteBarrierSlow(holder, stored);
 }
 // An array or struct reference was overwritten by undefined: the next automatic step
 // collects at least one generation above the dropped object's (at most up to 3).
@@ -172,6 +176,8 @@ enum GCPassState : int32_t {
   GC_PASS_DISPOSED = 2,  // "@@Dispose@@" members ran; the step starts the pass again
   GC_PASS_SWEEPING = 3,  // marking ended; a budgeted sweep stopped for time and the next
                          // step continues it
+  GC_PASS_COMPACTING = 4,  // swept; a budgeted compaction walk stopped for time and the
+                           // next step continues it
 };
 GCPassState GC_GetPassState();
 // Whether the object is one the sweep in progress has found dead and not reached yet.
@@ -179,9 +185,10 @@ GCPassState GC_GetPassState();
 // only way it could reach such an object is a weak reference, which must answer that
 // its target died (weak reference readers ask this).
 bool GC_IsAwaitingSweep(const BkObjectBase* object);
-// Runs a sweep that stopped for time to its end, unbudgeted, and completes its pass
-// (nothing when no sweep is in progress). Whatever frees or resets the collector's
-// objects does this first: the sweep holds dead objects that already left the table.
+// Runs a sweep or a compaction that stopped for time to its end, unbudgeted, and
+// completes its pass (nothing when neither is in progress). Whatever frees or resets the
+// collector's objects does this first: the sweep holds dead objects that already left the
+// table, and a compaction's unwalked objects are in no generation's index range yet.
 void GC_FinishSweepInProgress();
 
 // One collection step. `requested` -1: automatic (the frame's step): the generations

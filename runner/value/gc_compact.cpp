@@ -4,9 +4,16 @@
 // Promotion: a survivor below G - 1 gains one generation. Objects made while the pass
 // ran are no survivors, the pass did not judge them: promoted, a dead one would wait for
 // a deeper pass, which young passes seldom escalate to, while the program made more.
-// Every object of generations 0..G-2 lies in those records' index ranges, so the compaction walk over those ranges
-// sees each of them; moving the survivors down into the holes keeps each generation in a
-// narrow range, which keeps later sweeps short.
+// Every object of generations 0..G-2 lies in those records' index ranges, so the
+// compaction walk over those ranges sees each of them; moving the survivors down into the
+// holes keeps each generation in a narrow range, which keeps later sweeps short.
+//
+// A budgeted pass walks in slices, within the step's deadline, and the program runs
+// between them ("compacting"); an unbudgeted pass, or one whose allowance is overdrawn,
+// walks to the end at once. The remembered sets move up with the promotion when the walk
+// starts, and while it runs the write barrier files what the program stores under the
+// generations the walk is about to give (GCPass_GenerationAfterCompaction), so the sets
+// are right whichever of holder and stored object the walk has reached.
 #include <algorithm>
 #include <bit>
 
@@ -16,6 +23,9 @@
 namespace {
 
 constexpr double kCompactWhenRangePerLiveAbove = 2.0;
+// Units of walking work (table words and objects placed) between two looks at the clock:
+// a few microseconds of it, and the least a slice does whatever its deadline.
+constexpr int64_t kCompactWorkBetweenClockChecks = 256;
 
 // Objects made while the pass ran stay in their generation (see the promotion above),
 // but their remembered entries moved up with the sets. Each is remembered again by its
@@ -60,9 +70,26 @@ int32_t LastCompactedRecord(int32_t generation) {
   return sparse ? generation : -1;
 }
 
-// The walk keeps [low, cursor] full and (cursor, index) empty, so each
-// object moves at most once, into the first hole.
-void CompactAndPromote(int32_t generation, int32_t lastRecord) {
+bool PromotedByThisPass(const BkObjectBase* object, int32_t generation) {
+  return object->generation < generation - 1 && object->creationPass != g_GCPassNumber;
+}
+
+}  // namespace
+
+// The walk's range is fixed when it starts: the compacted records' ranges are emptied and
+// filled again as the walk places their objects, and new objects go above the range (the
+// table hands out no index below it), so the walk never meets an object it has not
+// judged and each hole it fills stays empty until it gets there.
+void GCPass_StartCompaction(int32_t generation) {
+  GCPass& pass = g_GCPass;
+  const int64_t phaseStart = GC_Microseconds();
+  PromoteRememberedSets(generation);
+  pass.rememberedSetTime = GC_Microseconds() - phaseStart;
+  pass.compactTime = 0;
+  pass.compactNext = pass.compactHigh = 0;
+
+  const int32_t lastRecord = LastCompactedRecord(generation);
+  if (lastRecord < 0) return;
   int32_t low = INT32_MAX;
   int32_t high = 0;
   for (int32_t g = 0; g <= lastRecord; ++g) {
@@ -74,42 +101,71 @@ void CompactAndPromote(int32_t generation, int32_t lastRecord) {
     record.lowestIndex = INT32_MAX;
     record.highestIndex = -1;
   }
-  if (g_GCPass.firstDeadIndex >= 0 && g_GCPass.firstDeadIndex < low) low = g_GCPass.firstDeadIndex;
+  if (pass.firstDeadIndex >= 0 && pass.firstDeadIndex < low) low = pass.firstDeadIndex;
   if (low >= high) return;
+  pass.compactNext = low;
+  pass.compactHigh = high;
+  pass.compactCursor = low - 1;
+  GCObjectTable_ResetFreeRanges(high, GCObjectTable_Capacity() - 1);
+  GCObjectTable_SetAllocationFloor(high);
+  g_GCCompactionInProgress = true;
+}
 
+// The walk keeps [low, cursor] full and (cursor, next) empty, so each object moves at
+// most once, into the first hole. A slice ends on a word boundary once it has done its
+// share of work and the deadline passed; the next slice reads the table afresh (it may
+// have grown, and objects freed at once meanwhile left their entries).
+bool GCPass_CompactSlice(int32_t generation, bool unbudgeted, int64_t deadline) {
+  GCPass& pass = g_GCPass;
+  const int64_t sliceStart = GC_Microseconds();
+  const int32_t high = pass.compactHigh;
   const uint64_t* occupancy = GCObjectTable_Occupancy();
   BkObjectBase** entries = GCObjectTable_Entries();
-  int32_t cursor = low - 1;
-  for (int32_t word = low / 64; word * 64 < high; ++word) {
-    uint64_t inRange = ~uint64_t{0};
-    if (word == low / 64) inRange &= ~uint64_t{0} << (low % 64);
+  int32_t cursor = pass.compactCursor;
+  int64_t work = 0;
+  int64_t nextClockCheck = kCompactWorkBetweenClockChecks;
+  bool finished = true;
+  while (pass.compactNext < high) {
+    const int32_t next = pass.compactNext;
+    const int32_t word = next / 64;
+    uint64_t inRange = ~uint64_t{0} << (next % 64);
     if ((word + 1) * 64 > high) inRange &= ~uint64_t{0} >> (64 - high % 64);
+    pass.compactNext = (word + 1) * 64;
     // A snapshot: moves only fill entries below the one being walked.
     for (uint64_t occupied = occupancy[word] & inRange; occupied; occupied &= occupied - 1) {
       const int32_t index = word * 64 + std::countr_zero(occupied);
       BkObjectBase* object = entries[index];
-      if (object->generation < generation - 1 && object->creationPass != g_GCPassNumber) ++object->generation;
+      if (PromotedByThisPass(object, generation)) ++object->generation;
       const int32_t hole = cursor + 1;
       if (hole < index) GCObjectTable_Move(index, hole);
       cursor = hole;
       MinMaxRange_Include(GC_Generation(object->generation), cursor);
+      ++work;
+    }
+    ++work;
+    if (unbudgeted || work < nextClockCheck) continue;
+    nextClockCheck = work + kCompactWorkBetweenClockChecks;
+    if (pass.compactNext < high && GC_Microseconds() > deadline) {
+      finished = false;
+      break;
     }
   }
-  // The allocator skips occupied entries, so one range from the cursor up will do.
-  GCObjectTable_ResetFreeRanges(std::max(cursor, 0), GCObjectTable_Capacity() - 1);
+  pass.compactCursor = cursor;
+  if (finished && high > 0) {
+    // The allocator skips occupied entries, so one range from the cursor up will do.
+    GCObjectTable_ResetFreeRanges(std::max(cursor, 0), GCObjectTable_Capacity() - 1);
+    GCObjectTable_SetAllocationFloor(0);
+    pass.compactHigh = pass.compactNext = 0;
+    g_GCCompactionInProgress = false;
+  }
+  pass.compactTime += GC_Microseconds() - sliceStart;
+  return finished;
 }
 
-}  // namespace
-
-void GCPass_PromoteAndCompact(int32_t generation) {
-  int64_t phaseStart = GC_Microseconds();
-  PromoteRememberedSets(generation);
-  g_GCPass.rememberedSetTime = GC_Microseconds() - phaseStart;
-
-  phaseStart = GC_Microseconds();
-  const int32_t lastRecord = LastCompactedRecord(generation);
-  if (lastRecord >= 0) CompactAndPromote(generation, lastRecord);
-  g_GCPass.compactTime = GC_Microseconds() - phaseStart;
+int32_t GCPass_GenerationAfterCompaction(const BkObjectBase* object) {
+  const GCPass& pass = g_GCPass;
+  const bool ahead = object->tableIndex >= pass.compactNext && object->tableIndex < pass.compactHigh;
+  return ahead && PromotedByThisPass(object, pass.generation) ? object->generation + 1 : object->generation;
 }
 
 // The base the step compares the next passes with. A record collected

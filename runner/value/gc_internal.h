@@ -67,6 +67,11 @@ struct GCPass {
   int64_t freeTime = 0;
   int64_t rememberedSetTime = 0;
   int64_t compactTime = 0;
+  // The compaction walk's progress (it may span several steps): the next table index it
+  // looks at, the end of its range, and the last entry it filled.
+  int32_t compactNext = 0;
+  int32_t compactHigh = 0;
+  int32_t compactCursor = -1;
 };
 extern GCPass g_GCPass;
 
@@ -84,8 +89,14 @@ GCSweepResult GCPass_SweepSlice(int32_t generation, bool unbudgeted, int64_t dea
 // handed over yet.
 int32_t GCPass_SweptNotFreed();
 // Promotion of the remembered sets and the compaction of the table that promotes the
-// survivors; then the statistics of record G.
-void GCPass_PromoteAndCompact(int32_t generation);
+// survivors, in slices: GCPass_StartCompaction once the sweep ended, then
+// GCPass_CompactSlice until it answers true (a slice stops on its deadline after a
+// little work; never, unbudgeted). Then the statistics of record G.
+void GCPass_StartCompaction(int32_t generation);
+bool GCPass_CompactSlice(int32_t generation, bool unbudgeted, int64_t deadline);
+// While a compaction walk is in progress: the generation the object has once the walk is
+// over (one more for a survivor it has yet to reach and promote).
+int32_t GCPass_GenerationAfterCompaction(const BkObjectBase* object);
 // `continued`: the pass spanned several steps (its age is then not known).
 void GCPass_UpdateStatistics(int32_t generation, int32_t frameNumber, int32_t touched, bool continued);
 
@@ -116,6 +127,10 @@ int32_t GCObjectTable_OccupancyWords();
 void GCObjectTable_Move(int32_t from, int32_t to);
 // The free-range stack becomes the single range [first, last] (nothing when empty).
 void GCObjectTable_ResetFreeRanges(int32_t first, int32_t last);
+// No index below the floor is handed out while it is above 0 (the compaction walk's
+// range); indices freed below it are not offered again until the walk's end resets the
+// free ranges. When nothing above it is free the table grows.
+void GCObjectTable_SetAllocationFloor(int32_t floor);
 // Objects ever registered in the table (its allocation clock for the pacing).
 int64_t GCObjectTable_RegisteredCount();
 // Nulls the object's entries on the mark list (it is being freed while queued).

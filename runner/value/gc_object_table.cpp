@@ -5,6 +5,10 @@
 // first; when the stack runs dry a linear scan from the hint finds a hole. The table
 // grows by half again (plus a little) when every entry is live. The occupancy bitmap has
 // the mark bitmap's 64-entry words, so the sweep compares the two word by word.
+//
+// While a compaction walk spans steps, the table hands out no index below an allocation
+// floor (the walk's range): the walk moves survivors into the holes below its position,
+// which must stay empty until it gets there. It grows instead when nothing above is free.
 #include <cstring>
 
 #include "runner/value/gc.h"
@@ -32,6 +36,7 @@ struct GCObjectTable {
   int32_t rangeCount = 0;
   int32_t rangeCapacity = 0;
   uint64_t* occupancy = nullptr;  // one bit per entry
+  int32_t floor = 0;              // no index below it is handed out (see SetAllocationFloor)
   int64_t registered = 0;         // every Add so far
 };
 
@@ -69,12 +74,17 @@ int32_t TakeFreeIndex() {
       ++top.next;
     if (!g_Table.entries[index]) return index;
   }
+  // Under a floor every free index above it is on the stack: it was reset to the range
+  // above the floor, and only indices above it are pushed since.
+  if (g_Table.floor > 0) return -1;
   for (int32_t n = 0; n < g_Table.capacity; ++n) {
     const int32_t index = (g_Table.scanHint + n) % g_Table.capacity;
     if (!g_Table.entries[index]) return index;
   }
   return -1;  // unreachable: the table grows before it is full
 }
+
+int32_t GrownCapacity() { return (g_Table.capacity * 3 + 3) / 2; }
 
 void SetOccupied(int32_t index, bool occupied) {
   const uint64_t bit = uint64_t{1} << (index % 64);
@@ -89,8 +99,12 @@ void SetOccupied(int32_t index, bool occupied) {
 void GCObjectTable_Add(BkObjectBase* object) {
   GC_WarnIfNotMainThread(kAddOffMainThread);
   if (g_Table.capacity == 0) GrowTo(kInitialCapacity);
-  if (g_Table.liveCount == g_Table.capacity) GrowTo((g_Table.capacity * 3 + 3) / 2);
-  const int32_t index = TakeFreeIndex();
+  if (g_Table.liveCount == g_Table.capacity) GrowTo(GrownCapacity());
+  int32_t index = TakeFreeIndex();
+  if (index < 0) {  // nothing free above the floor
+    GrowTo(GrownCapacity());
+    index = TakeFreeIndex();
+  }
   g_Table.entries[index] = object;
   g_Table.scanHint = index;
   SetOccupied(index, true);
@@ -107,7 +121,7 @@ void GCObjectTable_Remove(BkObjectBase* object) {
   if (object->flags & OBJECT_FLAG_REMEMBERED) GC_ForgetObject(object);
   if (object->flags & OBJECT_FLAG_ON_MARK_LIST) GCMarkList_Forget(object);
   g_Table.entries[index] = nullptr;
-  PushRange(index, index);
+  if (index >= g_Table.floor) PushRange(index, index);
   if (index < g_Table.scanHint) g_Table.scanHint = index;
   SetOccupied(index, false);
   --g_Table.liveCount;
@@ -144,6 +158,8 @@ void GCObjectTable_ResetFreeRanges(int32_t first, int32_t last) {
   g_Table.rangeCount = 0;
   if (first <= last) PushRange(first, last);
 }
+
+void GCObjectTable_SetAllocationFloor(int32_t floor) { g_Table.floor = floor; }
 
 // Teardown: the table must be empty; its storage goes and the next Add starts afresh.
 void GCObjectTable_FreeStorage() {

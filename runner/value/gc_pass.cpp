@@ -1,5 +1,5 @@
 // The collection pass over generations 0..G: start, roots, incremental marking under the
-// time budget, then the sweep, also in budgeted slices, and the compaction (gc_sweep.cpp,
+// time budget, then the sweep and the compaction, also in budgeted slices (gc_sweep.cpp,
 // gc_compact.cpp).
 //
 // A budgeted pass marks until its deadline and returns with the pass state "marking";
@@ -227,7 +227,8 @@ void EndMarking(bool unbudgeted) {
 void GC_CollectPass(int32_t generation, int32_t frameNumber, bool unbudgeted) {
   SizeMarkBitmap();
   const int64_t stepStart = GC_Microseconds();
-  const bool continued = g_GCCollector.state == GC_PASS_MARKING || g_GCCollector.state == GC_PASS_SWEEPING;
+  const bool continued = g_GCCollector.state == GC_PASS_MARKING || g_GCCollector.state == GC_PASS_SWEEPING ||
+                         g_GCCollector.state == GC_PASS_COMPACTING;
   if (continued) {
     generation = g_GCPass.generation;
   } else {
@@ -253,19 +254,27 @@ void GC_CollectPass(int32_t generation, int32_t frameNumber, bool unbudgeted) {
     EndMarking(unbudgeted);
   }
 
-  switch (GCPass_SweepSlice(generation, toTheEnd, stepStart + budget, quota)) {
-    case GC_SWEEP_MORE:
-      StoreStepTime(record, stepStart);
-      return;
-    case GC_SWEEP_DISPOSED:
-      g_GCCollector.state = GC_PASS_DISPOSED;
-      StoreStepTime(record, stepStart);
-      return;
-    case GC_SWEEP_DONE:
-      break;
+  if (g_GCCollector.state == GC_PASS_SWEEPING) {
+    switch (GCPass_SweepSlice(generation, toTheEnd, stepStart + budget, quota)) {
+      case GC_SWEEP_MORE:
+        StoreStepTime(record, stepStart);
+        return;
+      case GC_SWEEP_DISPOSED:
+        g_GCCollector.state = GC_PASS_DISPOSED;
+        StoreStepTime(record, stepStart);
+        return;
+      case GC_SWEEP_DONE:
+        break;
+    }
+    GCPacing_PassSwept(g_GCPass.liveBeforeSweep);
+    GCPass_StartCompaction(generation);
+    g_GCCollector.state = GC_PASS_COMPACTING;
   }
-  GCPacing_PassSwept(g_GCPass.liveBeforeSweep);
-  GCPass_PromoteAndCompact(generation);
+
+  if (!GCPass_CompactSlice(generation, toTheEnd, stepStart + budget)) {
+    StoreStepTime(record, stepStart);
+    return;
+  }
   GCPass_UpdateStatistics(generation, frameNumber, g_GCPass.touchedAtSweep, continued);
 
   g_GCCollector.state = GC_PASS_IDLE;
@@ -288,5 +297,7 @@ void GCPass_Reset() {
   ZV_FREE(g_GCPass.dead);
   ZV_FREE(g_GCPass.deadHolders);
   g_GCPass = GCPass{};
+  GCObjectTable_SetAllocationFloor(0);
+  g_GCCompactionInProgress = false;
   GCPacing_Reset();
 }

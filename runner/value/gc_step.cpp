@@ -98,6 +98,7 @@ void AfterPass(bool requested) {
   switch (c.state) {
     case GC_PASS_MARKING:
     case GC_PASS_SWEEPING:
+    case GC_PASS_COMPACTING:
       return;  // the next step continues the same pass
     case GC_PASS_DISPOSED:
       // The target stays: the next step collects the same generations afresh.
@@ -124,8 +125,8 @@ void GC_Step(int32_t requested) {
   c.lastStepCompleted = false;
   if (!c.enabled && !c.forcedPending) return;
   const bool unbudgeted = c.forcedPending || requested >= 0;
-  // A sweep that stopped for time holds dead objects out of the table: it is finished,
-  // not abandoned.
+  // A sweep that stopped for time holds dead objects out of the table, and a compaction
+  // has objects in no generation's range: they are finished, not abandoned.
   if (unbudgeted) GC_FinishSweepInProgress();
   if (unbudgeted && c.state != GC_PASS_IDLE) {
     c.state = GC_PASS_IDLE;  // an unfinished pass is abandoned
@@ -149,7 +150,7 @@ void GC_Step(int32_t requested) {
 }
 
 void GC_FinishSweepInProgress() {
-  if (g_GCCollector.state != GC_PASS_SWEEPING) return;
+  if (g_GCCollector.state != GC_PASS_SWEEPING && g_GCCollector.state != GC_PASS_COMPACTING) return;
   GC_CollectPass(g_GCPass.generation, g_GCCollector.collectionFrame, true);
   AfterPass(false);
 }

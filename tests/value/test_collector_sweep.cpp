@@ -10,7 +10,7 @@
 using namespace zvk;
 using namespace cw;
 
-namespace {
+namespace collector_sweep_tests {
 
 VarLink v_live{"sweepLive"};
 VarLink v_fresh{"sweepFresh"};
@@ -373,4 +373,4 @@ TEST_F(Sweep, AYoungObjectStoredIntoAnOldHolderDuringADeepPassKeepsItsRoot) {
   GC_CollectAll();
 }
 
-}  // namespace
+}  // namespace collector_sweep_tests
