@@ -1,6 +1,7 @@
 // Allocation as compiled game code does it, in nanoseconds per operation, the loop included.
 //
-// Struct literal: `var s = { a: 1, b: 2, c: 3, d: 4 }` in a loop over frames; each new
+// Struct literal: `var s = { a: 1, b: 2, c: 3, d: 4 }` in a loop over frames, written
+// with the names at the literal (StructLiteral) and with a declared shape (OfShape); each new
 // struct replaces the last, so the old one dies, and the collector takes its per-frame
 // step after every kStructsPerFrame literals, as the frame loop does. The time per
 // literal therefore carries its share of the collection (marking, the sweep, the GC
@@ -77,7 +78,17 @@ struct LiveSet {
   }
 };
 
-void BM_StructLiteralInFrameLoop(benchmark::State& state) {
+// The literal as compiled code writes it: names given at the literal, or a shape
+// declared once beside the code (the form the game's compiled scripts use).
+const LiteralShape k_allocLiteral{v_allocA, v_allocB, v_allocC, v_allocD};
+
+Value LiteralWithNames() {
+  return NewStruct({{&v_allocA, Value(1)}, {&v_allocB, Value(2)}, {&v_allocC, Value(3)}, {&v_allocD, Value(4)}});
+}
+Value LiteralOfShape() { return NewStruct(k_allocLiteral, 1, 2, 3, 4); }
+
+template <Value (*MakeLiteral)()>
+void StructLiteralInFrameLoop(benchmark::State& state) {
   RuntimeScope runtime;
   LiveSet live;
   GC_CollectAll();
@@ -87,7 +98,7 @@ void BM_StructLiteralInFrameLoop(benchmark::State& state) {
   Value s;
   int inFrame = 0;
   for (auto _ : state) {
-    s = NewStruct({{&v_allocA, Value(1)}, {&v_allocB, Value(2)}, {&v_allocC, Value(3)}, {&v_allocD, Value(4)}});
+    s = MakeLiteral();
     if (++inFrame == kStructsPerFrame) {
       inFrame = 0;
       const double stepStart = ThreadSeconds();
@@ -104,7 +115,12 @@ void BM_StructLiteralInFrameLoop(benchmark::State& state) {
   s = Value();
   GC_HoldThread(false);
 }
+
+void BM_StructLiteralInFrameLoop(benchmark::State& state) { StructLiteralInFrameLoop<LiteralWithNames>(state); }
 BENCHMARK(BM_StructLiteralInFrameLoop)->ArgName("thread_held")->Arg(0)->Arg(1);
+
+void BM_StructLiteralOfShapeInFrameLoop(benchmark::State& state) { StructLiteralInFrameLoop<LiteralOfShape>(state); }
+BENCHMARK(BM_StructLiteralOfShapeInFrameLoop)->ArgName("thread_held")->Arg(0)->Arg(1);
 
 void BM_StringConcatenation16(benchmark::State& state) {
   RuntimeScope runtime;

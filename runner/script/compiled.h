@@ -25,6 +25,7 @@
 // compiled_builtins.h; object events, registered by their kind, in compiled_events.h.
 #pragma once
 
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
@@ -36,6 +37,7 @@
 #include "runner/script/compiled_slow_paths.h"
 #include "runner/script/error_handler.h"
 #include "runner/value/gc_context.h"
+#include "runner/value/struct_literal.h"
 #include "runner/base/trace_frame.h"
 #include "runner/script/with_block.h"
 #include "runner/value/array.h"
@@ -1069,6 +1071,49 @@ int32_t ScriptIndex() {
 // A struct literal: {a: 1, b: "x"}. The standard struct is made directly, not through
 // the "@@NewZVKObject@@" builtin, and a small one keeps its members in its own record.
 Value NewStruct(std::initializer_list<std::pair<const VarLink*, Value>> members = {});
+
+// The member names of a struct literal, declared once beside the code that writes the
+// literal; the literal then lays its members down in place instead of looking each name
+// up in the new struct:
+//   const LiteralShape k_cost{v_gold, v_ore};  // {gold: ..., ore: ...}
+//   Value cost = NewStruct(k_cost, 10, ore);
+template <size_t N>
+class LiteralShape {
+ public:
+  template <typename... L>
+    requires(sizeof...(L) == N && N > 0 && (std::same_as<L, VarLink> && ...))
+  explicit LiteralShape(const L&... names) : names_{&names...} {}
+
+  // The names' ids as they are bound now, and the layout for them (made again when the
+  // names were bound anew).
+  void Ids(int32_t (&ids)[N]) const {
+    for (size_t i = 0; i < N; ++i) ids[i] = names_[i]->id;
+  }
+  const StructLiteralLayout& Layout(const int32_t (&ids)[N]) const {
+    if (!StructLiteralLayout_Matches(layout_, ids, int32_t(N))) StructLiteralLayout_Build(layout_, ids, int32_t(N));
+    return layout_;
+  }
+
+ private:
+  const VarLink* names_[N];
+  mutable StructLiteralLayout layout_;
+};
+template <typename... L>
+LiteralShape(const L&...) -> LiteralShape<sizeof...(L)>;
+
+// A struct literal of a declared shape: one value per name, in the shape's order.
+template <size_t N, typename... A>
+  requires(sizeof...(A) == N)
+Value NewStruct(const LiteralShape<N>& shape, A&&... values) {
+  const Value parts[] = {Value(std::forward<A>(values))...};
+  const BkValue* pointers[N];
+  for (size_t i = 0; i < N; ++i) pointers[i] = &parts[i];
+  int32_t ids[N];
+  shape.Ids(ids);
+  Value result;
+  StructLiteral_New(result, shape.Layout(ids), ids, pointers);
+  return result;
+}
 // An array literal: [1, 2, 3].
 Value NewArray(std::initializer_list<Value> elements = {});
 // A method value over a compiled body, bound to `boundSelf` (a function declared in a

@@ -226,6 +226,10 @@ void BkObjectBase::Free(bool keepSmallTable) {
 // there in time and the record is not reused before. A record the thread destroys takes
 // its room with it, so such a value moves to a slot value of the pool first.
 void BkObjectBase::FreePropertiesDeferred(bool keepSmallTable, ReleaseBatch* batch) {
+  if (properties && FreeInlineMembersDeferred(keepSmallTable, batch)) {
+    prototype = nullptr;
+    return;
+  }
   if (properties) {
     for (int32_t i = 0; i < properties->capacity; ++i) {
       PropertyEntry& e = properties->entries[i];
@@ -258,6 +262,29 @@ void BkObjectBase::FreePropertiesDeferred(bool keepSmallTable, ReleaseBatch* bat
     KeepOrDropTable(properties, keepSmallTable);
   }
   prototype = nullptr;
+}
+
+// The common case of the above, a recycled struct whose members all live in its room:
+// the members are found from the room's free mask instead of by walking the table, and
+// the table is emptied at once. False, doing nothing, for any other record.
+bool BkObjectBase::FreeInlineMembersDeferred(bool keepSmallTable, ReleaseBatch* batch) {
+  const auto used = uint8_t(~inlineSlotsFree);
+  if (!keepSmallTable || properties->capacity > kKeptTableCapacity || std::popcount(used) != properties->count) return false;
+  if (!IsRecyclableRecord()) return false;
+  BkValue* room = InlineSlots();
+  for (uint32_t left = used; left != 0; left &= left - 1) {
+    BkValue* slot = room + std::countr_zero(left);
+    // Strings and arrays are shared with the main thread's values: the batch releases
+    // them there, before the record can be taken again.
+    if (batch && HoldsStringOrArray(*slot)) {
+      ReleaseBatch_AddValue(*batch, slot, false);
+      continue;
+    }
+    ReleaseSlotValue(slot);
+  }
+  inlineSlotsFree = uint8_t(~0u);
+  PropertyTable_Reset(properties);
+  return true;
 }
 
 void BkObjectBase::FreeOnCollectorThread(bool keepSmallTable, ReleaseBatch* batch) {

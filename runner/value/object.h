@@ -190,6 +190,7 @@ class BkObjectBase : public CObjInstanceBase {
   void ReleaseMembers(bool keepSmallTable);
   // The collector-thread form: strings and arrays go to the batch for the main thread.
   void FreePropertiesDeferred(bool keepSmallTable, ReleaseBatch* batch);
+  bool FreeInlineMembersDeferred(bool keepSmallTable, ReleaseBatch* batch);
 
   // Installs the protocol hooks and class name of a native class and links the object
   // to the class's shared prototype, made on first use from the member table.

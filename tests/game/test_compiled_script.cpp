@@ -21,6 +21,9 @@
 //     }
 //     return found;
 //   }
+//   function tierReport(_upgrade) {            // a literal of known names
+//     return { key: _upgrade.key, tier: _upgrade.tier, value: _upgrade.value };
+//   }
 //   function failInner() {                      // "abc" * 2 raises a runtime error
 //     var _text = "abc"; _text *= 2;
 //     return variable_struct_get(_text, "key");
@@ -30,7 +33,8 @@
 // Each function registers under its compiled name (ZVK_SCRIPT, or ZVK_NESTED_SCRIPT for
 // the method declared in the constructor) and its trace frame takes that name
 // (FrameOf); statics run once (InitStatics); builtins are called through their typed
-// wrappers (compiled_builtins.h); numbers are read in place (`.Real()`).
+// wrappers (compiled_builtins.h); numbers are read in place (`.Real()`); a struct
+// literal's names are declared once as its shape (LiteralShape).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -108,6 +112,15 @@ Value everyOtherTier(Self, Other, Args args) {
   return found;
 }
 ZVK_SCRIPT(everyOtherTier);
+
+const LiteralShape k_tierReport{v_key, v_tier, v_value};
+
+Value tierReport(Self, Other, Args args) {
+  FrameOf<tierReport> frame(14);
+  Value upgrade = args[0];
+  return NewStruct(k_tierReport, upgrade[v_key], upgrade[v_tier], upgrade[v_value]);
+}
+ZVK_SCRIPT(tierReport);
 
 Value failInner(Self, Other, Args) {
   FrameOf<failInner> frame(15);
@@ -201,6 +214,55 @@ TEST_F(CompiledScript, AStructLiteralIsTheStandardStructOfTheLiteralBuiltin) {
   EXPECT_EQ(made->MemberCount(), 2);
   EXPECT_STREQ(Value(literal[v_label]).Text(), "gold");
   EXPECT_EQ(Value(literal[v_count]).Real(), 3.0);
+}
+
+// A literal of a declared shape is the same struct as the literal with the names
+// written at it: the same members, found by name and by slot, in the struct's own room.
+TEST_F(CompiledScript, AStructLiteralOfADeclaredShapeHoldsItsMembersByNameAndBySlot) {
+  Value up = New<Upgrade>(g_GlobalObject, "gold"_s, 10.0);
+  CallScript(advanceUpgradeTier, g_GlobalObject, g_GlobalObject, up);
+  Value report = CallScript(tierReport, g_GlobalObject, g_GlobalObject, up);
+  Value named = NewStruct({{&v_key, up[v_key]}, {&v_tier, up[v_tier]}, {&v_value, up[v_value]}});
+
+  ASSERT_TRUE(report.IsStruct());
+  EXPECT_EQ(report.obj->prototype, named.obj->prototype);
+  EXPECT_STREQ(report.obj->className, named.obj->className);
+  EXPECT_EQ(struct_names_count(report).Real(), 3.0);
+  EXPECT_STREQ(Value(report[v_key]).Text(), "gold");
+  EXPECT_EQ(Value(report[v_tier]).Real(), 1.0);
+  EXPECT_EQ(Value(report[v_value]).Real(), 20.0);
+  EXPECT_EQ(CallScript(nameOf, g_GlobalObject, g_GlobalObject, report, "value"_s).Real(), 20.0);
+  for (const VarLink* name : {&v_key, &v_tier, &v_value}) EXPECT_TRUE(report.obj->IsInlineSlot(report.obj->FindSlot(name->id)));
+
+  // Members added later go on as in any struct.
+  report[v_base] = 4.0;
+  EXPECT_EQ(Value(report[v_base]).Real(), 4.0);
+  EXPECT_EQ(Value(report[v_value]).Real(), 20.0);
+}
+
+// The shapes the laid-down path leaves to the member-by-member one: a name given twice
+// (the later value holds, the earlier one is released) and more names than the room holds.
+TEST_F(CompiledScript, AStructLiteralShapeWithARepeatedNameOrPastTheRoomKeepsEveryMember) {
+  const LiteralShape twice{v_label, v_count, v_label};
+  Value ore = "ore"_s + "1"_s;  // text of its own, so its count is the test's to watch
+  Value literal = NewStruct(twice, ore, 3, "gold"_s);
+  EXPECT_EQ(literal.obj->MemberCount(), 2);
+  EXPECT_STREQ(Value(literal[v_label]).Text(), "gold");
+  EXPECT_EQ(Value(literal[v_count]).Real(), 3.0);
+  EXPECT_EQ(ore.str->refCount, 1) << "the overwritten value is released";
+
+  const LiteralShape nine{v_key, v_base, v_tier, v_tierValues, v_value, v_describe, v_upgradeCount, v_label, v_count};
+  Value wide = NewStruct(nine, 1, 2, 3, 4, 5, 6, 7, ore, 9);
+  EXPECT_EQ(wide.obj->MemberCount(), 9);
+  EXPECT_EQ(Value(wide[v_key]).Real(), 1.0);
+  EXPECT_EQ(Value(wide[v_upgradeCount]).Real(), 7.0);
+  EXPECT_STREQ(Value(wide[v_label]).Text(), "ore1");
+  EXPECT_EQ(Value(wide[v_count]).Real(), 9.0);
+  EXPECT_FALSE(wide.obj->IsInlineSlot(wide.obj->FindSlot(v_count.id)));
+  wide = Value();
+  literal = Value();
+  GC_CollectAll();
+  EXPECT_EQ(ore.str->refCount, 1) << "the collected literals released their text";
 }
 
 TEST_F(CompiledScript, StringConcatenationMakesNewOwnedText) {
