@@ -190,6 +190,22 @@ class RoomSequences : public ::testing::Test {
   return ::testing::AssertionSuccess();
 }
 
+TEST_F(RoomSequences, AnElementsInstanceLivesFromItsBuildToItsRelease) {
+  SequenceAsset* sequence = NewSequence("seqLife");
+  int32_t elementId = -1;
+  SequenceInstance* instance = Place(sequence, 0, 0, 7, &elementId);
+  ASSERT_NE(instance, nullptr);
+  const int32_t instanceId = instance->id;
+  EXPECT_EQ(instance->headPosition, 7) << "the element's head starts the instance";
+  CRoom* room = CurrentRoom_Get();
+  EXPECT_EQ(room->sequenceElementIds, std::vector<int32_t>{elementId});
+  LayerElement* element = room->FindElementById(elementId);
+  CRoom::ReleaseElementRuntime(room, element);
+  EXPECT_EQ(SequenceManager::GetInstance(instanceId), nullptr);
+  EXPECT_EQ(element->sequenceInstance, -1);
+  EXPECT_TRUE(room->sequenceElementIds.empty());
+}
+
 TEST_F(RoomSequences, TracksAreMovedByTheElementPositionLessTheSequenceOrigin) {
   SequenceAsset* sequence = NewSequence("seqPlaced");
   sequence->originX = 20;
