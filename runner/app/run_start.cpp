@@ -11,6 +11,7 @@
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/object_lists.h"
 #include "runner/room/high_score.h"
+#include "runner/room/layer_pending.h"
 #include "runner/room/room.h"
 #include "runner/room/room_run.h"
 #include "runner/script/calls.h"
@@ -49,8 +50,12 @@ bool Run_StartGame(bool restart) {
     ReleaseConsole_Printf("Doing Persistent Instances\n");
     ReleaseConsole_Printf("Done Persistent Instances\n");
   }
-  // A start from scratch carries nothing over; a restart keeps the persistent instances.
-  if (!restart) PersistentInstances_Free();
+  // A start from scratch carries nothing over; a restart keeps the persistent instances
+  // and the layers that belong to the game, which hold the UI-layer instances' elements.
+  if (!restart) {
+    PersistentInstances_Free();
+    Layers_FreePending();
+  }
 
   const int32_t request = RoomChange_Request();
   if (request == ROOM_REQUEST_END_GAME || request == ROOM_REQUEST_ABORT_GAME) {

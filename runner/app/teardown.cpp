@@ -15,6 +15,7 @@
 #include "runner/instance/step_passes.h"
 #include "runner/os/os_video.h"
 #include "runner/render/graphics_core.h"
+#include "runner/room/layer_pending.h"
 #include "runner/room/room_run.h"
 #include "runner/app/core_startup.h"
 #include "runner/value/gc.h"
@@ -33,6 +34,8 @@ void Runner_Teardown() {
   }
   // Rooms first, then every instance still alive, then the carried ones.
   RoomRun_FreeAll();
+  // The layers that belong to the game waited for a next room that never comes.
+  Layers_FreePending();
   // The hidden instances of camera and layer scripts go while their object still exists.
   Cameras().RoomEnd();
   LayerScripts_Shutdown();

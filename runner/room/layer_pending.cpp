@@ -1,5 +1,7 @@
 #include "runner/room/layer_pending.h"
 
+#include <vector>
+
 #include "runner/room/room.h"
 
 namespace {
@@ -19,6 +21,11 @@ void Layers_DetachNonRoomLayers(CRoom* room) {
     RoomLayer* next = layer->link.next;
     if (layer->kind != 1) {
       room->RemoveEffectLayer(layer->id);
+      // Its sequence elements are listed by the room that holds the layer: the room it
+      // enters lists them again, and a kept room must not list them twice when the layer
+      // comes back to it.
+      for (const LayerElement& element : layer->elements)
+        if (element.Kind() == LAYER_ELEMENT_SEQUENCE) std::erase(room->sequenceElementIds, element.id);
       Pending().Link(Pending().end(), room->layers.Unlink(layer));
     }
     layer = next;

@@ -9,6 +9,7 @@
 #include "runner/instance/instance.h"
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/object_table.h"
+#include "runner/room/layer_pending.h"
 #include "runner/room/room.h"
 #include "runner/room/room_run.h"
 #include "runner/script/calls.h"
@@ -99,6 +100,15 @@ void TakeBackInstances(CRoom& room) {
   for (CObjInstance* instance : room.instanceLists.deactivated) instance->instanceFlags &= ~INSTANCE_FLAG_IN_COLLISION_TREE;
 }
 
+// Whether the instance's own element is already in the room, bound and on the layer the
+// instance names.
+bool HoldsElementInRoom(CRoom& room, const CObjInstance* instance) {
+  if (!(instance->instanceFlags & INSTANCE_FLAG_ON_LAYER)) return false;
+  RoomLayer* layer = nullptr;
+  const LayerElement* element = room.FindInstanceElement(instance->instanceId, &layer);
+  return element && element->runtimeBuilt && layer && layer->id == instance->state.layerId;
+}
+
 }  // namespace
 
 // Defined beside the run-time room operations so that every program that reaches the
@@ -138,6 +148,9 @@ bool RoomRun_Enter(int32_t roomIndex, bool* fresh) {
     slot->CopyFrom(asset, false, true);
     BuildCreationList(*slot);
   }
+  // The layers that belong to the game rather than to a room come in from the room left,
+  // before the room's elements get their run-time parts.
+  Layers_FlushPending(slot.get());
   if (fresh) *fresh = !reenter;
   return true;
 }
@@ -177,9 +190,13 @@ void RoomRun_Leave(bool keep) {
   room->ReleaseAllRuntimes();
   if (keep) {
     SetAsideInstances(*room);
+    Layers_DetachNonRoomLayers(room);
     return;
   }
   FreeRunRoom(index, *room);
+  // The record goes, but not the layers that belong to the game: they wait, with the
+  // elements of the instances that move on with them, for the next room.
+  Layers_DetachNonRoomLayers(room);
   RunSlot(index).reset();
 }
 
@@ -265,6 +282,9 @@ void RoomRun_PlaceCarriedInstance(CObjInstance* instance, const std::string& lay
   if (!room || !instance) return;
   room->instanceLists.Remove(instance);
   room->instanceLists.instances.PushFront(instance);
+  // An instance on a layer that belongs to the game came along with that layer, its
+  // element still on it: adding it again by the layer's name would give it a second one.
+  if (HoldsElementInRoom(*room, instance)) return;
   instance->instanceFlags &= ~INSTANCE_FLAG_ON_LAYER;
   RoomLayer* named = nullptr;
   for (RoomLayer& layer : room->layers)

@@ -11,7 +11,8 @@ class CObjInstance;
 
 // Makes the room of that index current: a kept persistent room is entered again
 // (`fresh` false), otherwise a new run-time room is copied from the asset with its
-// instances created (`fresh` true). False when the index names no room.
+// instances created (`fresh` true). The layers waiting between rooms then enter it.
+// False when the index names no room.
 bool RoomRun_Enter(int32_t roomIndex, bool* fresh);
 // The instance ids of a fresh room in creation order, handed over once.
 std::vector<int32_t> RoomRun_TakeCreationList();
@@ -24,7 +25,8 @@ bool RoomRun_MovesOn(const CObjInstance* instance);
 // Leaves the current room. A kept room (`keep`) stays in the room table and its
 // instances leave their objects and the id map until it is entered again; otherwise the
 // room is freed: Clean Up for its ordinary instances, which leave with it, while those
-// that move on stay alive.
+// that move on stay alive. Either way its layers of types other than 1 (they belong to the
+// game) wait, elements and all, for the next room.
 void RoomRun_Leave(bool keep);
 bool RoomRun_CurrentIsPersistent();
 // Frees every run-time room, kept ones included, and forgets the current one (the end of
@@ -45,5 +47,6 @@ std::vector<CObjInstance*> RoomRun_DeactivatedInstances();
 std::string RoomRun_StaticLayerNameOf(CObjInstance* instance);
 // Takes a carried instance out of the persistent room it leaves.
 void RoomRun_RemoveCarriedInstance(CObjInstance* instance);
-// Puts a carried instance into the new current room on the named layer ("" none).
+// Puts a carried instance into the new current room on the named layer ("" none); one
+// whose element came along on its layer keeps that element.
 void RoomRun_PlaceCarriedInstance(CObjInstance* instance, const std::string& layerName);

@@ -10,6 +10,7 @@
 #include "runner/instance/instance_collections.h"
 #include "runner/instance/lifecycle.h"
 #include "runner/instance/object_table.h"
+#include "runner/room/layer_pending.h"
 #include "runner/room/room.h"
 #include "runner/room/room_run.h"
 #include "runner/app/core_startup.h"
@@ -27,6 +28,8 @@ class RoomWorld : public ::testing::Test {
   }
   void TearDown() override {
     RoomRun_FreeAll();
+    // UI layers a test made wait for a next room: they must not enter the next test's.
+    Layers_FreePending();
     Instance_DestroyAll();
     Instance_Collections() = InstanceCollections{};
     Lifecycle_State() = LifecycleState{};
