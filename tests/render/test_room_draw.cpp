@@ -404,6 +404,29 @@ TEST_F(RoomDraw, AViewWhoseSurfaceWasFreedDrawsIntoItsPort) {
   EXPECT_EQ(Opaque(Frame()[static_cast<size_t>(6 * kFrameWidth + 10)]), Opaque(Rgba(220, 40, 40)));
 }
 
+// A view whose camera id names no camera keeps the matrices the view before it left:
+// here the left view's, so the right port shows the same room corner.
+TEST_F(RoomDraw, AViewWithoutACameraDrawsWithThePreviousViewsMatricesIntoItsPort) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  datafile::RoomViewDescription left;
+  left.visible = true;
+  left.viewW = 32, left.viewH = 48, left.portW = 32, left.portH = 48;
+  datafile::RoomViewDescription right = left;
+  right.portX = 32;
+  room.views = {left, right};
+  Start(game);
+  CurrentRoom_Get()->views[1].cameraId = -1;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  const std::vector<uint32_t> frame = Frame();
+  // At the left view's scale the red square (room x 8 to 32) covers window x 40 to 63 in
+  // the right port; through a camera of the whole window it would cover 36 to 47.
+  for (const int32_t x : {10, 56})
+    EXPECT_EQ(Opaque(frame[static_cast<size_t>(6 * kFrameWidth + x)]), Opaque(Rgba(220, 40, 40))) << "at x " << x;
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(6 * kFrameWidth + 38)]), Opaque(Rgba(30, 50, 80)));
+}
+
 // Two ports side by side and a large invisible one: only the visible ports make the
 // union the application surface is filled with. A pending resize makes the surface
 // larger before the room draws, and the ports are scaled up to fill it.
