@@ -241,6 +241,7 @@ void Views_Update() {
   if (!room) return;
   if (!room->viewsEnabled) {
     for (int32_t i = 0; i < CRoom::kViewCount; ++i) ViewPort_Unregister(i);
+    ViewPort_SetScale(1, 1);
     return;
   }
   for (int32_t i = 0; i < CRoom::kViewCount; ++i) {
@@ -273,6 +274,10 @@ void Views_Update() {
   ApplicationSize(&width, &height);
   g_PortScale.x = static_cast<float>(width) / (right - left);
   g_PortScale.y = static_cast<float>(height) / (bottom - top);
+  // The mouse is mapped from the window to the ports through the same factor. With no
+  // visible port the factor is meaningless (negative), and no port is there to map to.
+  const bool anyPort = right > left && bottom > top;
+  ViewPort_SetScale(anyPort ? g_PortScale.x : 1.0f, anyPort ? g_PortScale.y : 1.0f);
 }
 
 void Display_FitToRoom() {

@@ -9,6 +9,8 @@
 
 #include "golden_frame.h"
 #include "render_world.h"
+#include "runner/app/application_surface.h"
+#include "runner/app/display.h"
 #include "runner/app/main_loop.h"
 #include "runner/app/room_draw.h"
 #include "runner/app/runner_session.h"
@@ -27,6 +29,11 @@
 #include "runner/room/room.h"
 #include "runner/room/room_state.h"
 #include "runner/script/compiled.h"
+#include "runner/script/runner_globals.h"
+#include "runner/sprite/sprite.h"
+#include "runner/texture/bitmap.h"
+#include "runner/texture/texture_table.h"
+#include "runner/input/input_state.h"
 #include "runner/script/compiled_events.h"
 #include "tools/datafile/game_description.h"
 
@@ -137,6 +144,9 @@ class RoomDraw : public ::testing::Test {
   }
   void TearDown() override {
     GuiSize_Settings() = GuiSizeSettings{};
+    ClassicGame_State().cursorSprite = -1;
+    Input_State().mouseWindowX = Input_State().mouseWindowY = 0;
+    FrameLoop_State().clearColour = 0;
     Runner_Shutdown();
   }
   static std::vector<uint32_t> Frame() { return ReadFrameTarget(kFrameWidth, kFrameHeight); }
@@ -321,6 +331,275 @@ TEST(ViewApplyCache, RepeatsReuseTheirEntryAndTheSeventeenthRectangleReplacesThe
   EXPECT_EQ(ViewApplyCache_Find(0, 0, 100, 100, 0), -1);
   EXPECT_EQ(ViewApplyCache_Find(15, 0, 100, 100, 0), 15);
   ViewApplyCache_Clear();
+}
+
+
+// The surface's pixels read back, red in the lowest byte as frames are.
+std::vector<uint32_t> SurfacePixels(int32_t id) {
+  const int32_t width = Surface_GetWidth(id), height = Surface_GetHeight(id);
+  std::unique_ptr<CBitmap32> image = GR_Surface_Screenshot_Part(id, 0, 0, width, height);
+  std::vector<uint32_t> pixels;
+  if (!image) return pixels;
+  for (int32_t i = 0; i < width * height; ++i) {
+    const uint32_t argb = image->GetPixelBuffer()[i];
+    pixels.push_back((argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16));
+  }
+  return pixels;
+}
+
+uint32_t Opaque(uint32_t rgba) { return rgba & 0xFFFFFFu; }
+
+// A view with a surface draws into that surface whole, through its own camera, and
+// leaves its window port alone; the view after it draws into its port as usual.
+TEST_F(RoomDraw, AViewWithASurfaceDrawsIntoItThroughItsCameraAndNotIntoItsPort) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  room.clearViewBackground = true;
+  datafile::RoomViewDescription intoSurface;
+  intoSurface.visible = true;
+  intoSurface.viewX = 8, intoSurface.viewY = 4, intoSurface.viewW = 64, intoSurface.viewH = 48;
+  intoSurface.portX = 0, intoSurface.portY = 0, intoSurface.portW = 32, intoSurface.portH = 48;
+  datafile::RoomViewDescription inPort = intoSurface;
+  inPort.viewX = 0, inPort.viewY = 0, inPort.viewW = 32, inPort.viewH = 48;
+  inPort.portX = 32;
+  room.views = {intoSurface, inPort};
+  Start(game);
+  FrameLoop_State().clearColour = 0x00102030;
+  // Half the view's size: the camera, not the surface's own view, decides what it shows.
+  const int32_t surface = Surface_Create(32, 24, -1, kSurfaceDefaultFormat);
+  ASSERT_GE(surface, 0);
+  CurrentRoom_Get()->views[0].surfaceId = surface;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+
+  const std::vector<uint32_t> pixels = SurfacePixels(surface);
+  ASSERT_EQ(pixels.size(), 32u * 24u);
+  EXPECT_TRUE(MatchesGoldenFrame("room_view_surface", pixels, 32, 24));
+  // The view's corner (8, 4) is the red square's: it starts at the surface's corner.
+  EXPECT_EQ(Opaque(pixels[0]), Opaque(Rgba(220, 40, 40)));
+  EXPECT_EQ(Opaque(pixels[31]), Opaque(Rgba(30, 50, 80))) << "the background layer at the far corner";
+
+  const std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(6 * kFrameWidth + 10)]), 0x102030u)
+      << "the surface view's port shows only the viewport clear";
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(6 * kFrameWidth + 42)]), Opaque(Rgba(220, 40, 40)))
+      << "the next view draws into its own port";
+  EXPECT_EQ(Surface_StackDepth(), 0);
+}
+
+// A view whose surface is gone draws into its port instead.
+TEST_F(RoomDraw, AViewWhoseSurfaceWasFreedDrawsIntoItsPort) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  datafile::RoomViewDescription view;
+  view.visible = true;
+  view.viewW = 64, view.viewH = 48, view.portW = 64, view.portH = 48;
+  room.views = {view};
+  Start(game);
+  const int32_t surface = Surface_Create(16, 16, -1, kSurfaceDefaultFormat);
+  CurrentRoom_Get()->views[0].surfaceId = surface;
+  ASSERT_TRUE(Surface_Free(surface, true));
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_EQ(Opaque(Frame()[static_cast<size_t>(6 * kFrameWidth + 10)]), Opaque(Rgba(220, 40, 40)));
+}
+
+// A view whose camera id names no camera keeps the matrices the view before it left:
+// here the left view's, so the right port shows the same room corner.
+TEST_F(RoomDraw, AViewWithoutACameraDrawsWithThePreviousViewsMatricesIntoItsPort) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  datafile::RoomViewDescription left;
+  left.visible = true;
+  left.viewW = 32, left.viewH = 48, left.portW = 32, left.portH = 48;
+  datafile::RoomViewDescription right = left;
+  right.portX = 32;
+  room.views = {left, right};
+  Start(game);
+  CurrentRoom_Get()->views[1].cameraId = -1;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  const std::vector<uint32_t> frame = Frame();
+  // At the left view's scale the red square (room x 8 to 32) covers window x 40 to 63 in
+  // the right port; through a camera of the whole window it would cover 36 to 47.
+  for (const int32_t x : {10, 56})
+    EXPECT_EQ(Opaque(frame[static_cast<size_t>(6 * kFrameWidth + x)]), Opaque(Rgba(220, 40, 40))) << "at x " << x;
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(6 * kFrameWidth + 38)]), Opaque(Rgba(30, 50, 80)));
+}
+
+// Two ports side by side and a large invisible one: only the visible ports make the
+// union the application surface is filled with. A pending resize makes the surface
+// larger before the room draws, and the ports are scaled up to fill it.
+TEST_F(RoomDraw, ThePortScaleFillsTheApplicationSurfaceWithTheUnionOfVisiblePorts) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  datafile::RoomViewDescription left;
+  left.visible = true;
+  left.viewW = 32, left.viewH = 48, left.portW = 32, left.portH = 48;
+  datafile::RoomViewDescription right = left;
+  right.portX = 32;
+  datafile::RoomViewDescription hidden = left;
+  hidden.visible = false;
+  hidden.portW = 640, hidden.portH = 480;
+  room.views = {left, right, hidden};
+  Start(game);
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  float sx = 0, sy = 0;
+  RoomDraw_PortScale(&sx, &sy);
+  EXPECT_EQ(sx, 1.0f);
+  EXPECT_EQ(sy, 1.0f);
+  const int32_t surface = AppSurface_State().surfaceId;
+  const std::vector<uint32_t> before = Frame();
+
+  ApplicationSurface_Request(128, 96);
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_FALSE(AppSurface_State().pendingResize);
+  EXPECT_EQ(AppSurface_State().surfaceId, surface) << "resized, not made again";
+  EXPECT_EQ(Surface_GetWidth(surface), 128);
+  EXPECT_EQ(Surface_GetHeight(surface), 96);
+  RoomDraw_PortScale(&sx, &sy);
+  EXPECT_EQ(sx, 2.0f);
+  EXPECT_EQ(sy, 2.0f);
+  // Regression guard: the mouse was mapped to ports without the port scale, so with a
+  // larger application surface window x 40 fell outside every port. It lies 8 units into
+  // the right port.
+  EXPECT_EQ(ViewPort_IndexAt(40, 10), 1);
+  int32_t portX = -1, portY = -1;
+  ViewPort_WindowToRoom(1, 40, 10, &portX, &portY, false);
+  EXPECT_EQ(portX, 8);
+  EXPECT_EQ(portY, 10);
+  // Drawn at twice the size and composited at half: the window shows the same picture.
+  const std::vector<uint32_t> after = Frame();
+  for (auto [x, y] : {std::pair{10, 6}, {42, 6}, {22, 16}, {60, 44}})
+    EXPECT_EQ(Opaque(after[static_cast<size_t>(y * kFrameWidth + x)]),
+              Opaque(before[static_cast<size_t>(y * kFrameWidth + x)]))
+        << "at " << x << ", " << y;
+}
+
+// Switched off, the application surface is freed at the next frame's draw and the room
+// drawn straight into the window; switched on again it is made at the room's size.
+TEST_F(RoomDraw, TheApplicationSurfaceIsFreedWhenDisabledAndMadeAgainWhenEnabled) {
+  Start(SceneGame(32, 32));
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  const int32_t surface = AppSurface_State().surfaceId;
+  ASSERT_TRUE(Surface_Exists(surface));
+
+  AppSurface_State().enabled = false;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_FALSE(Surface_Exists(surface));
+  EXPECT_EQ(AppSurface_State().surfaceId, kNoApplicationSurface);
+  EXPECT_EQ(AppSurface_State().width, kFrameWidth) << "the window's size";
+  EXPECT_EQ(AppSurface_State().height, kFrameHeight);
+  // The room is stretched over the window by the viewport now: the red square at (8, 4)
+  // starts at window pixel (16, 6) as before.
+  std::vector<uint32_t> frame = Frame();
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(8 * kFrameWidth + 18)]), Opaque(Rgba(220, 40, 40)));
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(8 * kFrameWidth + 12)]), Opaque(Rgba(30, 50, 80)));
+
+  AppSurface_State().enabled = true;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  ASSERT_TRUE(Surface_Exists(AppSurface_State().surfaceId));
+  EXPECT_EQ(Surface_GetWidth(AppSurface_State().surfaceId), 32) << "the room's size again";
+  EXPECT_EQ(Surface_GetHeight(AppSurface_State().surfaceId), 32);
+  // Stretched to 64 by 48 again: the square's top-left corner moves to (16, 6).
+  frame = Frame();
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(8 * kFrameWidth + 18)]), Opaque(Rgba(220, 40, 40)));
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(8 * kFrameWidth + 12)]), Opaque(Rgba(30, 50, 80)));
+}
+
+// The GUI's culling rectangle is the window in GUI units, rounded outward.
+TEST_F(RoomDraw, TheGuiCullingRectangleCoversTheWindowInGuiUnitsRoundedOutward) {
+  Start(SceneGame(kFrameWidth, kFrameHeight));
+  struct Case {
+    const char* what;
+    GuiSizeSettings gui;
+    float left, top, right, bottom;
+  };
+  GuiSizeSettings scaledWidth;
+  scaledWidth.width = 32;
+  GuiSizeSettings shifted;
+  shifted.maximised = true;
+  shifted.scaleX = shifted.scaleY = 2;
+  shifted.offsetX = 5, shifted.offsetY = 3;
+  for (const Case& c : {Case{"window pixels", GuiSizeSettings{}, 0, 0, 64, 48},
+                        Case{"a GUI width only", scaledWidth, 0, 0, 32, 48},
+                        Case{"maximised with an offset", shifted, -3, -2, 30, 23}}) {
+    GuiSize_Settings() = c.gui;
+    GuiView_Setup();
+    const float* cull = Graphics_View().cullRect;
+    EXPECT_EQ(cull[0], c.left) << c.what;
+    EXPECT_EQ(cull[1], c.top) << c.what;
+    EXPECT_EQ(cull[2], c.right) << c.what;
+    EXPECT_EQ(cull[3], c.bottom) << c.what;
+  }
+}
+
+// A cursor sprite of two 6 by 6 images, red then green, its origin at its top-left.
+int32_t AddCursorSprite() {
+  constexpr int32_t kSide = 6;
+  CSprite* sprite = Sprite_Add("sprCursor", kSide, kSide, 2);
+  sprite->framePageEntries.clear();
+  for (uint32_t colour : {Rgba(255, 0, 0), Rgba(0, 255, 0)}) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(kSide * kSide), colour);
+    const int32_t texture = Texture_CreateFromPixels(kSide, kSide, reinterpret_cast<const uint8_t*>(pixels.data()),
+                                                     pixels.size() * 4, 6, 0);
+    TexturePageEntry* entry = TexturePageEntry_Create(static_cast<int16_t>(texture));
+    entry->w = entry->cropWidth = entry->frameWidth = kSide;
+    entry->h = entry->cropHeight = entry->frameHeight = kSide;
+    sprite->framePageEntries.push_back(entry);
+  }
+  sprite->xOrigin = sprite->yOrigin = 0;
+  return sprite->index;
+}
+
+// The cursor is drawn last, at the mouse in window pixels whatever the GUI's scale, its
+// image advancing one a frame; outside the GUI's culling rectangle it is drawn all the
+// same.
+TEST_F(RoomDraw, TheCursorSpriteIsDrawnAtTheMouseInWindowPixelsOneImageAFrame) {
+  Start(SceneGame(kFrameWidth, kFrameHeight));
+  ClassicGame_State().cursorSprite = AddCursorSprite();
+  ClassicGame_State().cursorSpriteFrame = 0;
+  // A GUI of 16 by 12 units culls at (16, 12) in GUI units; the cursor is beyond it.
+  GuiSize_Settings().width = 16;
+  GuiSize_Settings().height = 12;
+  Input_State().mouseWindowX = 40;
+  Input_State().mouseWindowY = 30;
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  std::vector<uint32_t> frame = Frame();
+  EXPECT_TRUE(MatchesGoldenFrame("room_cursor_sprite", frame, kFrameWidth, kFrameHeight));
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(30 * kFrameWidth + 40)]), Opaque(Rgba(255, 0, 0)));
+  EXPECT_EQ(Opaque(frame[static_cast<size_t>(35 * kFrameWidth + 45)]), Opaque(Rgba(255, 0, 0)));
+  EXPECT_NE(Opaque(frame[static_cast<size_t>(36 * kFrameWidth + 46)]), Opaque(Rgba(255, 0, 0)));
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_EQ(Opaque(Frame()[static_cast<size_t>(32 * kFrameWidth + 42)]), Opaque(Rgba(0, 255, 0)))
+      << "the second frame shows the second image";
+}
+
+// With the surface stack left unbalanced the frame's drawing ends at the report: no
+// cursor. Balanced again, the next frame draws it.
+TEST_F(RoomDraw, TheCursorIsNotDrawnWhenTheSurfaceStackIsUnbalanced) {
+  datafile::GameDescription game = SceneGame(kFrameWidth, kFrameHeight);
+  game.objects.push_back(Object("oGoldLeak", EVENT_DRAW_NORMAL, "zvk_Object_oGoldLeak_Draw_0"));
+  datafile::RoomInstanceDescription placed;
+  placed.object = "oGoldLeak";
+  game.rooms[0].instances.push_back(placed);
+  game.rooms[0].layers.push_back(InstanceLayer("Leak", 50, 3));
+  Start(game);
+  ClassicGame_State().cursorSprite = AddCursorSprite();
+  ClassicGame_State().cursorSpriteFrame = 0;
+  Input_State().mouseWindowX = 56;
+  Input_State().mouseWindowY = 40;
+  g_LeakedSurface = Surface_Create(8, 8, -1, kSurfaceDefaultFormat);
+  {
+    ErrorCapture errors;
+    ASSERT_EQ(Runner_RunFrames(1), 1);
+    EXPECT_EQ(errors.only(), "Unbalanced surface stack. You MUST use surface_reset_target() for each set. {1}\n");
+  }
+  EXPECT_NE(Opaque(Frame()[static_cast<size_t>(42 * kFrameWidth + 58)]), Opaque(Rgba(255, 0, 0)));
+  g_LeakedSurface = -1;  // the Draw event's push now fails: nothing is left set
+  ASSERT_EQ(Runner_RunFrames(1), 1);
+  EXPECT_EQ(Opaque(Frame()[static_cast<size_t>(42 * kFrameWidth + 58)]), Opaque(Rgba(0, 255, 0)));
 }
 
 }  // namespace
