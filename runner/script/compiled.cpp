@@ -167,25 +167,61 @@ void ArrayPush_Builtin(const BkValue& array, const BkValue& value) {
   CallBuiltinByIndex(nullptr, nullptr, &result, 2, fn_ArrayPush.index, pointers);
 }
 
-Value Index::Read() const {
-  BkValue& place = Place();
+namespace {
+
+// The value an index names, read by the rules: a string key names a member (none of
+// that name reads as undefined), anything else is a number key into an array.
+Value Index_ReadByRules(BkValue& place, const BkValue& key) {
   Value out;
-  if (key_.Kind() == KIND_STRING) {
-    const int32_t id = VariableName_FindId(key_.Text());
+  if (BkValue_Kind(key) == KIND_STRING) {
+    const int32_t id = VariableName_FindId(BkValue_StringText(key));
     if (id < 0) return out;
     BkValue_ConstructUnset(out);
     if (!Variable_GetOnValue(place, id, ARRAY_INDEX_NONE, &out, false, false) || out.Kind() == KIND_UNSET)
       BkValue_AssignUndefined(out);
     return out;
   }
-  if (BkValue* e = BkValue_ArrayAt(place, BkValue_ToInt32(key_))) out = *e;
+  if (BkValue* e = BkValue_ArrayAt(place, BkValue_ToInt32(key))) out = *e;
   return out;
 }
 
+// Hands a value's ownership over as bits.
+slow::Bits Value_Release(Value& v) {
+  const slow::Bits out = slow::BitsOf(v);
+  BkValue_SetUndefined(v);
+  return out;
+}
+
+}  // namespace
+
+namespace slow::held {
+
+Bits ReadIndex(Bits place, Bits key) noexcept {
+  return Held([&] {
+    BkValue holder = ValueOf(place);
+    Value out = Index_ReadByRules(holder, ValueOf(key));
+    return Value_Release(out);
+  }, kFailed);
+}
+
+Bits AddTaking(Bits sum, Bits read) noexcept {
+  const Value right = Value::Adopt(read);
+  BkValue left = ValueOf(sum);
+  if (BkValue_BothReal(left, right)) {
+    left.real += right.real;
+    return BitsOf(left);
+  }
+  if (left.kind == KIND_BOOL) left.kind = KIND_REAL;
+  Held([&] { BkValue_AddAssignSlow(left, right); });
+  return BitsOf(left);
+}
+
+}  // namespace slow::held
+
 Index& Index::operator=(const BkValue& v) {
   BkValue& place = Place();
-  if (key_.Kind() == KIND_STRING) {
-    Variable_SetOnValue(place, VariableName_GetOrAddId(key_.Text()), ARRAY_INDEX_NONE, v);
+  if (BkValue_Kind(key_) == KIND_STRING) {
+    Variable_SetOnValue(place, VariableName_GetOrAddId(BkValue_StringText(key_)), ARRAY_INDEX_NONE, v);
     return *this;
   }
   const Value aside(v);  // the source may live in the array being grown

@@ -25,6 +25,8 @@
 // compiled_builtins.h; object events, registered by their kind, in compiled_events.h.
 #pragma once
 
+#include <bit>
+#include <cmath>
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +34,10 @@
 #include <initializer_list>
 #include <type_traits>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "runner/script/calls.h"
 #include "runner/script/compiled_slow_paths.h"
@@ -112,6 +118,31 @@ bool Links_Resolve(MissingLink* missing);
 // value in memory.
 #define ZV_INLINE [[gnu::always_inline]] inline
 
+// A number truncated to int32 as Real_TruncateToInt32 does it (out of range and NaN
+// give INT32_MIN), in the one instruction x86-64 has for exactly that: no range
+// compares before it, so an index or a remainder costs one conversion.
+ZV_INLINE int32_t Compiled_TruncateToInt32(double d) {
+#if defined(__SSE2__)
+  return _mm_cvttsd_si32(_mm_set_sd(d));
+#else
+  return Real_TruncateToInt32(d);
+#endif
+}
+
+// Real_IntegralRemainder for compiled code: an integral left operand is one that
+// survives the conversion unchanged (out of range and NaN never do), so the range
+// test is the conversion itself.
+ZV_INLINE bool Compiled_IntegralRemainder(double l, double r, double* out) {
+  const double divisor = std::fabs(r);
+  if (!(divisor >= 1.0 && divisor < 2147483648.0)) return false;
+  const int32_t li = Compiled_TruncateToInt32(l);
+  const int32_t ri = static_cast<int32_t>(divisor);
+  if (static_cast<double>(li) != l || ri != divisor) return false;
+  *out = std::copysign(static_cast<double>(li % ri), l);
+  return true;
+}
+
+
 // A value owned by compiled code: released when it goes out of scope. Layout-compatible
 // with BkValue, so arrays of Values are argument arrays.
 //
@@ -177,6 +208,12 @@ class Value : public BkValue {
     out.StoreBits(b);
     return out;
   }
+  // A counted copy of the value these bits hold.
+  ZV_INLINE static Value CopyOf(slow::Bits b) {
+    Value out;
+    out.CopyFrom(b);
+    return out;
+  }
 
   ZV_INLINE uint32_t Kind() const { return BkValue_Kind(*this); }
   ZV_INLINE bool IsUndefined() const { return Kind() == KIND_UNDEFINED; }
@@ -228,7 +265,7 @@ class Value : public BkValue {
   }
   ZV_INLINE Value& operator%=(const BkValue& o) {
     double remainder;
-    if (BkValue_BothReal(*this, o) && Real_IntegralRemainder(real, o.real, &remainder)) [[likely]] real = remainder;
+    if (BkValue_BothReal(*this, o) && Compiled_IntegralRemainder(real, o.real, &remainder)) [[likely]] real = remainder;
     else ApplySlow<BkValue_ModAssign>(o);
     return *this;
   }
@@ -273,15 +310,20 @@ class Value : public BkValue {
   }
   // BkValue_InitCopy, with the new reference taken by value. A struct is not counted:
   // its copy only passes the write barrier, here.
-  ZV_INLINE void CopyFrom(const BkValue& v) {
-    StoreBits(v);
-    if (BkValue_HoldsReference(v)) [[unlikely]] AddReference(v);
+  // The source is read once, as bits with a double payload, and only those bits are
+  // looked at after: a source read as a pointer too (a struct for the barrier) would
+  // make the compiler keep a number local it copies out of floating-point registers.
+  ZV_INLINE void CopyFrom(const BkValue& v) { CopyFrom(slow::BitsOf(v)); }
+  ZV_INLINE void CopyFrom(slow::Bits b) {
+    StoreBits(b);
+    if (BkValue_HoldsReference(*this)) [[unlikely]] AddReference(b);
   }
-  ZV_INLINE static void AddReference(const BkValue& v) {
-    if (BkValue_Kind(v) == KIND_STRUCT) {
-      if (v.obj) GC_WriteBarrier(GCContextStack_Top(), v.obj);
+  ZV_INLINE static void AddReference(const BkValue& v) { AddReference(slow::BitsOf(v)); }
+  ZV_INLINE static void AddReference(slow::Bits b) {
+    if ((b.kind & KIND_MASK) == KIND_STRUCT) {
+      if (BkObjectBase* object = std::bit_cast<BkObjectBase*>(b.payload)) GC_WriteBarrier(GCContextStack_Top(), object);
     } else {
-      slow::AddReference(slow::BitsOf(v));
+      slow::AddReference(b);
     }
   }
   // Releasing a struct does nothing; strings and arrays give up their count.
@@ -311,6 +353,18 @@ class Value : public BkValue {
   // A compound assignment's other cases. A bool on the left becomes a number first, as
   // the operator would make it before anything can fail; the operator then works on a
   // copy, which comes back changed.
+  // `+=` of a value read for it (a member, an element), whose reference, if it holds
+  // one, this takes over and gives up: the read and the add reach out-of-line code by
+  // value only, so the sum's address never leaves the caller.
+  ZV_INLINE Value& AddTaking(slow::Bits read) {
+    if ((read.kind & KIND_MASK) == KIND_REAL && Kind() == KIND_REAL) [[likely]] {
+      real += read.payload;
+      return *this;
+    }
+    StoreBits(slow::held::AddTaking(slow::BitsOf(*this), read));
+    slow::RaiseHeldError();
+    return *this;
+  }
   template <void (*Op)(BkValue&, const BkValue&)>
   ZV_INLINE void ApplySlow(const BkValue& o) {
     if (kind == KIND_BOOL) kind = KIND_REAL;
@@ -344,7 +398,7 @@ ZV_INLINE Value operator/(const BkValue& a, const BkValue& b) {
 }
 ZV_INLINE Value operator%(const BkValue& a, const BkValue& b) {
   double remainder;
-  if (BkValue_BothReal(a, b) && Real_IntegralRemainder(a.real, b.real, &remainder)) [[likely]] return Value::RealLike(a, remainder);
+  if (BkValue_BothReal(a, b) && Compiled_IntegralRemainder(a.real, b.real, &remainder)) [[likely]] return Value::RealLike(a, remainder);
   return Value::Adopt(slow::Binary<BkValue_Modulo>(slow::BitsOf(a), slow::BitsOf(b)));
 }
 ZV_INLINE Value operator+(const BkValue& a, double b) {
@@ -367,7 +421,7 @@ ZV_INLINE Value operator/(const BkValue& a, double b) {
 // mask or a multiply, not a division.
 ZV_INLINE Value operator%(const BkValue& a, double b) {
   double remainder;
-  if (BkValue_Kind(a) == KIND_REAL && Real_IntegralRemainder(a.real, b, &remainder)) [[likely]] return Value::RealLike(a, remainder);
+  if (BkValue_Kind(a) == KIND_REAL && Compiled_IntegralRemainder(a.real, b, &remainder)) [[likely]] return Value::RealLike(a, remainder);
   return Value::Adopt(slow::Binary<BkValue_Modulo>(slow::BitsOf(a), slow::BitsOf(BkValue_MakeReal(b))));
 }
 ZV_INLINE Value operator+(double a, const BkValue& b) {
@@ -563,6 +617,7 @@ class Member {
     return member && IsPlainValue(*member) ? member : nullptr;
   }
   ZV_INLINE Value GetSlow() const { return Value::Adopt(slow::GetMember(slow::BitsOf(target_), id_)); }
+  friend class Value;  // `sum += s.member` hands the target to its slow path as bits
 
   BkValue target_;
   int32_t id_;
@@ -572,23 +627,28 @@ inline Member Value::operator[](const VarLink& variable) const { return Member(*
 
 // Access by a key known only at run time: a string names a member, a number an element.
 // It works on a place (a local or a member) so element writes reach the array there.
+//
+// An Index lives within the statement that makes it, as the key does: it keeps the
+// key's bits, uncounted, so a key computed in a loop (`a[i % 1024]`) never needs a
+// reference taken and dropped, and stays in registers.
 class Index {
  public:
-  Index(BkValue& place, const BkValue& key) : place_(&place), key_(key) {}
+  ZV_INLINE Index(BkValue& place, const BkValue& key) : place_(&place) { KeepKey(key); }
   // Through a temporary (the value read from a member): the temporary is kept here.
-  Index(Value&& holder, const BkValue& key) : holder_(std::move(holder)), place_(nullptr), key_(key) {}
-  Index(const Index& other) : holder_(other.holder_), place_(other.place_), key_(other.key_) {}
+  ZV_INLINE Index(Value&& holder, const BkValue& key) : holder_(std::move(holder)), place_(nullptr) { KeepKey(key); }
+  ZV_INLINE Index(const Index& other) : holder_(other.holder_), place_(other.place_) { KeepKey(other.key_); }
   // A number key on an array in range is read here; everything else by the rules.
   ZV_INLINE operator Value() const {
     if (const BkValue* element = InPlace()) [[likely]] return Value(*element);
-    return Read();
+    return Value::Adopt(slow::ReadIndex(slow::BitsOf(Place()), slow::BitsOf(key_)));
   }
   // The element a number key names in an array, where it lies; null for every other
   // case (a name, a key out of range, not an array), which only the rules can read.
   ZV_INLINE const BkValue* InPlace() const {
     const BkValue& place = Place();
     if (BkValue_Kind(key_) != KIND_REAL || BkValue_Kind(place) != KIND_ARRAY || !place.arr) return nullptr;
-    const int32_t index = Real_TruncateToInt32(key_.real);
+    // Out of range and NaN truncate to INT32_MIN, past every length.
+    const int32_t index = Compiled_TruncateToInt32(key_.real);
     if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(place.arr->length)) return nullptr;
     return &place.arr->elements[index];
   }
@@ -605,11 +665,16 @@ class Index {
   int32_t Int() const { return static_cast<Value>(*this).Int(); }
 
  private:
-  BkValue& Place() const { return place_ ? *place_ : const_cast<Value&>(holder_); }
-  Value Read() const;
+  friend class Value;  // `sum += a[k]` hands the place and key to its slow path as bits
+  ZV_INLINE BkValue& Place() const { return place_ ? *place_ : const_cast<Value&>(holder_); }
+  ZV_INLINE void KeepKey(const BkValue& key) {
+    key_.real = key.real;
+    key_.flags = key.flags;
+    key_.kind = key.kind;
+  }
   Value holder_;
   BkValue* place_;
-  Value key_;
+  BkValue key_;
 };
 
 inline Index Member::operator[](const BkValue& key) const { return Index(Get(), key); }
@@ -618,19 +683,23 @@ inline Index Member::operator[](const BkValue& key) const { return Index(Get(), 
 // join, a member only the reader finds) is read by the rules first, then added.
 ZV_INLINE Value& Value::operator+=(const Member& m) {
   const BkValue* plain = m.InPlace();
-  if (plain && BkValue_BothReal(*this, *plain)) [[likely]] {
-    real += plain->real;
-    return *this;
+  slow::Bits read;
+  if (plain && BkValue_Kind(*plain) == KIND_REAL) [[likely]] {
+    read = slow::Bits{plain->real, 0, KIND_REAL};
+  } else {
+    read = slow::GetMember(slow::BitsOf(m.target_), m.id_);
   }
-  return *this += m.Get();
+  return AddTaking(read);
 }
 ZV_INLINE Value& Value::operator+=(const Index& e) {
   const BkValue* element = e.InPlace();
-  if (element && BkValue_BothReal(*this, *element)) [[likely]] {
-    real += element->real;
-    return *this;
+  slow::Bits read;
+  if (element && BkValue_Kind(*element) == KIND_REAL) [[likely]] {
+    read = slow::Bits{element->real, 0, KIND_REAL};
+  } else {
+    read = slow::ReadIndex(slow::BitsOf(e.Place()), slow::BitsOf(e.key_));
   }
-  return *this += static_cast<Value>(e);
+  return AddTaking(read);
 }
 inline Index Value::operator[](const BkValue& key) { return Index(*this, key); }
 
@@ -660,7 +729,7 @@ class Element {
       StoreInPlace(*e, v, place_.arr->holder);
       return *this;
     }
-    const Value aside(v);  // the source may live in the array being grown
+    const Value aside = Value::CopyOf(slow::BitsOf(v));  // the source may live in the array being grown
     BkValue* e = BkValue_ArrayElementForWrite(place_, index_);
     if (e) {
       GCContextScope scope(place_.arr->holder);

@@ -174,6 +174,16 @@ template <typename R, R (*Convert)(const BkValue&)>
   Held([&] { Variable_SetOnValue(ValueOf(target), id, ARRAY_INDEX_NONE, ValueOf(value)); });
 }
 
+// Reads through an index the inline path could not read in place (a member by name,
+// a key out of range or not a number, a place that is not an array).
+[[gnu::noinline]] Bits ReadIndex(Bits place, Bits key) noexcept;
+
+// `sum += read`, where `read` is a value read for the addition (a member, an element)
+// whose reference, if it holds one, this takes over and gives up. The left value comes
+// back as it must be stored even when the add failed: a bool on the left already made
+// a number, as the operator leaves it.
+[[gnu::noinline]] Bits AddTaking(Bits sum, Bits read) noexcept;
+
 }  // namespace held
 
 // ---- What compiled code calls ---------------------------------------------------------
@@ -265,6 +275,13 @@ template <typename R, R (*Convert)(const BkValue&)>
 [[gnu::always_inline]] inline void SetMember(Bits target, int32_t id, Bits value) {
   held::SetMember(target, id, value);
   RaiseHeldError();
+}
+
+// An index read by the rules (see held::ReadIndex).
+[[gnu::always_inline]] inline Bits ReadIndex(Bits place, Bits key) {
+  const Bits out = held::ReadIndex(place, key);
+  RaiseHeldError();
+  return out;
 }
 
 }  // namespace zvk::slow

@@ -5,6 +5,7 @@
 // paths to that boundary.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -126,9 +127,11 @@ TEST_F(CompiledArrays, AddingAnElementInPlaceGivesWhatAddingItsValueGives) {
   const Case cases[] = {
       {a, Value(0.0)}, {a, Value(0.9)},  {a, Value(1.0)},       {a, Value(2.0)},      {a, Value(3.0)},
       {a, Value(-1.0)}, {a, Value("x")}, {a, Value(int64_t{0})}, {shared, Value(0.0)}, {notAnArray, Value(0.0)},
+      // Keys whose truncation is 0 or falls outside int32 (wrapping must not land in range).
+      {a, Value(-0.5)}, {a, Value(std::nan(""))}, {a, Value(4294967296.0)}, {a, Value(2147483648.0)},
   };
   for (const Case& c : cases) {
-    for (const Value& start : {Value(2.0), Value("gold "), Value()}) {
+    for (const Value& start : {Value(2.0), Value("gold "), Value(), Value(true)}) {
       SCOPED_TRACE(std::string(BkValue_TextInFrameArena(c.holder)) + "[" + BkValue_TextInFrameArena(c.key) + "] added to " +
                    BkValue_TextInFrameArena(start));
       Value holder = c.holder;
@@ -153,6 +156,25 @@ TEST_F(CompiledArrays, AddingAnElementInPlaceGivesWhatAddingItsValueGives) {
     }
   }
   EXPECT_EQ(a.arr, shared.arr) << "reads copy nothing";
+}
+
+// A failed `sum += a[k]` leaves the sum as the operator leaves it and gives the element
+// read for it back: guards the slow path that takes the read element over.
+TEST_F(CompiledArrays, AFailedAddOfAnElementLeavesTheSumAndTheElementAsTheyWere) {
+  Value a = NewArray({Value("ore"), Value(1.0)});
+  SharedString* ore = Value(a[0]).str;
+  const int32_t oreCount = ore->refCount;
+  Value flag = true;
+  Value zero = 0.0, one = 1.0;
+  EXPECT_THROW(flag += a[zero], BkZVKException);
+  EXPECT_EQ(flag.Kind(), KIND_REAL) << "a bool becomes a number before the add fails";
+  EXPECT_EQ(flag.real, 1.0);
+  EXPECT_EQ(ore->refCount, oreCount) << "the element read for the add is given back";
+
+  Value text("dig");
+  EXPECT_THROW(text += a[one], BkZVKException);
+  EXPECT_STREQ(text.Text(), "dig");
+  EXPECT_EQ(text.str->refCount, 1);
 }
 
 TEST_F(CompiledArrays, ArrayLengthCountsElementsOfArraysOnly) {

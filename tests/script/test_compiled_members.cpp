@@ -129,7 +129,7 @@ TEST_F(CompiledMembers, AddingAMemberInPlaceGivesWhatAddingItsValueGives) {
       {"of a text", notAStruct, v_cmGold},
   };
   for (const Case& c : cases) {
-    for (const Value& start : {Value(2.0), Value("gold "), Value()}) {
+    for (const Value& start : {Value(2.0), Value("gold "), Value(), Value(true)}) {
       SCOPED_TRACE(std::string(c.name) + " added to " + BkValue_TextInFrameArena(start));
       errors.clear();
       Value expected = start;
@@ -151,6 +151,24 @@ TEST_F(CompiledMembers, AddingAMemberInPlaceGivesWhatAddingItsValueGives) {
     EXPECT_TRUE(got == expected || (got != got && expected != expected)) << c.name << ": " << got << " vs " << expected;
   }
   EXPECT_EQ(g_Log.sets, 0) << "a read never writes through the accessor";
+}
+
+// A failed `sum += s.member` leaves the sum as the operator leaves it and gives the
+// member read for it back: guards the slow path that takes the read member over.
+TEST_F(CompiledMembers, AFailedAddOfAMemberLeavesTheSumAndTheMemberAsTheyWere) {
+  Value miner = NewStruct({{&v_x, Value("ore")}, {&v_cmGold, Value(1.0)}});
+  SharedString* ore = Value(miner[v_x]).str;
+  const int32_t oreCount = ore->refCount;
+  Value flag = true;
+  EXPECT_THROW(flag += miner[v_x], BkZVKException);
+  EXPECT_EQ(flag.Kind(), KIND_REAL) << "a bool becomes a number before the add fails";
+  EXPECT_EQ(flag.real, 1.0);
+  EXPECT_EQ(ore->refCount, oreCount) << "the member read for the add is given back";
+
+  Value text("dig");
+  EXPECT_THROW(text += miner[v_cmGold], BkZVKException);
+  EXPECT_STREQ(text.Text(), "dig");
+  EXPECT_EQ(text.str->refCount, 1);
 }
 
 TEST_F(CompiledMembers, WritesReplaceTheMemberAndCountWhatTheyStore) {

@@ -100,6 +100,8 @@ TEST_F(CompiledOperators, RemainderFollowsTheDividendsSignForEveryOperand) {
       {4, -2, 0},      {-0.0, 3, -0.0}, {7.5, 2, 1.5},      {-7.5, 2, -1.5},     {7, 0.5, 0},
       {5, 7, 5},       {1e10, 3, 1},   {-2147483648.0, 3, -2},  {2147483647.0, 2, 1}, {3, 2147483648.0, 3},
       {kInf, 2, kNaN}, {2, kInf, 2},
+      // Just past the int32 range on either side, and NaN: no integer remainder.
+      {2147483648.0, 3, 2}, {-2147483649.0, 3, -0.0}, {kNaN, 3, kNaN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.left) + " % " + std::to_string(c.right));
