@@ -12,6 +12,7 @@
 #include "runner/effects/particle_system_table.h"
 #include "runner/room/element_runtime.h"
 #include "runner/room/tileset.h"
+#include "runner/sequence/sequence_manager.h"
 #include "runner/sprite/sprite.h"
 
 namespace {
@@ -249,6 +250,32 @@ TEST_F(ElementRuntime, SequenceElementsStayUnbuiltWithoutASequencePlayer) {
   EXPECT_FALSE(Only(layer).runtimeBuilt);
   run->BuildElementRuntime(nullptr, &Only(layer));  // no layer: nothing
   run->BuildElementRuntime(run->FindLayerById(layer), nullptr);
+}
+
+// Guards against a sequence instance outliving its element: removing the element or
+// ending the room must end the instance and drop the element from the room's list, or
+// the room answers for a sequence that is gone.
+TEST_F(ElementRuntime, ReleasingASequenceElementEndsItsInstanceAndUnlistsIt) {
+  LayerElement sequence;
+  sequence.type = LAYER_ELEMENT_SEQUENCE;
+  sequence.sequence = SequenceManager::AddSequence("seqRun")->index;
+  for (const bool byRoomEnd : {false, true}) {
+    SCOPED_TRACE(byRoomEnd ? "room end" : "element removed");
+    const int32_t layer = LayerWith(sequence);
+    LayerElement& element = Only(layer);
+    run->BuildElementRuntime(run->FindLayerById(layer), &element);
+    const int32_t instance = element.sequenceInstance;
+    const int32_t id = element.id;
+    ASSERT_NE(SequenceManager::GetInstance(instance), nullptr);
+    ASSERT_EQ(run->sequenceElementIds, std::vector<int32_t>{id});
+    if (byRoomEnd)
+      run->ReleaseAllRuntimes();
+    else
+      EXPECT_TRUE(run->RemoveElement(id));
+    EXPECT_EQ(SequenceManager::GetInstance(instance), nullptr);
+    EXPECT_TRUE(run->sequenceElementIds.empty());
+    run->RemoveLayer(layer);
+  }
 }
 
 TEST_F(ElementRuntime, FrameCountsOfSkeletonAndMissingSprites) {
