@@ -63,8 +63,9 @@ std::unique_ptr<CFontZV> SpriteFont_Make(int32_t spriteIndex, const char* map, b
   const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
   if (!sprite) return nullptr;
   auto font = std::make_unique<CFontZV>();
-  // Sprites here need no page entry to be drawn, so frames are what a sprite font needs.
-  if (sprite->frameCount <= 0) {
+  // Frames are drawn through their page entries: a sprite whose first frame has none
+  // (no frames, or frames not on a texture page) cannot show a character.
+  if (sprite->frameCount <= 0 || !sprite->GetFramePageEntry(0)) {
     font->valid = false;
     return font;
   }
@@ -111,10 +112,10 @@ std::unique_ptr<CFontZV> SpriteFont_Make(int32_t spriteIndex, const char* map, b
   if (addedSpace) font->glyphs[n - 1].advance = widestAdvance;
   std::stable_sort(font->glyphs.begin(), font->glyphs.end(),
                    [](const FontGlyph& a, const FontGlyph& b) { return a.code < b.code; });
-  // The range the font covers: its lowest and highest codes (the lowest plus the glyph
-  // count would name a character the font does not have).
+  // The range the font reports: its lowest code and that plus the glyph count (the space
+  // it was given included), whatever codes the map names.
   font->first = font->glyphs.front().code;
-  font->last = font->glyphs.back().code;
+  font->last = font->first + static_cast<int32_t>(n);
   return font;
 }
 
