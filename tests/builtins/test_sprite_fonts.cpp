@@ -130,8 +130,8 @@ TEST_F(SpriteFonts, ASpriteWithoutAPageEntryMakesNoFontAndTakesNoIndex) {
   EXPECT_EQ(RefIndex(Call("font_add_sprite_ext", {tv::Real(unpaged), Str("abc"), tv::Real(1), tv::Real(0)})), -1);
   EXPECT_TRUE(errors.empty()) << "an existing sprite is no error: " << errors.only();
   EXPECT_EQ(Font_GetCount(), 1);
-  EXPECT_EQ(Number(Call("font_replace_sprite", {Font(arial), tv::Real(unpaged), tv::Real(65), tv::Real(0), tv::Real(0)})),
-            0);
+  EXPECT_EQ(
+      Number(Call("font_replace_sprite", {Font(arial), tv::Real(unpaged), tv::Real(65), tv::Real(0), tv::Real(0)})), 0);
   EXPECT_EQ(
       Number(Call("font_replace_sprite_ext", {Font(arial), tv::Real(unpaged), Str("abc"), tv::Real(0), tv::Real(0)})),
       0);
