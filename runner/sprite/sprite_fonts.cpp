@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "runner/render/draw_depth.h"
+#include "runner/render/draw_settings.h"
+#include "runner/render/graphics_core.h"
+#include "runner/render/matrix.h"
+#include "runner/render/transform.h"
 #include "runner/sprite/sprite.h"
 #include "runner/texture/font.h"
 #include "runner/texture/font_registry.h"
@@ -14,6 +19,8 @@
 #include "runner/texture/texture_table.h"
 
 namespace {
+
+constexpr float kFrameRadiansPerDegree = 3.1415927f / 180.0f;
 
 int16_t ClampToI16(double value) { return static_cast<int16_t>(std::clamp(value, -32768.0, 32767.0)); }
 
@@ -32,16 +39,57 @@ void FrameSpriteOrigin(int32_t spriteIndex, float* x, float* y) {
   *y = sprite ? static_cast<float>(sprite->yOrigin) : 0.0f;
 }
 
+// Whether a sphere around a drawn frame can show in the view: its centre (at the draw
+// depth) moved by the world matrix, its radius grown by the matrix's largest axis scale,
+// then tested against the six frustum planes. Always true while sprite culling is off.
+bool FrameVisible(float x, float y, float radius) {
+  if (Draw_Settings().spriteCullDisabled) return true;
+  const Matrix4& world = *Matrix_GetPointer(MATRIX_WORLD);
+  float centre[4];
+  Matrix_TransformPoint(world, x, y, Draw_Depth(), centre);
+  float largestScale = 0.0f;
+  for (int axis = 0; axis < 3; ++axis) {
+    const float* row = &world.m[axis * 4];
+    largestScale = std::max(largestScale, std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]));
+  }
+  const float reach = radius * largestScale;
+  const float (*planes)[4] = Graphics_GetFrustum();
+  for (int p = 0; p < 6; ++p) {
+    const float* plane = planes[p];
+    if (plane[0] * centre[0] + plane[1] * centre[1] + plane[2] * centre[2] + plane[3] < -reach) return false;
+  }
+  return true;
+}
+
+// The farthest a frame reaches from its origin (the sprite's origin may move after the
+// sprite was made, so this is measured at the draw rather than kept).
+float OriginReach(const CSprite& sprite) {
+  const float w = static_cast<float>(sprite.width), h = static_cast<float>(sprite.height);
+  const float ox = static_cast<float>(sprite.xOrigin), oy = static_cast<float>(sprite.yOrigin);
+  return std::max(std::max(std::hypot(ox, oy), std::hypot(w - ox, oy)),
+                  std::max(std::hypot(ox, h - oy), std::hypot(w - ox, h - oy)));
+}
+
 void DrawFrameExt(int32_t spriteIndex, int32_t frame, float x, float y, float xscale, float yscale, float angle,
              uint32_t colour, float alpha) {
-  if (const CSprite* sprite = Sprite_GetByIndex(spriteIndex))
-    sprite->DrawExt(static_cast<float>(frame), x, y, xscale, yscale, angle, colour, alpha);
+  const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
+  if (!sprite) return;
+  // The frame turns about its origin at (x, y): a circle there holds it at any angle.
+  if (!FrameVisible(x, y, OriginReach(*sprite) * std::max(std::fabs(xscale), std::fabs(yscale)))) return;
+  sprite->DrawExt(static_cast<float>(frame), x, y, xscale, yscale, angle, colour, alpha);
 }
 
 void DrawFrameGeneral(int32_t spriteIndex, int32_t frame, float x, float y, float xscale, float yscale, float angle,
                  uint32_t c1, uint32_t c2, uint32_t c3, uint32_t c4, float alpha) {
-  if (const CSprite* sprite = Sprite_GetByIndex(spriteIndex))
-    sprite->DrawGeneral(static_cast<float>(frame), 0.0f, 0.0f, static_cast<float>(sprite->width),
+  const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
+  if (!sprite) return;
+  // The whole frame drawn from its top-left corner at (x, y), turned about that corner:
+  // the circle through its corners, about its turned centre.
+  const float w = static_cast<float>(sprite->width) * xscale, h = static_cast<float>(sprite->height) * yscale;
+  const float radians = angle * kFrameRadiansPerDegree;
+  const float c = std::cos(radians), s = std::sin(radians);
+  if (!FrameVisible(x + (w * c + h * s) / 2, y + (-w * s + h * c) / 2, std::hypot(w, h) / 2)) return;
+  sprite->DrawGeneral(static_cast<float>(frame), 0.0f, 0.0f, static_cast<float>(sprite->width),
                         static_cast<float>(sprite->height), x, y, xscale, yscale, angle, c1, c2, c3, c4, alpha);
 }
 
@@ -63,8 +111,9 @@ std::unique_ptr<CFontZV> SpriteFont_Make(int32_t spriteIndex, const char* map, b
   const CSprite* sprite = Sprite_GetByIndex(spriteIndex);
   if (!sprite) return nullptr;
   auto font = std::make_unique<CFontZV>();
-  // Sprites here need no page entry to be drawn, so frames are what a sprite font needs.
-  if (sprite->frameCount <= 0) {
+  // Frames are drawn through their page entries: a sprite whose first frame has none
+  // (no frames, or frames not on a texture page) cannot show a character.
+  if (sprite->frameCount <= 0 || !sprite->GetFramePageEntry(0)) {
     font->valid = false;
     return font;
   }
@@ -111,10 +160,10 @@ std::unique_ptr<CFontZV> SpriteFont_Make(int32_t spriteIndex, const char* map, b
   if (addedSpace) font->glyphs[n - 1].advance = widestAdvance;
   std::stable_sort(font->glyphs.begin(), font->glyphs.end(),
                    [](const FontGlyph& a, const FontGlyph& b) { return a.code < b.code; });
-  // The range the font covers: its lowest and highest codes (the lowest plus the glyph
-  // count would name a character the font does not have).
+  // The range the font reports: its lowest code and that plus the glyph count (the space
+  // it was given included), whatever codes the map names.
   font->first = font->glyphs.front().code;
-  font->last = font->glyphs.back().code;
+  font->last = font->first + static_cast<int32_t>(n);
   return font;
 }
 

@@ -46,6 +46,9 @@ void CFontZV::Reset() {
   scaleX = scaleY = 1.0f;
   lineHeight = 0;
   textureIndex = -1;
+  // A reset font keeps the effects scripts set, all but the outline colour, which goes
+  // back to white so a reloaded font does not outline in a colour chosen for the old one.
+  effects.outlineColour = 0xFFFFFFFF;
 }
 
 void CFontZV::ReleaseTexture() {

@@ -6,6 +6,8 @@
 
 #include "asset_world.h"
 #include "runner/room/tileset_builtins.h"
+#include "runner/sprite/sprite.h"
+#include "runner/texture/texture_table.h"
 
 namespace {
 
@@ -18,12 +20,16 @@ class SpriteFonts : public AssetWorld {
     font->bold = true;
     font->first = 32;
     font->last = 126;
-    glyphs = Sprite_Add("spr_glyphs", 8, 10, 3)->index;
+    CSprite* sprite = Sprite_Add("spr_glyphs", 8, 10, 3);
+    for (int32_t f = 0; f < 3; ++f) sprite->framePageEntries.push_back(TexturePageEntry_Create(0));
+    glyphs = sprite->index;
+    // Frames that were never put on a texture page.
+    unpaged = Sprite_Add("spr_unpaged", 8, 10, 3)->index;
     // The tile set builtins are registered with the layer builtins, which this world does not load.
     Function_Add("tileset_get_name", F_tileset_get_name, 1, false);
     Function_Add("tileset_get_info", F_tileset_get_info, 1, false);
   }
-  int32_t arial = -1, glyphs = -1;
+  int32_t arial = -1, glyphs = -1, unpaged = -1;
 };
 
 TEST_F(SpriteFonts, GettersReadTheFontAndGiveDefaultsForMissingOnes) {
@@ -87,24 +93,51 @@ TEST_F(SpriteFonts, FontsFromFilesFailForFilesThatAreNoFontAndTakeNoIndex) {
   EXPECT_EQ(Font_GetByIndex(1)->antialias, 0);
 }
 
-TEST_F(SpriteFonts, SpriteFontsTakeOneFramePerCharacter) {
-  // A map without a space gets one: it is the lowest code.
-  tv::Owned range = Call("font_add_sprite", {tv::Real(glyphs), tv::Real(65), tv::Real(1), tv::Real(2)});
-  EXPECT_EQ(Number(Call("font_get_first", {range.v})), 32);
-  EXPECT_EQ(Number(Call("font_get_last", {range.v})), 67);
-  tv::Owned mapped = Call("font_add_sprite_ext", {tv::Real(glyphs),
-                                                  Str("Z\xE2\x82\xAC"
-                                                      "a"),
-                                                  tv::Real(0), tv::Real(0)});
-  EXPECT_EQ(Number(Call("font_get_first", {mapped.v})), 32);
-  EXPECT_EQ(Number(Call("font_get_last", {mapped.v})), 0x20AC);
-  tv::Owned spaced = Call("font_add_sprite_ext", {tv::Real(glyphs), Str("x y"), tv::Real(0), tv::Real(0)});
-  EXPECT_EQ(Number(Call("font_get_first", {spaced.v})), 32);
-  EXPECT_EQ(Number(Call("font_get_last", {spaced.v})), 'y');
+TEST_F(SpriteFonts, SpriteFontsReportTheirLowestCodeAndThatPlusTheirGlyphCount) {
+  // The last character is first + glyphs (a space added to a map without one counts), not
+  // the highest code the map names.
+  struct Case {
+    const char* map;  // null: the range form from 65
+    double first, last;
+  };
+  const Case cases[] = {
+      {nullptr, 32, 36},                  // A B C and an added space
+      {"Z\xE2\x82\xAC" "a", 32, 36},     // the euro sign does not raise it
+      {"x y", 32, 35},                    // a space of its own: no glyph added
+      {"xyzw", 32, 36},                   // cut to the three frames, then a space
+  };
+  for (const Case& c : cases) {
+    tv::Owned font = c.map ? Call("font_add_sprite_ext", {tv::Real(glyphs), Str(c.map), tv::Real(0), tv::Real(0)})
+                           : Call("font_add_sprite", {tv::Real(glyphs), tv::Real(65), tv::Real(1), tv::Real(2)});
+    ASSERT_GE(RefIndex(font), 0) << (c.map ? c.map : "range");
+    EXPECT_EQ(Number(Call("font_get_first", {font.v})), c.first) << (c.map ? c.map : "range");
+    EXPECT_EQ(Number(Call("font_get_last", {font.v})), c.last) << (c.map ? c.map : "range");
+  }
+  tv::Owned spaces = Call("font_add_sprite", {tv::Real(glyphs), tv::Real(32), tv::Real(0), tv::Real(0)});
+  EXPECT_EQ(Number(Call("font_get_first", {spaces.v})), 32);
+  EXPECT_EQ(Number(Call("font_get_last", {spaces.v})), 35) << "32, 33 and 34 from the frames";
 
   tv::Owned none = Call("font_add_sprite", {tv::Real(9), tv::Real(65), tv::Real(1), tv::Real(2)});
   EXPECT_EQ(RefIndex(none), -1);
   EXPECT_EQ(errors.only(), "Trying to create font from non-existing sprite.");
+}
+
+// Guards the fault where a sprite whose frames were on no texture page made a font that
+// could draw none of its characters.
+TEST_F(SpriteFonts, ASpriteWithoutAPageEntryMakesNoFontAndTakesNoIndex) {
+  errors.clear();
+  EXPECT_EQ(RefIndex(Call("font_add_sprite", {tv::Real(unpaged), tv::Real(65), tv::Real(0), tv::Real(0)})), -1);
+  EXPECT_EQ(RefIndex(Call("font_add_sprite_ext", {tv::Real(unpaged), Str("abc"), tv::Real(1), tv::Real(0)})), -1);
+  EXPECT_TRUE(errors.empty()) << "an existing sprite is no error: " << errors.only();
+  EXPECT_EQ(Font_GetCount(), 1);
+  EXPECT_EQ(
+      Number(Call("font_replace_sprite", {Font(arial), tv::Real(unpaged), tv::Real(65), tv::Real(0), tv::Real(0)})), 0);
+  EXPECT_EQ(
+      Number(Call("font_replace_sprite_ext", {Font(arial), tv::Real(unpaged), Str("abc"), tv::Real(0), tv::Real(0)})),
+      0);
+  EXPECT_EQ(Call("font_get_fontname", {Font(arial)}).text(), "Arial") << "the font it would have replaced stays";
+  tv::Owned next = Call("font_add_sprite", {tv::Real(glyphs), tv::Real(65), tv::Real(0), tv::Real(0)});
+  EXPECT_EQ(RefIndex(next), 1) << "the next font takes the index the failed ones did not use";
 }
 
 TEST_F(SpriteFonts, ReplacingAndDeletingNeedAFontAndASprite) {
@@ -114,12 +147,12 @@ TEST_F(SpriteFonts, ReplacingAndDeletingNeedAFontAndASprite) {
   EXPECT_EQ(Call("font_get_fontname", {Font(arial)}).text(), "Arial") << "unchanged";
   EXPECT_EQ(
       Number(Call("font_replace_sprite", {Font(arial), tv::Real(glyphs), tv::Real(97), tv::Real(0), tv::Real(0)})), 1);
-  EXPECT_EQ(Number(Call("font_get_last", {Font(arial)})), 99);
+  EXPECT_EQ(Number(Call("font_get_last", {Font(arial)})), 36);
   EXPECT_EQ(Call("font_get_name", {Font(arial)}).text(), "fnt_arial") << "a replaced font keeps its asset name";
   EXPECT_EQ(
       Number(Call("font_replace_sprite_ext", {Font(arial), tv::Real(glyphs), Str("xyz"), tv::Real(0), tv::Real(0)})),
       1);
-  EXPECT_EQ(Number(Call("font_get_last", {Font(arial)})), 'z');
+  EXPECT_EQ(Call("font_get_fontname", {Font(arial)}).text(), "spr_glyphs");
 
   EXPECT_EQ(Number(Call("font_delete", {Font(arial)})), 1);
   errors.clear();

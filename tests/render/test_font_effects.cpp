@@ -5,6 +5,7 @@
 #include <string>
 
 #include "render_world.h"
+#include "runner/texture/font.h"
 #include "runner/texture/font_effects.h"
 #include "runner/value/arguments.h"
 #include "runner/value/object.h"
@@ -79,6 +80,21 @@ TEST_F(FontEffects, EnablingSetsTheSwitchAndAppliesAStructWhenOneIsGiven) {
   FontEffects_Enable(p, false, NewStandardStruct({{"outlineEnable", Bool(true)}}));
   EXPECT_FALSE(p.enabled);
   EXPECT_TRUE(p.outlineEnable);
+}
+
+// Guards the fault where a reset font kept the outline colour scripts had set.
+TEST_F(FontEffects, ResettingAFontWhitensItsOutlineAndKeepsItsOtherEffects) {
+  CFontZV font;
+  EXPECT_EQ(font.effects.outlineColour, 0xFFFFFFFFu) << "a new font outlines in white";
+  font.effects.outlineColour = 0x00112233;
+  font.effects.outlineEnable = true;
+  font.effects.glowEnable = true;
+  font.effects.coreColour = 0x00445566;
+  font.Reset();
+  EXPECT_EQ(font.effects.outlineColour, 0xFFFFFFFFu);
+  EXPECT_TRUE(font.effects.outlineEnable);
+  EXPECT_TRUE(font.effects.glowEnable);
+  EXPECT_EQ(font.effects.coreColour, 0x00445566u);
 }
 
 }  // namespace

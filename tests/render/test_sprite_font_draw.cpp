@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "render_world.h"
+#include "runner/render/draw_settings.h"
+#include "runner/render/matrix.h"
+#include "runner/render/transform.h"
+#include "runner/render/vertex_batch.h"
 #include "runner/sprite/sprite.h"
 #include "runner/sprite/sprite_fonts.h"
 #include "runner/texture/draw_colour.h"
@@ -192,6 +196,60 @@ TEST_F(SpriteFontDraw, AProportionalFontMeasuresEachFramesVisiblePart) {
   EXPECT_TRUE(PixelNear(PixelAt(10, 10), kRed));
   EXPECT_TRUE(PixelNear(PixelAt(12, 10), kBlack));
   EXPECT_TRUE(PixelNear(PixelAt(13, 10), kGreen));
+}
+
+// Guards the fault where sprite-font frames far outside the view were still written to
+// the batch, whatever the sprite-cull switch said.
+TEST_F(SpriteFontDraw, FramesOutsideTheViewAreSkippedUnlessSpriteCullingIsOff) {
+  const int32_t font = Font(2, 3);
+  const std::function<void(float, float)> forms[] = {
+      [](float x, float y) { Text_Draw(x, y, "ABC", -1, -1); },
+      [](float x, float y) { Text_DrawColour(x, y, "ABC", -1, -1, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0); },
+      [](float x, float y) { Text_DrawTransformed(x, y, "ABC", -1, -1, 2.0f, 2.0f, 30.0f); },
+      [](float x, float y) {
+        Text_DrawTransformedColour(x, y, "ABC", -1, -1, 1.0f, 1.0f, 30.0f, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0);
+      },
+  };
+  bool& cullDisabled = Draw_Settings().spriteCullDisabled;
+  for (size_t i = 0; i < std::size(forms); ++i) {
+    for (const bool disabled : {false, true}) {
+      int32_t written = -1;
+      Draw(font, [&] {
+        cullDisabled = disabled;
+        // Vertices are counted as the batch draws them.
+        Batch_Flush();
+        const int32_t before = Batch_Stats().verticesThisFrame;
+        forms[i](300.0f, 200.0f);
+        Batch_Flush();
+        written = Batch_Stats().verticesThisFrame - before;
+        cullDisabled = false;
+      });
+      if (disabled)
+        EXPECT_GT(written, 0) << "form " << i << ": with culling off every frame is written";
+      else
+        EXPECT_EQ(written, 0) << "form " << i;
+    }
+  }
+}
+
+TEST_F(SpriteFontDraw, FramesTheWorldMatrixOrAnEdgeBringsIntoViewAreDrawn) {
+  const int32_t font = Font(2, 3);
+  // Half of A hangs over the left edge: the rest still shows.
+  Draw(font, [] { Text_Draw(0, 10, "A", -1, -1); });
+  EXPECT_TRUE(PixelNear(PixelAt(0, 8), kRed));
+  // Drawn far off the view, moved into it by the world matrix.
+  Matrix4 moved, identity;
+  Matrix_BuildTransform(moved, -290, -190, 0, 0, 0, 0, 1, 1, 1);
+  Matrix_Identity(identity);
+  Draw(font, [&] {
+    Matrix_Set(MATRIX_WORLD, moved);
+    Text_Draw(300, 200, "B", -1, -1);
+    Text_DrawColour(310, 200, "C", -1, -1, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 1.0);
+    Batch_Flush();
+    Matrix_Set(MATRIX_WORLD, identity);
+  });
+  EXPECT_TRUE(PixelNear(PixelAt(9, 8), kGreen));
+  EXPECT_TRUE(PixelNear(PixelAt(19, 8), kBlue));
 }
 
 }  // namespace sprite_font_draw
