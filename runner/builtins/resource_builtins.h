@@ -110,6 +110,7 @@ ZV_RESOURCE_BUILTIN(texturegroup_get_status);
 ZV_RESOURCE_BUILTIN(texturegroup_load);
 ZV_RESOURCE_BUILTIN(texturegroup_unload);
 ZV_RESOURCE_BUILTIN(texturegroup_set_mode);
+ZV_RESOURCE_BUILTIN(texturegroup_delete);
 
 // Objects (object_builtins.cpp).
 ZV_RESOURCE_BUILTIN(object_exists);

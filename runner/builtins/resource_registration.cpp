@@ -68,6 +68,7 @@ constexpr BuiltinRow kResourceGroup[] = {
     ZV_BUILTIN(texturegroup_get_status, 1, true),
     ZV_BUILTIN(texturegroup_set_mode, -1, true),
     ZV_BUILTIN(texturegroup_exists, 1, true),
+    ZV_BUILTIN(texturegroup_delete, 1, true),
     ZV_BUILTIN(texture_debug_messages, 1, true),
     ZV_BUILTIN(font_exists, 1, false),
     ZV_BUILTIN(font_get_name, 1, false),

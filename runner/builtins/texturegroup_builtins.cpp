@@ -1,4 +1,6 @@
 // Texture groups by name: their contents, loading and unloading, and the load mode.
+#include <strings.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -134,4 +136,19 @@ ZV_RESOURCE_BUILTIN(texturegroup_set_mode) {
       manager.defaultSprite = -1;
     }
   }
+}
+
+// Only groups added at run time can go; a game data group of the same name does not hide
+// an added one, since adding a group under a name already taken still makes it.
+ZV_RESOURCE_BUILTIN(texturegroup_delete) {
+  FixedArguments<1> a(argc, args);
+  const char* name = BkGS(a.data(), 0);
+  for (int32_t i = 0; i < TextureGroup_Count(); ++i) {
+    const TextureGroup* group = TextureGroup_Get(i);
+    if (group && group->kind == TEXTUREGROUP_KIND_ADDED && strcasecmp(group->name.c_str(), name) == 0) {
+      BkValue_AssignBool(result, TextureGroup_Delete(i));
+      return;
+    }
+  }
+  BkValue_AssignBool(result, false);
 }

@@ -182,8 +182,15 @@ bool TextureGroup_Delete(int32_t index) {
   TextureLoadManager& loader = TextureLoadManager_Global();
   loader.CancelGroupRequests(index, true);
   Batch_Flush();
-  for (int32_t texture : group->textures)
-    if (Texture_GetIfValid(texture)) Texture_Unload(texture);
+  for (int32_t texture : group->textures) {
+    TextureSlot* slot = Texture_GetIfValid(texture);
+    if (!slot) continue;
+    Texture_Unload(texture);
+    // The id goes back to the stack and the next group added takes it: a page left
+    // pointing at it would load from that group's files.
+    if (slot->group == index) slot->group = -1;
+  }
+  // Dropping the references releases buffers no one else holds.
   group->pageBuffers.clear();
   group->pageFiles.clear();
   TextureGroup_RefreshState(index);

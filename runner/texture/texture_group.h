@@ -57,7 +57,10 @@ void TextureGroup_RefreshState(int32_t index);
 TextureGroup* TextureGroup_AddRecord(int32_t* outId);
 // A Default group of that name (tests and the asset builtins' fixtures); its id.
 int32_t TextureGroup_Add(const char* name);
-// Deletes a group added at run time: its pages are unloaded, its id freed.
+// Deletes a group added at run time: its requests are cancelled, its pages unloaded and
+// left in no group, its buffers and paths dropped, its sprites, fonts and tile sets
+// handed to the asset release, and its id freed for the next group added. False (nothing
+// changed) for any other kind, a free record or a bad index.
 bool TextureGroup_Delete(int32_t index);
 // What a deleted group's sprites, fonts and tilesets go back to: lent by the layers that
 // own those assets (null: nothing to restore).

@@ -212,10 +212,11 @@ TEST_F(AssetWorld, TheGroupRegistersItsBuiltinsInTheirFixedOrder) {
   const Case cases[] = {
       {"sprite_exists", 0, 1},        {"sprite_collision_mask", 12, 9},
       {"font_set_cache_size", 15, 2}, {"texturegroup_load", 50, -1},
-      {"script_execute", 74, -1},     {"path_shift", 107, 3},
-      {"object_exists", 117, 1},      {"room_set_background_colour", 139, 3},
-      {"asset_get_index", 150, 1},    {"fx_set_parameter", 177, -1},
-      {"tag_get_asset_ids", 185, 2},  {"asset_clear_tags", 192, 1},
+      {"texturegroup_delete", 55, 1}, {"script_execute", 75, -1},
+      {"path_shift", 108, 3},         {"object_exists", 118, 1},
+      {"room_set_background_colour", 140, 3}, {"asset_get_index", 151, 1},
+      {"fx_set_parameter", 178, -1},  {"tag_get_asset_ids", 186, 2},
+      {"asset_clear_tags", 193, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
