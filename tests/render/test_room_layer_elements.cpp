@@ -157,25 +157,33 @@ TEST_F(RoomLayerElements, ATiledSpriteWithoutAnAreaCoversTheView) {
   EXPECT_EQ(At(11, 20), kEdge);
 }
 
-// Regression: clip rectangles were kept on the element but never applied.
+// Regression: clip rectangles were kept on the element but never applied. A room layer
+// (type 1) clips in window pixels; a GUI layer (type 4) maps its rectangle through the GUI
+// view, which here is the window's own size.
 TEST_F(RoomLayerElements, AClipRectangleCutsItsElementAndAnUnclippedOneAfterItDrawsWhole) {
-  LayerElement clipped = SpriteAt(0, 0);
-  clipped.xScale = clipped.yScale = 4;  // 32 by 32 from the top-left corner
-  clipped.hasClipRect = true;
-  const float clip[4] = {10, 10, 19, 19};
-  std::copy(clip, clip + 4, clipped.clipRect);
-  Add(clipped);
-  LayerElement whole = SpriteAt(40, 8);
-  whole.xScale = whole.yScale = 2;  // 40..55 by 8..23, outside the clip rectangle
-  Add(whole);
-  DrawFrame();
-  struct Probe {
-    int32_t x, y;
-    bool drawn;
-  } probes[] = {{10, 10, true}, {19, 19, true}, {9, 10, false},  {20, 19, false}, {10, 9, false},
-                {19, 20, false}, {0, 0, false}, {40, 8, true},  {55, 23, true}};
-  for (const Probe& probe : probes)
-    EXPECT_EQ(Drawn(probe.x, probe.y), probe.drawn) << "at " << probe.x << ", " << probe.y;
+  for (int32_t kind : {1, 4}) {
+    SCOPED_TRACE(kind == 1 ? "room layer" : "GUI layer");
+    RoomLayer* layer = CurrentRoom_Get()->CreateLayer(-20 - kind, kind == 1 ? "Clipped" : "ClippedGui", kind);
+    ASSERT_NE(layer, nullptr);
+    LayerElement clipped = SpriteAt(0, 0);
+    clipped.xScale = clipped.yScale = 4;  // 32 by 32 from the top-left corner
+    clipped.hasClipRect = true;
+    const float clip[4] = {10, 10, 19, 19};
+    std::copy(clip, clip + 4, clipped.clipRect);
+    CurrentRoom_Get()->AddLayerElement(layer, clipped);
+    LayerElement whole = SpriteAt(40, 8);
+    whole.xScale = whole.yScale = 2;  // 40..55 by 8..23, outside the clip rectangle
+    CurrentRoom_Get()->AddLayerElement(layer, whole);
+    DrawFrame();
+    struct Probe {
+      int32_t x, y;
+      bool drawn;
+    } probes[] = {{10, 10, true}, {19, 19, true}, {9, 10, false},  {20, 19, false}, {10, 9, false},
+                  {19, 20, false}, {0, 0, false}, {40, 8, true},  {55, 23, true}};
+    for (const Probe& probe : probes)
+      EXPECT_EQ(Drawn(probe.x, probe.y), probe.drawn) << "at " << probe.x << ", " << probe.y;
+    CurrentRoom_Get()->DestroyLayer(layer->id);
+  }
 }
 
 TEST_F(RoomLayerElements, TheScissorIsRestoredForTheLayersDrawnAfterAClippedElement) {
