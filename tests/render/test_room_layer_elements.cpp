@@ -186,6 +186,21 @@ TEST_F(RoomLayerElements, AClipRectangleCutsItsElementAndAnUnclippedOneAfterItDr
   }
 }
 
+// An inverted rectangle (right before left) is bad input: it clips all of its element away.
+TEST_F(RoomLayerElements, AnInvertedClipRectangleShowsNothingOfItsElement) {
+  LayerElement clipped = SpriteAt(0, 0);
+  clipped.xScale = clipped.yScale = 4;
+  clipped.hasClipRect = true;
+  const float inverted[4] = {19, 19, 10, 10};
+  std::copy(inverted, inverted + 4, clipped.clipRect);
+  Add(clipped);
+  Add(SpriteAt(40, 30));
+  DrawFrame();
+  EXPECT_FALSE(Drawn(15, 15));
+  EXPECT_FALSE(Drawn(0, 0));
+  EXPECT_EQ(At(44, 34), kBody);
+}
+
 TEST_F(RoomLayerElements, TheScissorIsRestoredForTheLayersDrawnAfterAClippedElement) {
   LayerElement clipped = SpriteAt(0, 0);
   clipped.hasClipRect = true;
