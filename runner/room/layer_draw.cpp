@@ -16,6 +16,7 @@
 #include "runner/render/vertex_batch.h"
 #include "runner/render/vertex_format.h"
 #include "runner/room/layer_builtin_args.h"
+#include "runner/room/layer_element_clip.h"
 #include "runner/room/layer_text_draw.h"
 #include "runner/room/room.h"
 #include "runner/room/room_state.h"
@@ -66,9 +67,10 @@ void DrawSpriteElement(const RoomLayer& layer, const LayerElement& element) {
       sprites.drawExt(element.spriteIndex, element.imageIndex, x, y, element.xScale, element.yScale, element.angle,
                       blend, element.alpha);
   } else if (sprites.drawTiled) {
-    const float* cull = Graphics_View().cullRect;
+    // The element's own area; an empty one (room sprites have none) tiles the view.
+    const float* area = element.tileArea;
     sprites.drawTiled(element.spriteIndex, element.imageIndex, x, y, element.xScale, element.yScale, element.hTiled,
-                      element.vTiled, cull[0], cull[1], cull[2] - cull[0], cull[3] - cull[1], blend, element.alpha);
+                      element.vTiled, area[0], area[1], area[2], area[3], blend, element.alpha);
   }
 }
 
@@ -156,12 +158,15 @@ void Layers_Draw(int32_t typeMask) {
     std::vector<int32_t> elementIds;
     elementIds.reserve(layer->elements.size());
     for (const LayerElement& element : layer->elements) elementIds.push_back(element.id);
+    ElementClip clip;
     for (int32_t elementId : elementIds) {
       layer = room->FindLayerById(layerId);
       if (!layer) break;
       auto found = layer->elements.FindById(elementId);
       if (found == layer->elements.end()) continue;
       LayerElement& element = *found;
+      if (!element.enabled) continue;
+      clip.Apply(*layer, element);
       switch (element.type) {
         case LAYER_ELEMENT_BACKGROUND:
           BackgroundElement_Draw(*layer, element);
@@ -190,6 +195,7 @@ void Layers_Draw(int32_t typeMask) {
       }
       if (elementId == -1) break;
     }
+    clip.End();
     if ((layer = room->FindLayerById(layerId)) != nullptr)
       Layer_RunScript(layer->id, layer->endScript, EVENT_DRAW, EVENT_DRAW_NORMAL);
     if (layerShader) Shader_Reset();
