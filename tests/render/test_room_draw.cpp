@@ -5,7 +5,9 @@
 // events (and the GUI object a square in Draw GUI).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "golden_frame.h"
 #include "render_world.h"
@@ -132,6 +134,32 @@ datafile::GameDescription SceneGame(int32_t roomWidth, int32_t roomHeight) {
   return game;
 }
 
+// A visible view showing the room rectangle `view` (x, y, width, height) in the window
+// port `port`.
+datafile::RoomViewDescription VisibleView(std::array<int32_t, 4> view, std::array<int32_t, 4> port) {
+  datafile::RoomViewDescription description;
+  description.visible = true;
+  description.viewX = view[0], description.viewY = view[1], description.viewW = view[2], description.viewH = view[3];
+  description.portX = port[0], description.portY = port[1], description.portW = port[2], description.portH = port[3];
+  return description;
+}
+
+// The scene in a 128 by 96 room seen through these views.
+datafile::GameDescription SceneWithViews(std::vector<datafile::RoomViewDescription> views,
+                                         bool clearViewBackground = false) {
+  datafile::GameDescription game = SceneGame(128, 96);
+  datafile::RoomDescription& room = game.rooms[0];
+  room.viewsEnabled = true;
+  room.clearViewBackground = clearViewBackground;
+  room.views = std::move(views);
+  return game;
+}
+
+// Two 32 by 48 views of the room's top-left corner, in ports side by side.
+std::vector<datafile::RoomViewDescription> SideBySideViews() {
+  return {VisibleView({0, 0, 32, 48}, {0, 0, 32, 48}), VisibleView({0, 0, 32, 48}, {32, 0, 32, 48})};
+}
+
 class RoomDraw : public ::testing::Test {
  protected:
   std::vector<uint8_t> bytes;
@@ -159,19 +187,8 @@ TEST_F(RoomDraw, LayersAreDrawnDeepestFirstOverTheirBackground) {
 }
 
 TEST_F(RoomDraw, TwoViewsShowTheRoomThroughCamerasOfDifferentSizeAndAngle) {
-  datafile::GameDescription game = SceneGame(128, 96);
-  datafile::RoomDescription& room = game.rooms[0];
-  room.viewsEnabled = true;
-  room.clearViewBackground = true;
-  datafile::RoomViewDescription whole;
-  whole.visible = true;
-  whole.viewX = 0, whole.viewY = 0, whole.viewW = 128, whole.viewH = 96;
-  whole.portX = 0, whole.portY = 0, whole.portW = 32, whole.portH = 48;
-  datafile::RoomViewDescription close = whole;
-  close.viewX = 16, close.viewY = 8, close.viewW = 32, close.viewH = 48;
-  close.portX = 32;
-  room.views = {whole, close};
-  Start(game);
+  Start(SceneWithViews(
+      {VisibleView({0, 0, 128, 96}, {0, 0, 32, 48}), VisibleView({16, 8, 32, 48}, {32, 0, 32, 48})}, true));
   // The second view's camera is turned, as camera_set_view_angle does.
   ViewCamera* turned = Cameras().GetCamera(CurrentRoom_Get()->views[1].cameraId);
   ASSERT_NE(turned, nullptr);
@@ -230,16 +247,7 @@ TEST_F(RoomDraw, TheDisplayIsClearedBeforeTheFirstPreDrawHandlerAndNotAfterIt) {
 }
 
 TEST_F(RoomDraw, TwoPortsSideBySideFillTheWindowAtPortScaleOne) {
-  datafile::GameDescription game = SceneGame(128, 96);
-  datafile::RoomDescription& room = game.rooms[0];
-  room.viewsEnabled = true;
-  datafile::RoomViewDescription left;
-  left.visible = true;
-  left.viewW = 32, left.viewH = 48, left.portW = 32, left.portH = 48;
-  datafile::RoomViewDescription right = left;
-  right.portX = 32;
-  room.views = {left, right};
-  Start(game);
+  Start(SceneWithViews(SideBySideViews()));
   ASSERT_EQ(Runner_RunFrames(1), 1);
   float sx = 0, sy = 0;
   RoomDraw_PortScale(&sx, &sy);
@@ -352,19 +360,8 @@ uint32_t Opaque(uint32_t rgba) { return rgba & 0xFFFFFFu; }
 // A view with a surface draws into that surface whole, through its own camera, and
 // leaves its window port alone; the view after it draws into its port as usual.
 TEST_F(RoomDraw, AViewWithASurfaceDrawsIntoItThroughItsCameraAndNotIntoItsPort) {
-  datafile::GameDescription game = SceneGame(128, 96);
-  datafile::RoomDescription& room = game.rooms[0];
-  room.viewsEnabled = true;
-  room.clearViewBackground = true;
-  datafile::RoomViewDescription intoSurface;
-  intoSurface.visible = true;
-  intoSurface.viewX = 8, intoSurface.viewY = 4, intoSurface.viewW = 64, intoSurface.viewH = 48;
-  intoSurface.portX = 0, intoSurface.portY = 0, intoSurface.portW = 32, intoSurface.portH = 48;
-  datafile::RoomViewDescription inPort = intoSurface;
-  inPort.viewX = 0, inPort.viewY = 0, inPort.viewW = 32, inPort.viewH = 48;
-  inPort.portX = 32;
-  room.views = {intoSurface, inPort};
-  Start(game);
+  Start(SceneWithViews(
+      {VisibleView({8, 4, 64, 48}, {0, 0, 32, 48}), VisibleView({0, 0, 32, 48}, {32, 0, 32, 48})}, true));
   FrameLoop_State().clearColour = 0x00102030;
   // Half the view's size: the camera, not the surface's own view, decides what it shows.
   const int32_t surface = Surface_Create(32, 24, -1, kSurfaceDefaultFormat);
@@ -389,14 +386,7 @@ TEST_F(RoomDraw, AViewWithASurfaceDrawsIntoItThroughItsCameraAndNotIntoItsPort) 
 
 // A view whose surface is gone draws into its port instead.
 TEST_F(RoomDraw, AViewWhoseSurfaceWasFreedDrawsIntoItsPort) {
-  datafile::GameDescription game = SceneGame(128, 96);
-  datafile::RoomDescription& room = game.rooms[0];
-  room.viewsEnabled = true;
-  datafile::RoomViewDescription view;
-  view.visible = true;
-  view.viewW = 64, view.viewH = 48, view.portW = 64, view.portH = 48;
-  room.views = {view};
-  Start(game);
+  Start(SceneWithViews({VisibleView({0, 0, 64, 48}, {0, 0, 64, 48})}));
   const int32_t surface = Surface_Create(16, 16, -1, kSurfaceDefaultFormat);
   CurrentRoom_Get()->views[0].surfaceId = surface;
   ASSERT_TRUE(Surface_Free(surface, true));
@@ -407,16 +397,7 @@ TEST_F(RoomDraw, AViewWhoseSurfaceWasFreedDrawsIntoItsPort) {
 // A view whose camera id names no camera keeps the matrices the view before it left:
 // here the left view's, so the right port shows the same room corner.
 TEST_F(RoomDraw, AViewWithoutACameraDrawsWithThePreviousViewsMatricesIntoItsPort) {
-  datafile::GameDescription game = SceneGame(128, 96);
-  datafile::RoomDescription& room = game.rooms[0];
-  room.viewsEnabled = true;
-  datafile::RoomViewDescription left;
-  left.visible = true;
-  left.viewW = 32, left.viewH = 48, left.portW = 32, left.portH = 48;
-  datafile::RoomViewDescription right = left;
-  right.portX = 32;
-  room.views = {left, right};
-  Start(game);
+  Start(SceneWithViews(SideBySideViews()));
   CurrentRoom_Get()->views[1].cameraId = -1;
   ASSERT_EQ(Runner_RunFrames(1), 1);
   const std::vector<uint32_t> frame = Frame();
@@ -431,19 +412,11 @@ TEST_F(RoomDraw, AViewWithoutACameraDrawsWithThePreviousViewsMatricesIntoItsPort
 // union the application surface is filled with. A pending resize makes the surface
 // larger before the room draws, and the ports are scaled up to fill it.
 TEST_F(RoomDraw, ThePortScaleFillsTheApplicationSurfaceWithTheUnionOfVisiblePorts) {
-  datafile::GameDescription game = SceneGame(128, 96);
-  datafile::RoomDescription& room = game.rooms[0];
-  room.viewsEnabled = true;
-  datafile::RoomViewDescription left;
-  left.visible = true;
-  left.viewW = 32, left.viewH = 48, left.portW = 32, left.portH = 48;
-  datafile::RoomViewDescription right = left;
-  right.portX = 32;
-  datafile::RoomViewDescription hidden = left;
+  std::vector<datafile::RoomViewDescription> views = SideBySideViews();
+  datafile::RoomViewDescription hidden = VisibleView({0, 0, 32, 48}, {0, 0, 640, 480});
   hidden.visible = false;
-  hidden.portW = 640, hidden.portH = 480;
-  room.views = {left, right, hidden};
-  Start(game);
+  views.push_back(hidden);
+  Start(SceneWithViews(std::move(views)));
   ASSERT_EQ(Runner_RunFrames(1), 1);
   float sx = 0, sy = 0;
   RoomDraw_PortScale(&sx, &sy);
