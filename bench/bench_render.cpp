@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "runner/app/runner_session.h"
 #include "runner/render/device.h"
 #include "runner/render/frozen_vertex_buffer.h"
@@ -60,35 +61,10 @@ GpuTexture* MakePage() {
   return page;
 }
 
-bool StartSession(bool withDevice) {
-  datafile::GameDescription game;
-  game.header.windowWidth = kWidth;
-  game.header.windowHeight = kHeight;
-  datafile::RoomDescription room;
-  room.name = "rSprites";
-  room.width = kWidth;
-  room.height = kHeight;
-  game.rooms = {room};
-  static std::vector<uint8_t> bytes;
-  bytes = datafile::BuildGameData(game);
-  RunnerSessionOptions options;
-  options.window = withDevice;
-  return Runner_StartFromMemory(bytes.data(), bytes.size(), options) && Graphics_DeviceReady() == withDevice;
-}
+bool StartSession(bool withDevice) { return BenchStartSession(BenchRoomGame("rSprites", kWidth, kHeight), withDevice); }
 
 void BM_BatchSprites(benchmark::State& state, bool withDevice) {
-  datafile::GameDescription game;
-  game.header.windowWidth = kWidth;
-  game.header.windowHeight = kHeight;
-  datafile::RoomDescription room;
-  room.name = "rSprites";
-  room.width = kWidth;
-  room.height = kHeight;
-  game.rooms = {room};
-  const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
-  RunnerSessionOptions options;
-  options.window = withDevice;
-  if (!Runner_StartFromMemory(bytes.data(), bytes.size(), options) || Graphics_DeviceReady() != withDevice) {
+  if (!StartSession(withDevice)) {
     state.SkipWithError("no graphics device");
     Runner_Shutdown();
     return;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "runner/app/runner_session.h"
 #include "runner/render/device.h"
 #include "runner/render/graphics_core.h"
@@ -29,18 +30,7 @@ constexpr int kWidth = 1024, kHeight = 768;
 constexpr int kLines = 20, kColumns = 50;
 
 void BM_TextGlyphs(benchmark::State& state, bool withDevice) {
-  datafile::GameDescription game;
-  game.header.windowWidth = kWidth;
-  game.header.windowHeight = kHeight;
-  datafile::RoomDescription room;
-  room.name = "rText";
-  room.width = kWidth;
-  room.height = kHeight;
-  game.rooms = {room};
-  const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
-  RunnerSessionOptions options;
-  options.window = withDevice;
-  if (!Runner_StartFromMemory(bytes.data(), bytes.size(), options) || Graphics_DeviceReady() != withDevice) {
+  if (!BenchStartSession(BenchRoomGame("rText", kWidth, kHeight), withDevice)) {
     state.SkipWithError("no graphics device");
     Runner_Shutdown();
     return;

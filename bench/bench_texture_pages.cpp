@@ -15,6 +15,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "runner/app/game_data.h"
 #include "runner/app/runner_session.h"
 #include "runner/data/game_data_view.h"
@@ -46,26 +47,15 @@ TexturePageEntry* FirstEntry() {
 }
 
 void BM_PageSprites(benchmark::State& state, bool withDevice) {
-  datafile::GameDescription game;
-  game.header.windowWidth = kWidth;
-  game.header.windowHeight = kHeight;
-  datafile::RoomDescription room;
-  room.name = "rSprites";
-  room.width = kWidth;
-  room.height = kHeight;
-  game.rooms = {room};
+  datafile::GameDescription game = BenchRoomGame("rSprites", kWidth, kHeight);
   datafile::TextureImageDescription image;
   image.name = "spr_ore";
   image.width = image.height = 16;
   for (int i = 0; i < 16 * 16; ++i) image.rgba.insert(image.rgba.end(), {200, uint8_t(i), 40, 255});
   game.textures.images = {image};
   game.textures.pageSize = 64;
-  const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
-  RunnerSessionOptions options;
-  options.window = withDevice;
   TexturePageEntry* entry = nullptr;
-  if (!Runner_StartFromMemory(bytes.data(), bytes.size(), options) || Graphics_DeviceReady() != withDevice ||
-      !(entry = FirstEntry())) {
+  if (!BenchStartSession(game, withDevice) || !(entry = FirstEntry())) {
     state.SkipWithError("no graphics device or no page entry");
     Runner_Shutdown();
     return;

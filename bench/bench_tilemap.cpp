@@ -12,6 +12,7 @@
 
 #include <vector>
 
+#include "bench/bench_session.h"
 #include "runner/app/runner_session.h"
 #include "runner/render/device.h"
 #include "runner/render/graphics_core.h"
@@ -29,9 +30,7 @@ constexpr int32_t kWidth = 1024, kHeight = 768;
 constexpr int32_t kCells = 256, kTile = 16, kImageTiles = 8;
 
 void BM_TilemapScreen(benchmark::State& state) {
-  datafile::GameDescription game;
-  game.header.windowWidth = kWidth;
-  game.header.windowHeight = kHeight;
+  datafile::GameDescription game = BenchRoomGame("rTiles", kWidth, kHeight);
   datafile::TilesetDescription tiles;
   tiles.name = "tsBench";
   tiles.tileWidth = tiles.tileHeight = kTile;
@@ -40,15 +39,7 @@ void BM_TilemapScreen(benchmark::State& state) {
   tiles.tileCount = kImageTiles * kImageTiles;
   for (uint32_t i = 0; i < static_cast<uint32_t>(tiles.tileCount); ++i) tiles.frames.push_back(i);
   game.tilesets = {tiles};
-  datafile::RoomDescription room;
-  room.name = "rTiles";
-  room.width = kWidth;
-  room.height = kHeight;
-  game.rooms = {room};
-  const std::vector<uint8_t> bytes = datafile::BuildGameData(game);
-  RunnerSessionOptions options;
-  options.window = true;
-  if (!Runner_StartFromMemory(bytes.data(), bytes.size(), options) || !Graphics_DeviceReady()) {
+  if (!BenchStartSession(game, true)) {
     state.SkipWithError("no graphics device");
     Runner_Shutdown();
     return;
